@@ -1,0 +1,37 @@
+#pragma once
+// The shared text helpers: number to text and back, trimming, comparison and
+// substring search, all over 8-bit code page 850 strings. Pure functions.
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+// The longest text a string, a text box or a log entry may hold.
+inline constexpr std::size_t kMaxTextLength = 32767;
+
+// Number to text as the classic BASIC STR$ gives it: one leading space for a
+// value that is not negative, a minus sign otherwise; no decimal point on whole
+// values; at most 7 (single) or 15 (double) significant digits, the exponent
+// form ("1E+07", "1.234568E-05", "1D+16" for double) beyond.
+std::string SingleToText(float value);
+std::string DoubleToText(double value);
+
+// Text to number: the number at the start of the text after skipping spaces,
+// tabs and line feeds; a text without a number gives 0.
+double TextToNumber(std::string_view text);
+
+// Trimming removes the space character only; tabs and other bytes stay.
+std::string_view TrimTrailingSpaces(std::string_view text);
+std::string_view TrimLeadingSpaces(std::string_view text);
+
+// 1-based position of the first occurrence of `needle` in `haystack`,
+// case-sensitive, or 0. An empty needle is found at position 1.
+std::size_t InStr(std::string_view haystack, std::string_view needle);
+
+// The first `n` bytes (the whole text when it is shorter).
+std::string_view LeftOf(std::string_view text, std::size_t n);
+
+// Decimal text of an integer without a leading space ("12", "-1").
+std::string IntegerText(long long value);
+
+}  // namespace qx

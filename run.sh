@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds (if needed) and starts the logger in this terminal and directory.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/scripts/deps.sh" build
+cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF >/dev/null
+cmake --build "$here/build/release" --target quorvex >/dev/null
+exec "$here/build/release/app/quorvex" "$@"

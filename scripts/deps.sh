@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages needed to build (and, with "test", to test)
+# are installed: installs them as root, otherwise prints the apt-get line.
+set -euo pipefail
+build_pkgs=(cmake ninja-build g++ pkg-config libncurses-dev)
+test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev man-db groff-base dpkg-dev locales)
+pkgs=("${build_pkgs[@]}")
+[ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+else
+  echo "Missing packages. Run:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

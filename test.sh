@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit, screen and end-to-end tests,
+# then the unit tests again under AddressSanitizer and UBSan, then short
+# fuzzing runs.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/scripts/deps.sh" test
+jobs="$(nproc)"
+werror=OFF; [ "${CI:-}" = true ] && werror=ON
+
+cmake -S "$here" -B "$here/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVEX_WERROR=$werror >/dev/null
+cmake --build "$here/build/test" -j "$jobs"
+ctest --test-dir "$here/build/test" -j "$jobs" --output-on-failure
+
+if [ -x "$here/scripts/sanitize.sh" ]; then "$here/scripts/sanitize.sh"; fi
+if [ -x "$here/scripts/fuzz.sh" ]; then "$here/scripts/fuzz.sh"; fi
