@@ -1,0 +1,20 @@
+#include "platform/collate.h"
+
+#include <algorithm>
+
+#include "platform/cp850.h"
+
+namespace qx {
+
+int Collate(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = UpperCase850(static_cast<std::uint8_t>(a[i]));
+        const int y = UpperCase850(static_cast<std::uint8_t>(b[i]));
+        if (x != y) return x - y;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace qx
