@@ -19,8 +19,10 @@ char32_t Cp850ToUnicode(std::uint8_t byte);
 // The code page 850 byte for a code point, or -1 when the code page has none.
 int UnicodeToCp850(char32_t codePoint);
 
-// UTF-8 text of code page 850 bytes, and back (-1 bytes dropped on the way back
-// are reported through `refused` when it is given).
+// UTF-8 text of code page 850 bytes, and back. The way back drops each
+// ill-formed sequence (counted once, however many bytes it spans) and each code
+// point the code page has no byte for; `refused`, when given, is set to how
+// many were dropped.
 std::string Cp850ToUtf8(std::string_view cp850);
 std::string Utf8ToCp850(std::string_view utf8, int* refused = nullptr);
 

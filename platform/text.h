@@ -10,14 +10,22 @@ namespace qx {
 inline constexpr std::size_t kMaxTextLength = 32767;
 
 // Number to text as the classic BASIC STR$ gives it: one leading space for a
-// value that is not negative, a minus sign otherwise; no decimal point on whole
-// values; at most 7 (single) or 15 (double) significant digits, the exponent
-// form ("1E+07", "1.234568E-05", "1D+16" for double) beyond.
+// value that is not negative, a minus sign otherwise. The value is rounded to
+// N significant digits (N = 7 single, 15 double) and trailing zeros dropped.
+// It is written in fixed notation, without a leading zero before the point and
+// without a point on whole values (" 12", " .5", "-.25", " .0000001"), when it
+// has at most N digits before the point and at most N places after it;
+// otherwise as one digit, the point and the other digits when there are any,
+// then "E" (single) or "D" (double), the exponent's sign and at least two
+// digits (" 1E+07", " 1.234568E+07", " 1E-08", " 1D+15").
 std::string SingleToText(float value);
 std::string DoubleToText(double value);
 
 // Text to number: the number at the start of the text after skipping spaces,
-// tabs and line feeds; a text without a number gives 0.
+// tabs and line feeds: an optional sign, digits with an optional point, and an
+// optional exponent after E or D (either case); a text without a number gives
+// 0. Blanks inside the number end it ("1 2" is 1). A magnitude beyond double
+// range gives infinity, one below it 0.
 double TextToNumber(std::string_view text);
 
 // Trimming removes the space character only; tabs and other bytes stay.
