@@ -1,0 +1,177 @@
+#include "platform/device_printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/printer.h"
+
+namespace qx {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class DevicePrinterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qx-printer-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string MakeFifo() const {
+        const std::string path = (dir / "lp").string();
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    static int CodeOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const PrinterError& error) {
+            return error.Code();
+        }
+        return 0;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(DevicePrinterTest, RegularFileTakesTheBytesAtItsEnd) {
+    const fs::path path = dir / "printer.out";
+    std::ofstream(path, std::ios::binary) << "earlier run\r\n";
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+    {
+        DevicePrinter printer(path.string(), 300ms);
+        EXPECT_FALSE(printer.IsOpen());
+        printer.Open();
+        EXPECT_TRUE(printer.IsOpen());
+        printer.Write(all);
+        printer.Write("");
+    }
+    {
+        DevicePrinter device(path.string(), 300ms);
+        LinePrinter printer(device);
+        printer.FormFeed();
+        printer.Print("Date: ");
+        printer.Tab(10);
+        printer.PrintLine("x");
+    }
+    EXPECT_EQ(ReadFile(path), "earlier run\r\n" + all + "\x0C\r\nDate:    x\r\n");
+}
+
+TEST_F(DevicePrinterTest, PathThatCannotBeOpenedIs68) {
+    const std::string missing = (dir / "no-such-port").string();
+    for (const std::string& path : {missing, dir.string()}) {
+        DevicePrinter printer(path, 300ms);
+        try {
+            printer.Open();
+            ADD_FAILURE() << path << " opened";
+        } catch (const PrinterError& error) {
+            EXPECT_EQ(error.Code(), 68) << path;
+            EXPECT_NE(error.Reason().find(path), std::string::npos) << error.Reason();
+        }
+        EXPECT_FALSE(printer.IsOpen());
+    }
+    EXPECT_FALSE(fs::exists(missing));  // never created
+}
+
+TEST_F(DevicePrinterTest, MissingPrinterFailsEveryLineWith68) {
+    DevicePrinter device((dir / "no-such-port").string(), 300ms);
+    LinePrinter printer(device);
+    EXPECT_EQ(CodeOf([&] { printer.FormFeed(); }), 68);
+    EXPECT_EQ(CodeOf([&] { printer.FormFeed(); }), 68);
+}
+
+TEST_F(DevicePrinterTest, FifoWithoutReaderIs68) {
+    DevicePrinter printer(MakeFifo(), 300ms);
+    EXPECT_EQ(CodeOf([&] { printer.Open(); }), 68);
+}
+
+TEST_F(DevicePrinterTest, FifoWhoseReaderQuitsIs57AndTheProgramLivesOn) {
+    const std::string path = MakeFifo();
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    DevicePrinter printer(path, 300ms);
+    printer.Open();
+    printer.Write("first line\r\n");
+    ::close(reader);
+    EXPECT_EQ(CodeOf([&] { printer.Write("second line\r\n"); }), 57);
+    EXPECT_EQ(CodeOf([&] { printer.Write("again\r\n"); }), 57);
+    EXPECT_TRUE(printer.IsOpen());
+}
+
+TEST_F(DevicePrinterTest, FifoWhoseReaderStopsReadingTimesOutWith24) {
+    const std::string path = MakeFifo();
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string page(1 << 20, 'p');  // far more than the pipe holds
+    std::optional<DevicePrinter> printer(std::in_place, path, 300ms);
+    printer->Open();
+    std::size_t taken = 0;
+    try {
+        printer->Write(page);
+        ADD_FAILURE() << "the full pipe took everything";
+    } catch (const PrinterError& error) {
+        EXPECT_EQ(error.Code(), 24);
+        taken = error.Written();
+    }
+    EXPECT_GT(taken, 0u);
+    EXPECT_LT(taken, page.size());
+
+    // The reader starts again: the repeated write goes through whole.
+    ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+    std::string received;
+    std::thread drain([&] {
+        char buffer[8192];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) != 0;) {
+            if (n > 0) {
+                received.append(buffer, static_cast<std::size_t>(n));
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+    });
+    EXPECT_NO_THROW(printer->Write(page));
+    printer.reset();  // closing the device ends the reader's data
+    drain.join();
+    ::close(reader);
+    EXPECT_EQ(received.size(), taken + page.size());
+}
+
+TEST_F(DevicePrinterTest, FullDeviceIsOutOfPaper) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing here";
+    DevicePrinter printer("/dev/full", 300ms);
+    printer.Open();
+    try {
+        printer.Write("Field Day Report for station W1AW\r\n");
+        FAIL() << "/dev/full took the line";
+    } catch (const PrinterError& error) {
+        EXPECT_EQ(error.Code(), 27);
+        EXPECT_EQ(error.Written(), 0u);
+        EXPECT_NE(error.Reason().find("/dev/full"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace qx
