@@ -1,0 +1,106 @@
+#include "app/program.h"
+
+#include "app/quorvex_form.h"
+#include "log/log_procedures.h"
+#include "platform/command_button.h"
+#include "platform/file_list_box.h"
+#include "platform/label.h"
+
+namespace qx {
+
+const std::vector<std::string>& BandModeTable() {
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> t;
+        for (const char* band : {"160m", "80m", "40m", "30m", "20m", "15m", "10m", "6m", "2m", "1.25m", "70cm"})
+            for (const char* mode : {"VOICE", "CW", "SSB", "DATA"}) t.push_back(std::string(band) + " " + mode);
+        return t;
+    }();
+    return table;
+}
+
+Program::Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log)
+    : kit_(backend), clock_(clock), printer_(printer), log_(log) {}
+
+void Program::Start() {
+    main_ = &kit_.Create(QuorvexWindow());
+    kit_.SetMainWindow(*main_);
+    Bind();
+    Quorvex_Load();
+    kit_.Show(*main_);
+}
+
+void Program::Bind() {
+    entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_);
+    entry_->Bind();
+    findDelete_ = std::make_unique<FindDelete>(*main_, log_);
+    findDelete_->Bind();
+    report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
+
+    struct MenuBinding {
+        const char* item;
+        void (Program::*procedure)();
+    };
+    static constexpr MenuBinding kMenu[] = {
+        {"ctlsearch", &Program::ctlsearch_Click},
+        {"ctllog", &Program::ctllog_Click},
+        {"ctlabout", &Program::ctlabout_Click},
+        {"ctlexit", &Program::ctlexit_Click},
+    };
+    for (const auto& b : kMenu) Get<MenuItem>(b.item).Click = [this, p = b.procedure] { (this->*p)(); };
+    Get<MenuItem>("ctlreports").Click = [this] { report_->ctlreports_Click(); };
+}
+
+void Program::Quorvex_Load() {
+    Get<ListBox>("List1").SetVisible(0);
+    Get<Label>("Label1").SetVisible(0);
+    Get<CommandButton>("Cmdfind").SetVisible(0);
+    Get<CommandButton>("cmddelentry").SetVisible(0);
+    Get<Label>("Label1").SetCaption(Get<Label>("Label2").Caption());
+    ListBox& List2 = Get<ListBox>("List2");
+    for (const auto& name : BandModeTable()) List2.AddItem(name);
+    LoadLog(Get<FileListBox>("File1"), Get<ListBox>("List1"), log_);
+}
+
+void Program::ctlsearch_Click() {
+    for (const char* name : {"Text2", "Text3", "Text4", "Text5"}) Get<TextBox>(name).SetVisible(0);
+    Get<CommandButton>("Cmdrec").SetVisible(0);
+    Get<CommandButton>("Cmdfind").SetVisible(-1);
+    Get<CommandButton>("cmddelentry").SetVisible(-1);
+    Label& Label2 = Get<Label>("Label2");
+    Label2.SetWidth(8);
+    Label2.SetCaption("Contact Call");
+    Get<ListBox>("List1").SetVisible(-1);
+    Get<Label>("Label1").SetVisible(-1);
+    Get<TextBox>("Text1").SetFocus();
+}
+
+void Program::ctllog_Click() {
+    for (const char* name : {"Text2", "Text3", "Text4", "Text5"}) Get<TextBox>(name).SetVisible(-1);
+    Get<CommandButton>("Cmdrec").SetVisible(-1);
+    Get<CommandButton>("Cmdfind").SetVisible(0);
+    Get<CommandButton>("cmddelentry").SetVisible(0);
+    Label& Label2 = Get<Label>("Label2");
+    Label2.SetWidth(69);
+    Label2.SetCaption(Get<Label>("Label1").Caption());
+    Get<ListBox>("List1").SetVisible(0);
+    Get<Label>("Label1").SetVisible(0);
+    Get<TextBox>("Text1").SetFocus();
+}
+
+void Program::ctlexit_Click() { kit_.EndProgram(); }
+
+void Program::ctlabout_Click() {
+    if (!about_) {
+        about_ = &kit_.Create(QxaboutWindow());
+        about_->Get<CommandButton>("Command1").Click = [this] { Command1_Click(); };
+    }
+    kit_.Show(*about_);
+    about_->Get<CommandButton>("Command1").SetFocus();
+}
+
+void Program::Command1_Click() {
+    kit_.Hide(*about_);
+    Get<TextBox>("Text1").SetFocus();
+}
+
+}  // namespace qx

@@ -68,10 +68,7 @@ void Toolkit::Run() {
     while (!ended_) {
         if (!backend_.EventPending()) Present();
         const Event e = backend_.WaitEvent();
-        if (e.key == Key::Idle) {
-            Present();
-            return;
-        }
+        if (e.key == Key::Idle) return;
         Dispatch(e);
     }
 }

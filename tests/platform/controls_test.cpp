@@ -1,0 +1,224 @@
+// Controls on the headless backend: label wrapping, text box editing and
+// framing, list box ordering, selection and errors.
+#include <gtest/gtest.h>
+
+#include "platform/headless_backend.h"
+#include "platform/label.h"
+#include "platform/label_wrap.h"
+#include "platform/list_box.h"
+#include "platform/runtime_error.h"
+#include "platform/text_box.h"
+#include "platform/toolkit.h"
+
+namespace qx {
+namespace {
+
+struct WrapCase {
+    std::string text;
+    int width, height;
+    std::vector<std::string> rows;
+};
+
+TEST(LabelWrap, BreaksAfterTheLastBlankCutsLongWordsAndHonoursLineEnds) {
+    const std::vector<WrapCase> cases = {
+        {"Contact Call", 8, 2, {"Contact ", "Call"}},
+        {"abc defgh ij", 5, 3, {"abc ", "defgh", "ij"}},
+        {"abcdefghij klm", 4, 3, {"abcd", "klm"}},  // the rest of an overlong word is dropped
+        {"one\r\ntwo\nthree\rfour", 10, 4, {"one", "two", "three", "four"}},
+        {"a b c d e f", 3, 2, {"a b", "c d"}},  // rows beyond the height are not shown
+        {"", 5, 2, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapLabel(c.text, c.width, c.height), c.rows) << c.text;
+}
+
+TEST(LabelWrap, AccessKeysAreMarkedAndNotShown) {
+    const Caption c = ParseCaption("&Print reports");
+    EXPECT_EQ(c.text, "Print reports");
+    EXPECT_EQ(c.AccessKey(), 'p');
+    EXPECT_EQ(ParseCaption("Fish && Chips").text, "Fish & Chips");
+    EXPECT_EQ(ParseCaption("Fish && Chips").AccessKey(), 0);
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    ControlsTest() {
+        WindowDef def;
+        def.name = "W";
+        def.top = 0, def.left = 0, def.height = 20, def.width = 60;
+        def.controls = {
+            {1, "Sorted", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true},
+            {2, "Plain", ControlKind::ListBox, 5, 0, 4, 20, 1, true, "", 3, 0, 0, false},
+            {3, "Box", ControlKind::TextBox, 10, 0, 3, 8, 2, true, "", 3, 0, 1, false, true, "\""},
+            {4, "Hidden", ControlKind::TextBox, 14, 0, 3, 8, 3, false, "", 3, 0, 1},
+        };
+        window = &kit.Create(def);
+        kit.Show(*window);
+    }
+    HeadlessBackend backend;
+    Toolkit kit{backend};
+    Window* window;
+    ListBox& Sorted() { return window->Get<ListBox>("Sorted"); }
+    TextBox& Box() { return window->Get<TextBox>("Box"); }
+};
+
+TEST_F(ControlsTest, SortedListPutsANewItemBeforeItsEquals) {
+    for (const char* s : {"beta", "Alpha", "ALPHA"}) Sorted().AddItem(s);
+    EXPECT_EQ(Sorted().Items(), (std::vector<std::string>{"ALPHA", "Alpha", "beta"}));
+    Sorted().AddItem("alpha");
+    EXPECT_EQ(Sorted().List(0), "alpha");
+    Sorted().AddItem("ALPH");  // a prefix sorts first
+    EXPECT_EQ(Sorted().List(0), "ALPH");
+}
+
+TEST_F(ControlsTest, BulkAddGivesTheSameOrderAsAddingOneByOne) {
+    const std::vector<std::string> items = {"b", "A", "a", "c", "B", "a ", "", "b"};
+    ListBox& plain = window->Get<ListBox>("Plain");
+    (void)plain;
+    Sorted().AddItem("a");
+    Sorted().AddItem("B");
+    Sorted().SetListIndex(1);  // "B"
+    std::vector<std::string> expected;
+    {
+        // Reference: one by one into a second sorted list.
+        WindowDef def;
+        def.name = "R";
+        def.controls = {{1, "L", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true}};
+        Window& ref = kit.Create(def);
+        ListBox& l = ref.Get<ListBox>("L");
+        l.AddItem("a");
+        l.AddItem("B");
+        l.SetListIndex(1);
+        for (const auto& s : items) l.AddItem(s);
+        expected = l.Items();
+        Sorted().AddItems(items);
+        EXPECT_EQ(Sorted().ListIndex(), l.ListIndex());
+    }
+    EXPECT_EQ(Sorted().Items(), expected);
+    EXPECT_EQ(Sorted().Text(), "B");
+}
+
+TEST_F(ControlsTest, SelectionAndRemovalErrors) {
+    Sorted().AddItem("x");
+    Sorted().AddItem("y");
+    EXPECT_EQ(Sorted().ListIndex(), -1);
+    EXPECT_EQ(Sorted().Text(), "");
+    Sorted().SetListIndex(1);
+    EXPECT_EQ(Sorted().Text(), "y");
+    for (int bad : {-2, 2, 100}) {
+        try {
+            Sorted().SetListIndex(bad);
+            ADD_FAILURE() << "index " << bad << " was accepted";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Code(), 381);
+            EXPECT_STREQ(e.what(), "Invalid property array index");
+        }
+    }
+    try {
+        Sorted().RemoveItem(2);
+        ADD_FAILURE() << "removing a missing item was accepted";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Code(), 5);
+        EXPECT_STREQ(e.what(), "Illegal function call");
+    }
+    Sorted().RemoveItem(1);
+    EXPECT_EQ(Sorted().ListIndex(), -1);  // the selected item went away
+}
+
+TEST_F(ControlsTest, FocusOnAHiddenControlIsError5) {
+    try {
+        window->Get<TextBox>("Hidden").SetFocus();
+        ADD_FAILURE() << "a hidden control took the focus";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Code(), 5);
+    }
+}
+
+TEST_F(ControlsTest, ListKeysMoveTheSelectionAndScrollIt) {
+    for (int i = 0; i < 10; ++i) Sorted().AddItem("item" + std::to_string(i));
+    Sorted().SetFocus();
+    backend.Press(Key::Down);  // nothing selected: the first
+    kit.Run();
+    EXPECT_EQ(Sorted().ListIndex(), 0);
+    backend.Press(Key::End).Press(Key::Up);
+    kit.Run();
+    EXPECT_EQ(Sorted().ListIndex(), 8);
+    EXPECT_EQ(Sorted().TopIndex(), 6);  // 4 rows: items 6-9 in view
+    const Screen& s = backend.LastScreen();
+    EXPECT_EQ(s.RowText(window->ClientRow() + 2, 1, 5), "item8");
+    EXPECT_EQ(s.At(window->ClientRow() + 2, 1).attr, Attr(1, 15));  // the selection, focused
+    backend.Press(Key::Home).Press(Key::PageDown);
+    kit.Run();
+    EXPECT_EQ(Sorted().ListIndex(), 3);
+}
+
+TEST_F(ControlsTest, SpaceSelectsTheFirstItemOnlyWhenNoneIs) {
+    Sorted().AddItem("a");
+    Sorted().AddItem("b");
+    Sorted().SetFocus();
+    backend.Type(" ");
+    kit.Run();
+    EXPECT_EQ(Sorted().ListIndex(), 0);
+    Sorted().SetListIndex(1);
+    backend.Type(" ");
+    kit.Run();
+    EXPECT_EQ(Sorted().ListIndex(), 1);
+}
+
+TEST_F(ControlsTest, TextBoxEditsInInsertAndOvertypeMode) {
+    Box().SetFocus();
+    backend.Type("abc").Press(Key::Home).Type("X").Press(Key::End).Type("\b").Press(Key::Left).Press(Key::Delete);
+    kit.Run();
+    EXPECT_EQ(Box().Text(), "Xa");
+    backend.Press(Key::Insert).Press(Key::Home).Type("YZW");
+    kit.Run();
+    EXPECT_EQ(Box().Text(), "YZW");  // overtype replaced "Xa" and then appended
+    backend.Press(Key::Insert);
+    kit.Run();
+    EXPECT_TRUE(kit.InsertMode());
+}
+
+TEST_F(ControlsTest, SettingADifferentTextPutsTheInsertionPointAtTheStart) {
+    Box().SetText("hello");
+    EXPECT_EQ(Box().SelStart(), 0u);
+    Box().SetFocus();
+    backend.Press(Key::End);
+    kit.Run();
+    Box().SetText("hello");  // the same text: the point stays
+    EXPECT_EQ(Box().SelStart(), 5u);
+}
+
+TEST_F(ControlsTest, EnterAndRefusedCharactersBeep) {
+    Box().SetFocus();
+    backend.Type("a\"b\r");
+    kit.Run();
+    EXPECT_EQ(Box().Text(), "ab");
+    EXPECT_EQ(backend.Beeps(), 2);
+}
+
+TEST_F(ControlsTest, FramedTextBoxDrawsItsTextInsideTheFrame) {
+    Box().SetText("W1AW");
+    Box().SetFocus();
+    kit.Run();
+    const Screen& s = backend.LastScreen();
+    const int r = window->ClientRow() + 10, c = window->ClientCol();
+    EXPECT_EQ(s.RowText(r, c, 8), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(s.RowText(r + 1, c, 8), "\xB3W1AW  \xB3");
+    EXPECT_EQ(s.RowText(r + 2, c, 8), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    EXPECT_EQ(s.RowAttrs(r + 1, c, 8), std::string(8, static_cast<char>(Attr(3, 0))));
+    EXPECT_TRUE(s.CursorVisible());
+    EXPECT_EQ(s.CursorRow(), r + 1);
+    EXPECT_EQ(s.CursorCol(), c + 1);  // a set text leaves the point at the start
+}
+
+TEST_F(ControlsTest, TextBoxHoldsAtMost32767Characters) {
+    Box().SetText(std::string(40000, 'x'));
+    EXPECT_EQ(Box().Text().size(), 32767u);
+    Box().SetFocus();
+    backend.Press(Key::End).Type("y");
+    kit.Run();
+    EXPECT_EQ(Box().Text().size(), 32767u);
+    EXPECT_EQ(backend.Beeps(), 1);
+}
+
+}  // namespace
+}  // namespace qx

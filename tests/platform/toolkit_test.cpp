@@ -1,0 +1,225 @@
+// The toolkit's event handling on the headless backend: the key press
+// pipeline, focus and tab order, the menu bar, closing windows, drawing once.
+#include <gtest/gtest.h>
+
+#include "platform/command_button.h"
+#include "platform/headless_backend.h"
+#include "platform/list_box.h"
+#include "platform/text_box.h"
+#include "platform/toolkit.h"
+
+namespace qx {
+namespace {
+
+WindowDef TestWindow() {
+    WindowDef def;
+    def.name = "Test";
+    def.caption = "Test Window";
+    def.top = 0, def.left = 2, def.height = 20, def.width = 60;
+    def.background = 3, def.foreground = 3;
+    auto box = [](int index, const char* name, int left, int tab, bool shown = true) {
+        return ControlDef{index, name, ControlKind::TextBox, 0, left, 3, 10, tab, shown, "", 3, 0, 1};
+    };
+    def.controls = {
+        box(1, "A", 0, 1),
+        box(2, "B", 10, 2),
+        box(3, "Hidden", 20, 3, false),
+        {4, "Go", ControlKind::CommandButton, 4, 0, 3, 10, 4, true, "&Go", 1, 15},
+        {5, "List", ControlKind::ListBox, 8, 0, 5, 20, 0, false, "", 3, 0},
+        {6, "mnuOne", ControlKind::MenuItem, 0, 0, 1, 1, 0, true, "&One"},
+        {7, "mnuTwo", ControlKind::MenuItem, 0, 0, 1, 1, 0, true, "&Two"},
+    };
+    return def;
+}
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    ToolkitTest() : w(kit.Create(TestWindow())) {
+        kit.SetMainWindow(w);
+        kit.Show(w);
+        w.Get<MenuItem>("mnuOne").Click = [this] { log += "one;"; };
+        w.Get<MenuItem>("mnuTwo").Click = [this] { log += "two;"; };
+        w.Get<CommandButton>("Go").Click = [this] { log += "go;"; };
+    }
+    TextBox& A() { return w.Get<TextBox>("A"); }
+    TextBox& B() { return w.Get<TextBox>("B"); }
+    HeadlessBackend backend;
+    Toolkit kit{backend};
+    Window& w;
+    std::string log;
+};
+
+TEST_F(ToolkitTest, ShowingAWindowFocusesTheFirstControlInTabOrder) {
+    EXPECT_EQ(w.Focused(), &A());  // the hidden list, tab index 0, is passed over
+}
+
+TEST_F(ToolkitTest, KeyGoesToTheBoxThatReceivedItEvenWhenTheProcedureMovedTheFocus) {
+    std::string seen;
+    A().KeyPress = [&](std::int16_t& code) {
+        seen += static_cast<char>(code);
+        B().SetFocus();
+    };
+    backend.Type("x");
+    kit.Run();
+    EXPECT_EQ(seen, "x");
+    EXPECT_EQ(A().Text(), "x");
+    EXPECT_EQ(B().Text(), "");
+    EXPECT_TRUE(B().HasFocus());
+}
+
+TEST_F(ToolkitTest, AProcedureSeesEnterAndBackspaceAndMayCancelOrChangeTheCode) {
+    std::vector<int> codes;
+    A().KeyPress = [&](std::int16_t& code) {
+        codes.push_back(code);
+        if (code == 'q') code = 0;
+        if (code == 'a') code = 'b';
+    };
+    backend.Type("qa").Press(Key::Backspace).Type("a\r").Press(Key::Left).Press(Key::Tab);
+    kit.Run();
+    EXPECT_EQ(codes, (std::vector<int>{'q', 'a', 8, 'a', 13}));  // no cursor key, no Tab
+    EXPECT_EQ(A().Text(), "b");
+    EXPECT_EQ(backend.Beeps(), 1);  // Enter in a text box
+    EXPECT_TRUE(B().HasFocus());
+}
+
+TEST_F(ToolkitTest, TabOrderSkipsHiddenControlsAndWraps) {
+    backend.Press(Key::Tab).Press(Key::Tab);
+    kit.Run();
+    EXPECT_TRUE(w.Get<CommandButton>("Go").HasFocus());
+    backend.Press(Key::Tab);
+    kit.Run();
+    EXPECT_TRUE(A().HasFocus());
+    backend.Press(Key::BackTab);
+    kit.Run();
+    EXPECT_TRUE(w.Get<CommandButton>("Go").HasFocus());
+    w.Get<ListBox>("List").SetVisible(-1);
+    backend.Press(Key::Tab);
+    kit.Run();
+    EXPECT_TRUE(w.Get<ListBox>("List").HasFocus());
+}
+
+TEST_F(ToolkitTest, ButtonsPressWithEnterSpaceAltAndClick) {
+    w.Get<CommandButton>("Go").SetFocus();
+    backend.Press(Key::Enter).Type(" ");
+    kit.Run();
+    A().SetFocus();
+    backend.Alt('G');
+    kit.Run();
+    EXPECT_TRUE(w.Get<CommandButton>("Go").HasFocus());
+    const int row = w.ClientRow() + 5, col = w.ClientCol() + 3;
+    backend.Click(row, col);
+    kit.Run();
+    EXPECT_EQ(log, "go;go;go;go;");
+}
+
+TEST_F(ToolkitTest, MenuBarWithAltF10AndTheMouse) {
+    backend.Alt('t').Press(Key::F10).Press(Key::Right).Press(Key::Enter).Press(Key::F10).Press(Key::Escape);
+    kit.Run();
+    EXPECT_EQ(log, "two;two;");
+    EXPECT_FALSE(kit.MenuActive());
+    const int oneCol = w.MenuItemColumn(*w.MenuItems()[0]);
+    backend.Click(1, oneCol + 1);
+    kit.Run();
+    EXPECT_EQ(log, "two;two;one;");
+    const Screen& s = backend.LastScreen();
+    EXPECT_EQ(s.RowText(1, oneCol, 3), "One");
+    EXPECT_EQ(s.At(1, oneCol).attr, Attr(7, 4));  // the access letter stands out
+    EXPECT_EQ(s.At(1, oneCol + 1).attr, Attr(7, 0));
+}
+
+TEST_F(ToolkitTest, AltLetterGoesToButtonsBeforeTheMenu) {
+    w.Get<MenuItem>("mnuOne").SetVisible(0);
+    backend.Alt('g');
+    kit.Run();
+    EXPECT_EQ(log, "go;");
+}
+
+TEST_F(ToolkitTest, ClosingTheMainWindowEndsTheProgram) {
+    backend.Click(0, w.Left() + 1).Type("never typed");
+    kit.Run();
+    EXPECT_TRUE(kit.Ended());
+    EXPECT_EQ(A().Text(), "");
+}
+
+TEST_F(ToolkitTest, AltF4ClosesOtherWindowsByHidingThem) {
+    WindowDef def;
+    def.name = "Other";
+    def.top = 3, def.left = 10, def.height = 8, def.width = 30;
+    def.controls = {{1, "Ok", ControlKind::CommandButton, 1, 1, 3, 8, 0, true, "&Ok", 1, 15}};
+    Window& other = kit.Create(def);
+    kit.Show(other);
+    EXPECT_EQ(kit.ActiveWindow(), &other);
+    EXPECT_TRUE(other.Get<CommandButton>("Ok").HasFocus());
+    backend.Push(Event::AltF4());
+    kit.Run();
+    EXPECT_FALSE(kit.Ended());
+    EXPECT_FALSE(other.IsShown());
+    EXPECT_EQ(kit.ActiveWindow(), &w);
+}
+
+TEST_F(ToolkitTest, AModalBoxAnsweredFromTheScriptInsideAProcedure) {
+    Answer answer = Answer::OK;
+    std::string typed;
+    w.Get<CommandButton>("Go").Click = [&] {
+        answer = kit.MessageBox("Sure?", Buttons::YesNo, "Question");
+        typed = kit.InputBox("Name:");
+        log += "after;";
+    };
+    w.Get<CommandButton>("Go").SetFocus();
+    backend.Press(Key::Enter).Type("n").Type("K1ABC\r").Type("z");
+    kit.Run();
+    EXPECT_EQ(answer, Answer::No);
+    EXPECT_EQ(typed, "K1ABC");
+    EXPECT_EQ(log, "after;");
+    EXPECT_EQ(backend.Beeps(), 0);  // the "z" went to the button, not a box
+}
+
+TEST_F(ToolkitTest, TheWindowBelowAModalBoxTakesNoInput) {
+    w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Hi", Buttons::OK, ""); };
+    w.Get<CommandButton>("Go").SetFocus();
+    backend.Press(Key::Enter).Click(w.ClientRow() + 1, w.ClientCol() + 12).Alt('t').Press(Key::Escape);
+    kit.Run();
+    EXPECT_TRUE(w.Get<CommandButton>("Go").HasFocus());
+    EXPECT_EQ(log, "");
+}
+
+TEST_F(ToolkitTest, AQuitInsideAModalBoxAnswersNoAndEndsTheProgram) {
+    Answer answer = Answer::Yes;
+    w.Get<CommandButton>("Go").Click = [&] { answer = kit.MessageBox("Sure?", Buttons::YesNo, "Q"); };
+    w.Get<CommandButton>("Go").SetFocus();
+    backend.Press(Key::Enter).Press(Key::Quit);
+    kit.Run();
+    EXPECT_EQ(answer, Answer::No);
+    EXPECT_TRUE(kit.Ended());
+}
+
+TEST_F(ToolkitTest, ARunOfEventsIsDrawnOnceWhateverTheProcedureDid) {
+    ListBox& list = w.Get<ListBox>("List");
+    list.SetVisible(-1);
+    std::vector<std::string> items;
+    for (int i = 0; i < 100000; ++i) items.push_back("line " + std::to_string(i));
+    list.AddItems(items);
+    w.Get<CommandButton>("Go").Click = [&] {
+        for (int i = 0; i < list.ListCount(); ++i) list.SetListIndex(i);
+    };
+    w.Get<CommandButton>("Go").SetFocus();
+    backend.Press(Key::Enter).Type(" ");
+    kit.Run();
+    EXPECT_EQ(backend.Presents(), 1);
+    EXPECT_EQ(list.ListIndex(), 99999);
+}
+
+TEST_F(ToolkitTest, TheWindowFrameTitleAndClientOrigin) {
+    kit.Run();
+    const Screen& s = backend.LastScreen();
+    EXPECT_EQ(s.RowText(0, 2, 3), "[\xFE]");
+    EXPECT_NE(s.RowText(0).find("Test Window"), std::string::npos);
+    EXPECT_EQ(w.ClientRow(), 2);
+    EXPECT_EQ(w.ClientCol(), 3);
+    EXPECT_EQ(s.At(19, 2).ch, box::kBottomLeft);
+    EXPECT_EQ(s.At(5, 2).ch, box::kVertical);
+    EXPECT_EQ(s.At(2, 3).ch, box::kTopLeft);  // box A's frame at client (0,0)
+}
+
+}  // namespace
+}  // namespace qx

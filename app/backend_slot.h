@@ -1,0 +1,25 @@
+#pragma once
+// A backend that forwards to one attached later: the main window is created
+// and loaded before the terminal is taken over, so that a log that cannot be
+// read is reported on a plain terminal and nothing is ever shown.
+#include "platform/backend.h"
+
+namespace qx {
+
+class BackendSlot final : public Backend {
+public:
+    void Attach(Backend& backend) { target_ = &backend; }
+    void Present(const Screen& screen) override {
+        if (target_) target_->Present(screen);
+    }
+    bool EventPending() override { return target_ && target_->EventPending(); }
+    Event WaitEvent() override { return target_ ? target_->WaitEvent() : Event::Of(Key::Quit); }
+    void Beep() override {
+        if (target_) target_->Beep();
+    }
+
+private:
+    Backend* target_ = nullptr;
+};
+
+}  // namespace qx

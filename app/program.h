@@ -1,0 +1,58 @@
+#pragma once
+// The program: the main window and its procedures, start-up, the two modes,
+// the About window and the end. The state lives in the controls; this class
+// only wires the windows to their procedures.
+#include <memory>
+
+#include "log/contact_entry.h"
+#include "log/find_delete.h"
+#include "log/log_file.h"
+#include "platform/clock.h"
+#include "platform/printer.h"
+#include "platform/toolkit.h"
+#include "report/field_day_report.h"
+
+namespace qx {
+
+class Program {
+public:
+    Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log);
+
+    // Creates the main window, runs Quorvex_Load and shows the window in
+    // log-entry mode with the focus in Text1. Throws LogUnreadable when the log
+    // exists but cannot be read.
+    void Start();
+    // The event loop, until Exit or the main window is closed.
+    void Run() { kit_.Run(); }
+
+    Toolkit& Kit() { return kit_; }
+    Window& Main() { return *main_; }
+    Window* About() { return about_; }
+
+    void Quorvex_Load();
+    void ctlsearch_Click();
+    void ctllog_Click();
+    void ctlexit_Click();
+    void ctlabout_Click();
+    void Command1_Click();
+
+private:
+    void Bind();
+    template <class T>
+    T& Get(const char* name) { return main_->Get<T>(name); }
+
+    Toolkit kit_;
+    Clock& clock_;
+    LinePrinter& printer_;
+    LogFile& log_;
+    Window* main_ = nullptr;
+    Window* about_ = nullptr;
+    std::unique_ptr<ContactEntry> entry_;
+    std::unique_ptr<FindDelete> findDelete_;
+    std::unique_ptr<FieldDayReport> report_;
+};
+
+// The band/mode table, in its fixed order: 11 bands by VOICE, CW, SSB, DATA.
+const std::vector<std::string>& BandModeTable();
+
+}  // namespace qx
