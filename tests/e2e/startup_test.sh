@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Start-up and exit of the real program on 80x25 and 80x24 terminals in an
+# empty directory: the main window's caption and menu, a terminal made too
+# small and large again, Alt+E ending it with 0 and the terminal handed back.
+. "$(dirname "$0")/lib.sh" "$1"
+
+expect_main_window() {
+  qx_wait_for "Tevrin's Quorvex System"
+  qx_expect_row 0 "Tevrin's Quorvex System"
+  local item
+  for item in "Search" "Log entry" "Print reports" "About" "Exit"; do
+    qx_expect_row 1 "$item"
+  done
+}
+
+for rows in 25 24; do
+  qx_workdir
+  qx_start "$rows"
+  expect_main_window
+  if [ "$rows" = 25 ]; then
+    qx_resize 60 20
+    qx_wait_for_wrapped "Quorvex needs a terminal of at least 80x24; this one is 60x20."
+    qx_wait_gone "Tevrin's Quorvex System"
+    qx_resize 80 25
+    expect_main_window
+  fi
+  qx_alt e
+  qx_expect_exit 0
+  qx_expect_terminal_restored
+done
+
+qx_pass
