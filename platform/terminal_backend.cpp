@@ -110,6 +110,13 @@ std::array<wchar_t, 256> MakeGlyphs() {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+short CursesColour(int pc) { return static_cast<short>(kCursesColour[pc & 7] + (pc & 8)); }
+
+// Colour pair numbers are the attributes (background * colours + foreground),
+// except that light grey on black (7), the usual text, swaps with black on
+// black (0) to get the fixed pair 0.
+short PairOf(int index) { return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index); }
+
 enum class Palette { Sixteen, Eight, Mono };
 
 struct Style {
@@ -262,27 +269,30 @@ void TerminalBackend::State::RestoreSignals() {
 void TerminalBackend::State::SetUpColours() {
     palette = Palette::Mono;
     if (!has_colors() || start_color() != OK) return;
-    if (COLORS >= 16 && COLOR_PAIRS > 256) {
-        palette = Palette::Sixteen;
-        for (int bg = 0; bg < 16; ++bg)
-            for (int fg = 0; fg < 16; ++fg)
-                init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(kCursesColour[fg & 7] + (fg & 8)),
-                            static_cast<short>(kCursesColour[bg & 7] + (bg & 8)));
-    } else if (COLORS >= 8 && COLOR_PAIRS > 64) {
-        palette = Palette::Eight;
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 8; ++fg)
-                init_pair(static_cast<short>(1 + bg * 8 + fg), kCursesColour[fg], kCursesColour[bg]);
+    int colours = 0;
+    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+        palette = Palette::Sixteen, colours = 16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        palette = Palette::Eight, colours = 8;
+    } else {
+        return;
     }
+    // Pair 0 cannot be set like the others: it becomes light grey on black.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int bg = 0; bg < colours; ++bg)
+        for (int fg = 0; fg < colours; ++fg) {
+            const short pair = PairOf(bg * colours + fg);
+            if (pair != 0) init_pair(pair, CursesColour(fg), CursesColour(bg));
+        }
 }
 
 Style TerminalBackend::State::StyleOf(std::uint8_t attr) const {
     const int fg = attr & 15, bg = attr >> 4;
     switch (palette) {
-    case Palette::Sixteen: return {A_NORMAL, static_cast<short>(1 + attr)};
+    case Palette::Sixteen: return {A_NORMAL, PairOf(attr)};
     case Palette::Eight:
         // Bright backgrounds fall back to their base colour; bright text is bold.
-        return {(fg & 8) ? A_BOLD : A_NORMAL, static_cast<short>(1 + (bg & 7) * 8 + (fg & 7))};
+        return {(fg & 8) ? A_BOLD : A_NORMAL, PairOf((bg & 7) * 8 + (fg & 7))};
     case Palette::Mono: break;
     }
     attr_t attrs = (fg & 8) ? A_BOLD : A_NORMAL;

@@ -6,6 +6,17 @@
 
 last() { qx_wait_for "last: $1"; }
 
+# expect_styles ROW SEQUENCE...: the row, captured with its attributes, holds
+# each of the terminal sequences.
+expect_styles() {
+  local row="$1" line sequence
+  shift
+  line="$(qx_screen -e | sed -n "$((row + 1))p")"
+  for sequence in "$@"; do
+    grep -qF -- "$sequence" <<<"$line" || qx_fail "row $row lacks $(cat -v <<<"$sequence"): $(cat -v <<<"$line")"
+  done
+}
+
 # --- 80x25: the screen, code page 850 characters, colours, the cursor ---
 qx_workdir
 qx_start 25
@@ -18,10 +29,9 @@ qx_expect_row 24 "bottom row"
 [ "$(qx_pane '#{alternate_on}')" = 1 ] || qx_fail "not on the alternate screen"
 [ "$(qx_pane '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "20,6,1" ] ||
   qx_fail "cursor at $(qx_pane '#{cursor_x},#{cursor_y},#{cursor_flag}'), expected 20,6 shown"
-# Bright white on blue, and bright on bright (16 colours: 91 bright red background is 101).
-qx_screen -e | sed -n 1p | grep -q $'\e\\[[0-9;]*97[;m].*Terminal\\|\e\\[[0-9;]*44[;m].*Terminal' ||
-  qx_fail "caption not bright white on blue: $(qx_screen -e | sed -n 1p | od -c | head -3)"
-qx_screen -e | sed -n 8p | grep -q '101' || qx_fail "no bright background on row 7"
+# Bright white on blue; bright red behind bright white on row 7.
+expect_styles 0 $'\e[97m' $'\e[44m'
+expect_styles 7 $'\e[101m'
 
 # --- keys and the mouse ---
 qx_type a;            last "Char 'a'"
@@ -69,6 +79,15 @@ qx_screen | grep -qF "bottom row" && qx_fail "row 24 drawn on a 24-row terminal"
 kill -TERM "$(qx_pid)"
 qx_expect_exit 3
 qx_expect_terminal_restored
+
+# --- 8 colours: bright text in bold, bright backgrounds on their base colour ---
+qx_workdir
+QX_TERM=xterm qx_start 25
+qx_wait_for "Terminal backend demo"
+expect_styles 0 $'\e[1m' $'\e[37m' $'\e[44m'
+expect_styles 7 $'\e[1m' $'\e[41m'
+qx_alt e
+qx_expect_exit 0
 
 # --- a crash hands the terminal back, then dies of the signal ---
 qx_workdir
