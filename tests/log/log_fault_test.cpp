@@ -1,0 +1,194 @@
+// The log file against real faults: a full tmpfs, a read-only bind mount, and
+// a rewrite killed with SIGKILL. The mount tests need root and skip without it.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log/contact_line.h"
+#include "log/log_file.h"
+#include "tests/log/log_fixtures.h"
+#include "tests/platform/temp_dir.h"
+
+namespace qx {
+namespace {
+
+using testing::Entries;
+using testing::NamesIn;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+// `count` contact lines of 60 characters, so that each entry takes 64 bytes.
+Lines ContactLines(int count, char band) {
+    Lines lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line = ContactLine("K" + std::to_string(i), "2A", "14:05:09 06-24-2023",
+                                       std::string(1, band) + "m CW", "Y");
+        line.resize(60, ' ');
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A mount on a directory, undone when the object goes away.
+class Mount {
+  public:
+    Mount() = default;
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    ~Mount() {
+        if (!target_.empty()) ::umount2(target_.c_str(), MNT_DETACH);
+    }
+
+    // Empty on success, otherwise why not.
+    std::string Tmpfs(const std::string& target, const char* options) {
+        if (::mount("tmpfs", target.c_str(), "tmpfs", 0, options) != 0) return Why();
+        target_ = target;
+        return "";
+    }
+    std::string ReadOnlyBind(const std::string& source, const std::string& target) {
+        if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) return Why();
+        target_ = target;
+        if (::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+            0) {
+            return Why();
+        }
+        return "";
+    }
+
+  private:
+    static std::string Why() { return std::string("mount failed: ") + std::strerror(errno); }
+    std::string target_;
+};
+
+#define SKIP_UNLESS_ROOT() \
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount file systems"
+
+#define SKIP_IF_FAILED(mountResult) \
+    if (const std::string why = (mountResult); !why.empty()) GTEST_SKIP() << why
+
+// Fills the rest of the file system holding `path` until it refuses more.
+void Fill(const std::string& path) {
+    FILE* filler = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(filler, nullptr) << std::strerror(errno);
+    std::setvbuf(filler, nullptr, _IONBF, 0);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    std::fclose(filler);
+}
+
+class FullDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SKIP_UNLESS_ROOT();
+        SKIP_IF_FAILED(mount_.Tmpfs(dir_.path(), "size=64k,mode=0755"));
+        // A tmpfs hands out whole 4 KiB pages: a log of exactly one page leaves
+        // no room in it for one more byte.
+        WriteFile(log_, old_);
+        ASSERT_EQ(old_.size(), 4096u);
+        Fill(dir_.File("filler"));
+    }
+
+    TempDir dir_;
+    Mount mount_;
+    const std::string log_ = dir_.File("quorvex.log");
+    const std::string old_ = Entries(ContactLines(64, '2'));
+};
+
+TEST_F(FullDisk, AppendFailsWithNoSpaceAndThenSucceedsOnce) {
+    LogFile log(dir_.path());
+    ASSERT_TRUE(log.Load().ok());
+    const std::string line = ContactLines(1, '4').front();
+
+    const FileStatus failed = log.Append(line);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->error, ENOSPC) << failed->Describe();
+    EXPECT_EQ(failed->Reason(), "No space left on device");
+    EXPECT_EQ(ReadFile(log_), old_);
+
+    std::filesystem::remove(dir_.File("filler"));
+    ASSERT_EQ(log.Append(line), std::nullopt);
+    EXPECT_EQ(ReadFile(log_), old_ + LogEntry(line));
+    EXPECT_EQ(NamesIn(dir_.path()), Lines{"quorvex.log"});
+}
+
+TEST_F(FullDisk, RewriteFailsAndKeepsTheOldLog) {
+    LogFile log(dir_.path());
+    const FileStatus failed = log.Rewrite(ContactLines(10, '8'));
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->error, ENOSPC) << failed->Describe();
+    EXPECT_EQ(ReadFile(log_), old_);
+    EXPECT_EQ(NamesIn(dir_.path()), (Lines{"filler", "quorvex.log"}));
+}
+
+TEST(ReadOnlyMount, AppendAndRewriteFailAndChangeNothing) {
+    SKIP_UNLESS_ROOT();
+    TempDir source;
+    TempDir target;
+    const std::string old = Entries(ContactLines(3, '2'));
+    WriteFile(source.File("quorvex.log"), old);
+    Mount mount;
+    SKIP_IF_FAILED(mount.ReadOnlyBind(source.path(), target.path()));
+
+    LogFile log(target.path());
+    ASSERT_EQ(log.Lock(), std::nullopt);
+    EXPECT_EQ(log.Load().value(), ContactLines(3, '2'));
+    const FileStatus appended = log.Append("W1A");
+    ASSERT_TRUE(appended.has_value());
+    EXPECT_EQ(appended->error, EROFS) << appended->Describe();
+    const FileStatus rewritten = log.Rewrite(Lines{"W1A"});
+    ASSERT_TRUE(rewritten.has_value());
+    EXPECT_EQ(rewritten->error, EROFS) << rewritten->Describe();
+    EXPECT_EQ(ReadFile(source.File("quorvex.log")), old);
+    EXPECT_EQ(NamesIn(source.path()), Lines{"quorvex.log"});
+}
+
+// A rewrite killed at any moment leaves the old or the new log whole.
+TEST(KilledRewrite, LeavesTheOldOrTheNewLogWhole) {
+    TempDir dir;
+    const Lines first = ContactLines(20000, '2');
+    const Lines second = ContactLines(15000, '4');
+    const std::string firstBytes = Entries(first);
+    const std::string secondBytes = Entries(second);
+    WriteFile(dir.File("quorvex.log"), firstBytes);
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            LogFile log(dir.path());
+            for (bool flip = false;; flip = !flip) log.Rewrite(flip ? first : second);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string now = ReadFile(dir.File("quorvex.log"));
+        EXPECT_TRUE(now == firstBytes || now == secondBytes)
+            << "round " << round << ", seed " << seed << ": " << now.size() << " bytes";
+        LogFile log(dir.path());
+        ASSERT_EQ(log.RemoveStaleTemporaries(), std::nullopt);
+        EXPECT_EQ(NamesIn(dir.path()), Lines{"quorvex.log"});
+    }
+}
+
+}  // namespace
+}  // namespace qx

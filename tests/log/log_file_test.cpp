@@ -1,0 +1,444 @@
+#include "log/log_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "log/contact_line.h"
+#include "log/log_reader.h"
+#include "tests/log/log_fixtures.h"
+#include "tests/platform/temp_dir.h"
+
+namespace qx {
+namespace {
+
+using testing::Entries;
+using testing::NamesIn;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+const Lines kLines = {
+    ContactLine("W1AW", "2A", "14:05:09 06-24-2023", "20m CW", "Y"),
+    ContactLine("", "", "14:06:00 06-24-2023", "40m SSB", "N"),
+    "  leading and trailing spaces  ",
+    ContactLine("K9XYZ", "1D", "14:07:30 06-24-2023", "ABCDEFGHIJKLMNOPQR", "Y"),
+};
+
+TEST(LogFile, AppendedAndRewrittenLinesComeBackWhole) {
+    TempDir dir;
+    {
+        LogFile log(dir.path());
+        for (const std::string& line : kLines) ASSERT_EQ(log.Append(line), std::nullopt);
+    }
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries(kLines));
+
+    LogFile log(dir.path());
+    auto loaded = log.Load();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+    EXPECT_EQ(loaded.value(), kLines);
+
+    const Lines fewer = {kLines[3], kLines[0], kLines[2]};
+    ASSERT_EQ(log.Rewrite(fewer), std::nullopt);
+    ASSERT_EQ(log.Append(kLines[1]), std::nullopt);
+    LogFile again(dir.path());
+    EXPECT_EQ(again.Load().value(), (Lines{kLines[3], kLines[0], kLines[2], kLines[1]}));
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"quorvex.log"}));
+}
+
+TEST(LogFile, RewriteOfNoLinesLeavesAnEmptyFile) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), Entries(kLines));
+    LogFile log(dir.path());
+    ASSERT_EQ(log.Rewrite(Lines{}), std::nullopt);
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "");
+    EXPECT_TRUE(log.Load().value().empty());
+    ASSERT_EQ(log.Append("A"), std::nullopt);
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n");
+}
+
+TEST(LogFile, RewriteKeepsThePermissions) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), Entries(kLines));
+    ASSERT_EQ(::chmod(dir.File("quorvex.log").c_str(), 0604), 0);
+    LogFile log(dir.path());
+    ASSERT_EQ(log.Rewrite(Lines{"A"}), std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.File("quorvex.log").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+}
+
+TEST(LogFile, NameFollowsTheFileThatExists) {
+    struct NameCase {
+        const char* name;
+        std::vector<std::string> files;
+        std::string expected;
+        const char* directory = nullptr;  // made as a directory
+    };
+    const NameCase cases[] = {
+        {"none", {}, "quorvex.log"},
+        {"upper case only", {"QUORVEX.LOG"}, "QUORVEX.LOG"},
+        {"both spellings", {"QUORVEX.LOG", "quorvex.log"}, "quorvex.log"},
+        {"two other spellings", {"Quorvex.Log", "QUORVEX.LOG"}, "QUORVEX.LOG"},
+        {"exact name is a directory", {"QUORVEX.LOG"}, "quorvex.log", "quorvex.log"},
+        {"unrelated files", {"quorvex.logs", "xquorvex.log"}, "quorvex.log"},
+    };
+    for (const NameCase& c : cases) {
+        TempDir dir;
+        for (const std::string& file : c.files) WriteFile(dir.File(file), "\"" + file + "\"\r\n");
+        if (c.directory != nullptr) std::filesystem::create_directory(dir.File(c.directory));
+        LogFile log(dir.path());
+        EXPECT_EQ(log.Name(), c.expected) << c.name;
+        EXPECT_EQ(log.Path(), dir.File(c.expected)) << c.name;
+    }
+}
+
+TEST(LogFile, UpperCaseLogIsReadAndWritten) {
+    TempDir dir;
+    WriteFile(dir.File("QUORVEX.LOG"), "\"A\"\r\n");
+    LogFile log(dir.path());
+    EXPECT_EQ(log.Load().value(), Lines{"A"});
+    ASSERT_EQ(log.Append("B"), std::nullopt);
+    ASSERT_EQ(log.Rewrite(Lines{"C", "B"}), std::nullopt);
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"QUORVEX.LOG"}));
+    EXPECT_EQ(ReadFile(dir.File("QUORVEX.LOG")), "\"C\"\r\n\"B\"\r\n");
+}
+
+TEST(LogFile, ListsRegularFilesOfAnySpelling) {
+    TempDir dir;
+    WriteFile(dir.File("Quorvex.Log"), "");
+    WriteFile(dir.File("QUORVEX.LOG"), "");
+    std::filesystem::create_directory(dir.File("quorvex.log"));
+    WriteFile(dir.File(".quorvex.log.tmp-abcdef"), "");
+    EXPECT_EQ(ListLogFiles(dir.path()), (std::vector<std::string>{"QUORVEX.LOG", "Quorvex.Log"}));
+    EXPECT_TRUE(ListLogFiles(dir.File("none")).empty());
+}
+
+// The old entries read as before and the new one reads whole.
+TEST(LogFile, AppendCompletesAnUnfinishedLastEntryFirst) {
+    struct TailCase {
+        const char* name;
+        std::string old;
+        std::string written;  // what comes before the new entry
+    };
+    const TailCase cases[] = {
+        {"torn quoted entry", "\"A\"\r\n\"B", "\"\r\n"},
+        {"hand edit without line end", "\"A\"\r\nB", "\r\n"},
+        {"closing quote without line end", "\"A\"  ", "\r\n"},
+        {"CR alone", "\"A\"\r", "\n"},
+        {"LF alone", "\"A\"\nB\n", ","},
+        {"trailing spaces after a whole entry", "\"A\"\r\n   ", ""},
+        {"trailing comma", "\"A\",", ""},
+    };
+    for (const TailCase& c : cases) {
+        TempDir dir;
+        WriteFile(dir.File("quorvex.log"), c.old);
+        LogFile log(dir.path());
+        Lines expected = log.Load().value();
+        expected.push_back("C");
+        ASSERT_EQ(log.Append("C"), std::nullopt) << c.name;
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.old + c.written + "\"C\"\r\n") << c.name;
+        EXPECT_EQ(LogFile(dir.path()).Load().value(), expected) << c.name;
+    }
+}
+
+TEST(LogFile, LineWithQuotesDoesNotSpoilTheNextEntry) {
+    TempDir dir;
+    LogFile log(dir.path());
+    ASSERT_EQ(log.Append("\""), std::nullopt);
+    ASSERT_EQ(log.Append("K9Z"), std::nullopt);
+    EXPECT_EQ(LogFile(dir.path()).Load().value().back(), "K9Z");
+}
+
+TEST(LogFile, AppendTakesThePlaceOfTheFirstCtrlZ) {
+    const std::string far(4000, 'x');
+    const std::pair<const char*, std::string> cases[] = {
+        {"at the end", "\"A\"\r\n\x1A"},
+        {"near the end", "\"A\"\r\n\x1A\"B\"\r\n"},
+        {"far from the end", "\"A\"\r\n\x1A\"" + far + "\"\r\n\x1A"},
+    };
+    for (const auto& [name, old] : cases) {
+        TempDir dir;
+        WriteFile(dir.File("quorvex.log"), old);
+        LogFile log(dir.path());
+        EXPECT_EQ(log.Load().value(), Lines{"A"}) << name;
+        ASSERT_EQ(log.Append("C"), std::nullopt) << name;
+        ASSERT_EQ(log.Append("D"), std::nullopt) << name;
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n\"D\"\r\n") << name;
+        EXPECT_EQ(LogFile(dir.path()).Load().value(), (Lines{"A", "C", "D"})) << name;
+    }
+}
+
+TEST(LogFile, CtrlZAfterATornEntryGetsItCompleted) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), "\"A\"\r\n\"B\x1Arest");
+    LogFile log(dir.path());
+    ASSERT_EQ(log.Append("C"), std::nullopt);
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n\"C\"\r\n");
+}
+
+TEST(LogFile, AppendSeesAChangeMadeBehindItsBack) {
+    TempDir dir;
+    LogFile log(dir.path());
+    ASSERT_EQ(log.Append("A"), std::nullopt);
+    WriteFile(dir.File("quorvex.log"),
+              "\"A\"\r\n\x1A"
+              "after a hand edit");
+    ASSERT_EQ(log.Append("B"), std::nullopt);
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n");
+}
+
+TEST(LogFile, LineHoldingACtrlZIsNotTakenForCleanData) {
+    TempDir dir;
+    LogFile log(dir.path());
+    ASSERT_EQ(log.Append("A\x1A"
+                         "B"),
+              std::nullopt);
+    ASSERT_EQ(log.Append("C"), std::nullopt);
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n");
+}
+
+TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
+    TempDir dir;
+    auto missing = LogFile(dir.path()).Load();
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().error, ENOENT);
+
+    std::filesystem::create_directory(dir.File("quorvex.log"));
+    LogFile log(dir.path());
+    auto loaded = log.Load();
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().error, EISDIR);
+    EXPECT_EQ(loaded.error().Describe(), "read " + dir.File("quorvex.log") + ": Is a directory");
+    EXPECT_EQ(log.Append("A").value_or(FileError{}).error, EISDIR);
+    EXPECT_EQ(log.Rewrite(Lines{"A"}).value_or(FileError{}).error, EISDIR);
+}
+
+TEST(LogFile, StaleTemporariesAreRemovedAndNeverLoaded) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), "\"A\"\r\n");
+    WriteFile(dir.File(".quorvex.log.tmp-Xy12Z9"), "\"half");
+    WriteFile(dir.File("other.txt"), "keep");
+    LogFile log(dir.path());
+    EXPECT_EQ(log.Name(), "quorvex.log");
+    ASSERT_EQ(log.RemoveStaleTemporaries(), std::nullopt);
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"other.txt", "quorvex.log"}));
+    EXPECT_EQ(log.Load().value(), Lines{"A"});
+}
+
+TEST(LogFile, LockKeepsASecondCopyOut) {
+    TempDir dir;
+    LogFile first(dir.path());
+    ASSERT_EQ(first.Lock(), std::nullopt);
+    ASSERT_EQ(first.Lock(), std::nullopt);
+    {
+        LogFile second(dir.path());
+        auto refused = second.Lock();
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_TRUE(refused->heldByAnotherCopy);
+    }
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------
+// Faults injected at the file-operation seam.
+
+enum class Op {
+    kOpen,
+    kRead,
+    kWrite,
+    kFsync,
+    kClose,
+    kRename,
+    kFtruncate,
+    kUnlink,
+    kFstat,
+    kStat,
+    kFchmod
+};
+
+const char* OpName(Op op) {
+    static const char* const kNames[] = {"open",      "read",   "write", "fsync", "close", "rename",
+                                         "ftruncate", "unlink", "fstat", "stat",  "fchmod"};
+    return kNames[static_cast<int>(op)];
+}
+
+constexpr int kShortWrite = 0;
+
+// The real file system, except that the nth call of one operation fails with
+// the chosen errno, or, for kShortWrite, writes only half of what it was given.
+class FaultyFileOps : public PosixFileOps {
+  public:
+    void Arm(Op op, int nth, int error) {
+        op_ = op;
+        nth_ = nth;
+        error_ = error;
+        calls_ = 0;
+        hit_ = false;
+    }
+    void Disarm() { nth_ = 0; }
+    bool hit() const { return hit_; }
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        return Fails(Op::kOpen) ? -1 : PosixFileOps::Open(path, flags, mode);
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t count) override {
+        return Fails(Op::kRead) ? -1 : PosixFileOps::Read(fd, buffer, count);
+    }
+    ssize_t Write(int fd, const void* buffer, std::size_t count) override {
+        if (!Fails(Op::kWrite)) return PosixFileOps::Write(fd, buffer, count);
+        if (error_ != kShortWrite) return -1;
+        return PosixFileOps::Write(fd, buffer, (count + 1) / 2);
+    }
+    int Fsync(int fd) override { return Fails(Op::kFsync) ? -1 : PosixFileOps::Fsync(fd); }
+    int Close(int fd) override {
+        // Like the kernel, a failing close() still releases the descriptor.
+        int rc = PosixFileOps::Close(fd);
+        return Fails(Op::kClose) ? -1 : rc;
+    }
+    int Rename(const char* from, const char* to) override {
+        return Fails(Op::kRename) ? -1 : PosixFileOps::Rename(from, to);
+    }
+    int Ftruncate(int fd, off_t length) override {
+        return Fails(Op::kFtruncate) ? -1 : PosixFileOps::Ftruncate(fd, length);
+    }
+    int Unlink(const char* path) override {
+        return Fails(Op::kUnlink) ? -1 : PosixFileOps::Unlink(path);
+    }
+    int Fstat(int fd, struct stat* info) override {
+        return Fails(Op::kFstat) ? -1 : PosixFileOps::Fstat(fd, info);
+    }
+    int Stat(const char* path, struct stat* info) override {
+        return Fails(Op::kStat) ? -1 : PosixFileOps::Stat(path, info);
+    }
+    int Fchmod(int fd, mode_t mode) override {
+        return Fails(Op::kFchmod) ? -1 : PosixFileOps::Fchmod(fd, mode);
+    }
+
+  private:
+    bool Fails(Op op) {
+        if (nth_ == 0 || op != op_ || ++calls_ != nth_) return false;
+        hit_ = true;
+        if (error_ != kShortWrite) errno = error_;
+        return true;
+    }
+
+    Op op_ = Op::kOpen;
+    int nth_ = 0;
+    int error_ = 0;
+    int calls_ = 0;
+    bool hit_ = false;
+};
+
+// Where the log stands before the faulty call.
+struct Scenario {
+    const char* name;
+    std::optional<std::string> old;  // the file's bytes, or no file
+    bool loaded;                     // Load() ran first
+    bool appendIsReplace;            // the append goes through a replace (a Ctrl-Z)
+};
+
+const Scenario kScenarios[] = {
+    {"no log", std::nullopt, false, false},
+    {"empty log", "", true, false},
+    {"loaded log", Entries(kLines), true, false},
+    {"log changed since loading", Entries(kLines), false, false},
+    {"torn log", Entries(kLines) + "\"to", false, false},
+    {"log with a Ctrl-Z",
+     Entries(kLines) + "\x1A"
+                       "rest",
+     true, true},
+};
+
+std::optional<std::string> Contents(const std::string& path) {
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return ReadFile(path);
+}
+
+// The log data of `old` as an append leaves it before the new entry.
+std::string Before(const std::optional<std::string>& old) {
+    const std::string data = old.value_or("");
+    const std::string log = data.substr(0, LogDataEnd(data));
+    return log + std::string(SeparatorBeforeAppend(log));
+}
+
+TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
+    const Op ops[] = {Op::kOpen,      Op::kRead,   Op::kWrite, Op::kFsync, Op::kClose, Op::kRename,
+                      Op::kFtruncate, Op::kUnlink, Op::kFstat, Op::kStat,  Op::kFchmod};
+    const int errors[] = {ENOSPC, EIO, EACCES, EROFS, kShortWrite};
+    const Lines rewritten = {kLines[2], kLines[0]};
+    const std::string entry = LogEntry("NEW");
+    const bool kAppend = true;
+
+    TempDir dir;
+    const std::string path = dir.File("quorvex.log");
+    FaultyFileOps faulty;
+    int failures = 0;
+    for (const Scenario& scenario : kScenarios) {
+        for (bool append : {kAppend, !kAppend}) {
+            const std::string expected = append ? Before(scenario.old) + entry : Entries(rewritten);
+            for (Op op : ops) {
+                for (int nth = 1; nth <= 3; ++nth) {
+                    for (int error : errors) {
+                        if (error == kShortWrite && op != Op::kWrite) continue;
+                        const std::string what =
+                            std::string(scenario.name) + ", " + (append ? "Append" : "Rewrite") +
+                            ", " + OpName(op) + " #" + std::to_string(nth) + ", " +
+                            (error == kShortWrite ? "short write" : std::strerror(error));
+                        std::filesystem::remove(path);
+                        if (scenario.old) WriteFile(path, *scenario.old);
+                        faulty.Disarm();
+                        LogFile log(dir.path(), faulty);
+                        if (scenario.loaded) {
+                            ASSERT_TRUE(log.Load().ok()) << what;
+                        }
+
+                        faulty.Arm(op, nth, error);
+                        const FileStatus result =
+                            append ? log.Append("NEW") : log.Rewrite(rewritten);
+                        faulty.Disarm();
+
+                        const std::optional<std::string> now = Contents(path);
+                        EXPECT_EQ(NamesIn(dir.path()).size(), now ? 1u : 0u)
+                            << what << ": a temporary file was left";
+                        if (!result) {
+                            EXPECT_EQ(now, expected) << what;
+                            continue;
+                        }
+                        ++failures;
+                        EXPECT_TRUE(faulty.hit()) << what;
+                        EXPECT_NE(error, kShortWrite) << what << ": " << result->Describe();
+                        EXPECT_EQ(result->error, error) << what;
+                        // A replace leaves the new content only when the directory
+                        // flush after its rename failed.
+                        const bool replace = !append || scenario.appendIsReplace;
+                        if (replace && now == expected) {
+                            EXPECT_TRUE(op == Op::kOpen || op == Op::kFsync || op == Op::kClose)
+                                << what;
+                        } else {
+                            EXPECT_EQ(now, scenario.old) << what;
+                        }
+
+                        // The object stays usable: the next append lands whole.
+                        const std::string current = now.value_or("");
+                        ASSERT_EQ(log.Append("AFTER"), std::nullopt) << what;
+                        EXPECT_EQ(ReadFile(path), Before(current) + LogEntry("AFTER")) << what;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(failures, 100);
+}
+
+}  // namespace
+}  // namespace qx
