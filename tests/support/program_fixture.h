@@ -1,0 +1,92 @@
+#pragma once
+// A whole program on the headless backend, in a fresh temporary directory
+// that is the current directory while the test runs (the file list box lists
+// the current directory when the main window is created).
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "log/log_file.h"
+#include "platform/clock.h"
+#include "platform/fake_printer.h"
+#include "platform/headless_backend.h"
+#include "platform/printer.h"
+
+namespace qx::testing {
+
+class TempDirectory {
+public:
+    TempDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvex-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(File(name), std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(File(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string path_;
+};
+
+// Changes the current directory for the lifetime of the object.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& path) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentDirectory() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+class ProgramFixture {
+public:
+    // Prepare files in Dir() first, then call Start().
+    ProgramFixture() = default;
+
+    void Start(FileOps& ops = DefaultFileOps()) {
+        cwd_ = std::make_unique<CurrentDirectory>(dir_.Path());
+        log_ = std::make_unique<LogFile>(dir_.Path(), ops);
+        program_ = std::make_unique<Program>(backend_, clock_, printer_, *log_);
+        program_->Start();
+    }
+    void Run() { program_->Kit().Run(); }
+
+    const TempDirectory& Dir() const { return dir_; }
+    HeadlessBackend& Backend() { return backend_; }
+    FakeClock& Clock() { return clock_; }
+    FakePrinterDevice& PrinterDevice() { return device_; }
+    Program& Prog() { return *program_; }
+    Toolkit& Kit() { return program_->Kit(); }
+    Window& Main() { return program_->Main(); }
+    template <class T>
+    T& Get(const char* name) { return program_->Main().Get<T>(name); }
+    const qx::Screen& Screen() { return program_->Kit().Render(); }
+
+private:
+    TempDirectory dir_;
+    HeadlessBackend backend_;
+    FakeClock clock_;
+    FakePrinterDevice device_;
+    LinePrinter printer_{device_};
+    std::unique_ptr<CurrentDirectory> cwd_;
+    std::unique_ptr<LogFile> log_;
+    std::unique_ptr<Program> program_;
+};
+
+}  // namespace qx::testing
