@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up and exit of the real program on 80x25 and 80x24 terminals in an
 # empty directory: the main window's caption and menu, a terminal made too
-# small and large again, Alt+E ending it with 0 and the terminal handed back.
+# small and large again, Alt+E or SIGTERM ending it with 0 and the terminal
+# handed back.
 . "$(dirname "$0")/lib.sh" "$1"
 
 expect_main_window() {
@@ -28,5 +29,13 @@ for rows in 25 24; do
   qx_expect_exit 0
   qx_expect_terminal_restored
 done
+
+# A terminating signal ends it as closing the main window does.
+qx_workdir
+qx_start 25
+expect_main_window
+kill -TERM "$(qx_pid)"
+qx_expect_exit 0
+qx_expect_terminal_restored
 
 qx_pass
