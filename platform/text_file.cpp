@@ -203,7 +203,10 @@ Result<FileStamp> ReplaceAtomically(FileOps& ops, const std::string& directory,
         ops.Unlink(tempPath.c_str());
         return stamp.error();
     }
-    if (auto failure = SyncDirectory(ops, directory)) return *failure;
+    // The rename has taken effect: the new content is the file now, and the
+    // caller must treat it so. A failed flush of the directory only leaves the
+    // rename's durability to the next flush.
+    SyncDirectory(ops, directory);
     return stamp;
 }
 

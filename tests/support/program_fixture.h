@@ -15,31 +15,16 @@
 #include "platform/fake_printer.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/platform/temp_dir.h"
 
 namespace qx::testing {
 
-class TempDirectory {
+// The test's directory, with the file helpers the program tests use.
+class TempDirectory : public TempDir {
 public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvex-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(File(name), std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::string path_;
+    const std::string& Path() const { return path(); }
+    void Write(const std::string& name, const std::string& bytes) const { WriteFile(File(name), bytes); }
+    std::string Read(const std::string& name) const { return ReadFile(File(name)); }
 };
 
 // Changes the current directory for the lifetime of the object.
