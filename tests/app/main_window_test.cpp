@@ -78,8 +78,11 @@ TEST(MainWindow, HiddenHelpersStartAsDefined) {
     EXPECT_EQ(list2.List(43), "70cm DATA");
     EXPECT_EQ(list2.ListIndex(), -1);
     for (int i = 0; i < 44; ++i)
-        for (int j = 0; j < 44; ++j)
-            if (i != j) EXPECT_EQ(list2.List(i).find(list2.List(j)), std::string::npos) << i << " " << j;
+        for (int j = 0; j < 44; ++j) {
+            if (i != j) {
+                EXPECT_EQ(list2.List(i).find(list2.List(j)), std::string::npos) << i << " " << j;
+            }
+        }
 }
 
 TEST(MainWindow, SearchModeShowsTheContactListUnderItsHeads) {
