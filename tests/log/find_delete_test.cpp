@@ -1,0 +1,306 @@
+// Find and Delete in search mode on the whole program: which line Find
+// selects, what it tells when nothing matches, the questions Delete asks,
+// the log file after a deletion, and a deletion against a full or read-only
+// disk.
+#include "log/find_delete.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log/contact_line.h"
+#include "platform/list_box.h"
+#include "platform/text_box.h"
+#include "tests/log/log_fixtures.h"
+#include "tests/log/log_window_fixture.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/support/program_fixture.h"
+
+namespace qx {
+namespace {
+
+using testing::BoxRecorder;
+using testing::Entries;
+using testing::FocusName;
+using testing::OnePageOfLines;
+using testing::ProgramFixture;
+using testing::ShownBox;
+using testing::TmpfsMount;
+using Lines = std::vector<std::string>;
+
+std::string Line(const std::string& call, const std::string& exchange = "2A",
+                 const std::string& time = "10:00:00") {
+    return ContactLine(call, exchange, time + " 06-27-2026", "20m CW", "Y");
+}
+
+const ShownBox kNotFound{"Search Advisory...",
+                         {"This call entered was not ", "found in the contact list."}};
+const ShownBox kNothingSelected{"Delete Advisory:",
+                                {"YOU MUST FIRST FIND AN ENTRY", "BEFORE YOU CAN DELETE IT."}};
+
+using Boxes = std::vector<ShownBox>;
+
+ShownBox Question(const std::string& question) { return {"Delete Advisory:", {question}}; }
+
+// The program in search mode over a log holding `lines` in file order.
+class Search {
+  public:
+    explicit Search(const Lines& lines) { Open(Entries(lines)); }
+    Search(const Lines& lines, TmpfsMount& mount, std::string& skip) {
+        skip = mount.MountOver(f.Dir().Path());
+        if (skip.empty()) Open(Entries(lines));
+    }
+
+    void Find(const std::string& call) {
+        f.Get<TextBox>("Text1").SetText(call);
+        f.Backend().Alt('f');
+        f.Run();
+    }
+    void Delete(BoxRecorder::Choice choice) {
+        boxes_->Answer(choice);
+        f.Backend().Alt('d');
+        f.Run();
+    }
+    // The boxes shown since the last call.
+    std::vector<ShownBox> Boxes() {
+        std::vector<ShownBox> shown = boxes_->Boxes();
+        boxes_->Clear();
+        return shown;
+    }
+
+    ListBox& List1() { return f.Get<ListBox>("List1"); }
+    int Selected() { return List1().ListIndex(); }
+    std::string Pointer() { return f.Get<TextBox>("txtlptr").Text(); }
+    std::string Focus() { return FocusName(f.Main()); }
+    std::string Log() { return f.Dir().Read("quorvex.log"); }
+
+    ProgramFixture f;
+
+  private:
+    void Open(const std::string& log) {
+        f.Dir().Write("quorvex.log", log);
+        f.Start();
+        boxes_ = std::make_unique<BoxRecorder>(f.Backend(), f.Kit());
+        f.Backend().Alt('s');
+        f.Run();
+    }
+    std::unique_ptr<BoxRecorder> boxes_;
+};
+
+TEST(Find, MatchesTheCallSignColumnsWhateverTheLetterCase) {
+    struct Case {
+        const char* recorded;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"W1AW", "w1aw"},        {"k1abc", "K1ABC"},
+        {"Ve3xY", "vE3Xy"},      {"F\x82X", "f\x90x"},  // e acute typed in upper case
+        {"\x90T1", "\x82t1"},                           // and the other way round
+        {"G\x98Z", "gyz"},                              // y diaeresis has no partner: it reads as Y
+        {"N0CALL", "N0CALL   "},                        // trailing spaces of the key do not count
+    };
+    Lines lines;
+    for (const Case& c : cases) lines.push_back(Line(c.recorded));
+    Search s(lines);
+    for (const Case& c : cases) {
+        s.Find(c.typed);
+        EXPECT_EQ(s.List1().Text(), Line(c.recorded)) << c.typed;
+        EXPECT_EQ(s.Pointer(), std::to_string(s.Selected())) << c.typed;
+        EXPECT_EQ(s.Focus(), "Text1");
+    }
+    EXPECT_TRUE(s.Boxes().empty());
+}
+
+TEST(Find, ALeadingSpaceIsPartOfTheKey) {
+    Search s({Line("W1AW"), Line(" W1AW")});
+    s.Find(" w1aw");
+    EXPECT_EQ(s.List1().Text(), Line(" W1AW"));
+    s.Find("W1AW");
+    EXPECT_EQ(s.List1().Text(), Line("W1AW"));
+    EXPECT_TRUE(s.Boxes().empty());
+}
+
+TEST(Find, OnlyTheFirstEightCharactersOfACallSignTakePart) {
+    Search s({Line("ABCDEFGHI"), Line("K1ABC")});
+    s.Find("ABCDEFGHI");
+    EXPECT_EQ(s.Boxes(), Boxes{kNotFound});
+    s.Find("abcdefgh");
+    EXPECT_EQ(s.List1().Text(), Line("ABCDEFGHI"));
+    EXPECT_TRUE(s.Boxes().empty());
+}
+
+TEST(Find, AnEmptyKeyFindsALineWithoutCallSign) {
+    // A tab sorts before a space, so the scan has to pass that line first.
+    struct Case {
+        Lines lines;
+        std::string found;  // empty: nothing matches
+    };
+    const Case cases[] = {
+        {{Line("W1AW"), Line(""), Line("\tW1AW")}, Line("")},
+        {{Line("W1AW"), "   ", Line("\tW1AW")}, "   "},
+        {{Line("W1AW"), Line("\tW1AW")}, ""},
+    };
+    for (const Case& c : cases) {
+        Search s(c.lines);
+        for (const char* typed : {"", "   "}) {
+            s.List1().SetListIndex(-1);
+            s.Find(typed);
+            if (c.found.empty()) {
+                EXPECT_EQ(s.Boxes(), Boxes{kNotFound});
+            } else {
+                EXPECT_EQ(s.List1().Text(), c.found) << '"' << typed << '"';
+                EXPECT_EQ(s.Selected(), 1);
+                EXPECT_TRUE(s.Boxes().empty());
+            }
+        }
+    }
+}
+
+TEST(Find, OfTwoLinesWithOneCallSignTheFirstInTheListIsFound) {
+    Search s({Line("W1AW", "3A", "11:00:00"), Line("K1ABC"), Line("W1AW", "3A", "09:30:00"),
+              Line("AA1A")});
+    ASSERT_EQ(s.List1().List(2), Line("W1AW", "3A", "09:30:00"));
+    for (int click = 0; click < 2; ++click) {
+        s.Find("W1AW");
+        EXPECT_EQ(s.Selected(), 2);
+        EXPECT_EQ(s.Pointer(), "2");
+    }
+}
+
+TEST(Find, NoMatchTellsSoAndLeavesTheLastLineSelected) {
+    Search s({Line("W1AW"), Line("K1ABC"), Line("AA1A")});
+    s.Find("ZZ9ZZ");
+    EXPECT_EQ(s.Boxes(), Boxes{kNotFound});
+    EXPECT_EQ(s.Selected(), 2);
+    EXPECT_EQ(s.Pointer(), "2");
+    EXPECT_EQ(s.Focus(), "Text1");
+    // Delete then offers the last line.
+    s.Delete(BoxRecorder::No);
+    EXPECT_EQ(s.Boxes(), Boxes{Question("DELETE W1AW?")});
+}
+
+TEST(Find, OnAnEmptyListNothingIsSelected) {
+    Search s({});
+    s.Find("W1AW");
+    EXPECT_EQ(s.Boxes(), Boxes{kNotFound});
+    EXPECT_EQ(s.Selected(), -1);
+    EXPECT_EQ(s.Pointer(), "-1");
+}
+
+TEST(Delete, WithNothingSelectedAsksForAFindFirst) {
+    const Lines lines{Line("W1AW"), Line("K1ABC")};
+    Search s(lines);
+    s.Delete(BoxRecorder::Yes);
+    EXPECT_EQ(s.Boxes(), Boxes{kNothingSelected});
+    EXPECT_EQ(s.List1().ListCount(), 2);
+    EXPECT_EQ(s.Log(), Entries(lines));
+    EXPECT_EQ(s.Focus(), "Text1");
+}
+
+TEST(Delete, AsksAboutTheCallSignColumnsAndNoChangesNothing) {
+    struct Case {
+        std::string line;
+        std::string question;
+    };
+    const Case cases[] = {
+        {Line("W1AW"), "DELETE W1AW?"},
+        {Line("k1abc"), "DELETE k1abc?"},
+        {Line(" W1AW"), "DELETE  W1AW?"},
+        {Line("ABCDEFGHI"), "DELETE ABCDEFGH?"},
+        {Line(""), "DELETE EMPTY ENTRY?"},
+        {"", "DELETE ?"},
+        {"    ", "DELETE ?"},
+    };
+    for (const Case& c : cases) {
+        Search s({c.line, Line("ZZ9ZZ")});
+        const std::string before = s.Log();
+        s.List1().SetListIndex(0);
+        s.Delete(BoxRecorder::No);
+        EXPECT_EQ(s.Boxes(), Boxes{Question(c.question)}) << '"' << c.line << '"';
+        EXPECT_EQ(s.List1().Items(), (Lines{c.line, Line("ZZ9ZZ")}));
+        EXPECT_EQ(s.Selected(), 0);
+        EXPECT_EQ(s.Log(), before);
+        EXPECT_EQ(s.Focus(), "Text1");
+    }
+}
+
+TEST(Delete, YesRewritesTheLogInListOrderAndSelectsTheLastLine) {
+    Search s({Line("W1AW"), Line("K1ABC"), Line("AA1A"), Line("VE3XYZ")});
+    s.Find("K1ABC");
+    s.Delete(BoxRecorder::Yes);
+    EXPECT_EQ(s.Boxes(), Boxes{Question("DELETE K1ABC?")});
+    const Lines remaining{Line("AA1A"), Line("VE3XYZ"), Line("W1AW")};
+    EXPECT_EQ(s.List1().Items(), remaining);
+    EXPECT_EQ(s.Log(), Entries(remaining));
+    EXPECT_EQ(s.Selected(), 2);
+    EXPECT_EQ(s.Pointer(), "1") << "txtlptr keeps what Find wrote";
+    EXPECT_EQ(s.Focus(), "Text1");
+    EXPECT_EQ(testing::NamesIn(s.f.Dir().Path()), Lines{"quorvex.log"});
+
+    s.Delete(BoxRecorder::No);
+    EXPECT_EQ(s.Boxes(), Boxes{Question("DELETE W1AW?")});
+}
+
+TEST(Delete, YesOnTheOnlyLineLeavesAnEmptyLog) {
+    Search s({Line("W1AW")});
+    s.Find("W1AW");
+    s.Delete(BoxRecorder::Yes);
+    EXPECT_EQ(s.List1().ListCount(), 0);
+    EXPECT_EQ(s.Selected(), -1);
+    EXPECT_EQ(s.Log(), "");
+    EXPECT_TRUE(std::filesystem::exists(s.f.Dir().File("quorvex.log")));
+}
+
+TEST(DeleteFault, AFailedRewriteLeavesListAndLogAsTheyWere) {
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only disk");
+        TmpfsMount mount;
+        std::string skip;
+        const Lines lines = OnePageOfLines();
+        Search s(lines, mount, skip);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        const std::string before = s.Log();
+        ASSERT_EQ(before.size(), 4096u);
+        const Lines items = s.List1().Items();
+        s.Find("K17");
+        const int selected = s.Selected();
+        ASSERT_EQ(s.List1().Text(), lines[17]);
+        ASSERT_TRUE(full ? mount.Fill() : mount.MakeReadOnly());
+
+        s.Delete(BoxRecorder::Yes);
+        const std::vector<ShownBox> boxes = s.Boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].lines, Lines{"DELETE K17?"});
+        EXPECT_EQ(boxes[1].title, "Log Error:");
+        ASSERT_GE(boxes[1].lines.size(), 3u);
+        EXPECT_EQ(boxes[1].lines[0], "THE CONTACT WAS NOT DELETED.");
+        const std::string text = boxes[1].lines[1] + " " + boxes[1].lines[2];
+        EXPECT_NE(text.find("quorvex.log"), std::string::npos) << text;
+        EXPECT_NE(text.find(full ? "No space left on device" : "Read-only file system"),
+                  std::string::npos)
+            << text;
+
+        EXPECT_FALSE(s.f.Kit().Ended());
+        EXPECT_EQ(s.List1().Items(), items);
+        EXPECT_EQ(s.Selected(), selected);
+        EXPECT_EQ(s.Log(), before);
+        Lines names{"quorvex.log"};
+        if (full) names.insert(names.begin(), ".filler");
+        EXPECT_EQ(testing::NamesIn(s.f.Dir().Path()), names) << "no temporary file stays behind";
+        EXPECT_EQ(s.Focus(), "Text1");
+
+        // Once the disk is usable again the same Delete goes through.
+        if (full)
+            mount.Free();
+        else
+            ASSERT_TRUE(mount.MakeWritable());
+        s.Delete(BoxRecorder::Yes);
+        EXPECT_EQ(s.Boxes().size(), 1u);
+        EXPECT_EQ(s.List1().ListCount(), 63);
+        EXPECT_EQ(s.Log().size(), 4096u - 64u);
+    }
+}
+
+}  // namespace
+}  // namespace qx
