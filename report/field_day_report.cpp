@@ -1,0 +1,105 @@
+#include "report/field_day_report.h"
+
+#include "platform/cp850.h"
+#include "platform/text.h"
+#include "report/report_lines.h"
+
+namespace qx {
+namespace {
+
+constexpr const char* kCallSignPrompt = "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:";
+constexpr const char* kConfirmTitle = "Report Processing:";
+constexpr const char* kConfirmText =
+    "YOU ARE ABOUT TO PRINT THE FIELD DAY REPORT.\r\n"
+    "BE SURE THAT YOUR PRINTER IS TURNED ON AND\r\n"
+    "IS LOADED WITH PAPER.";
+
+// The page header takes the first 10 lines of a page; 40 contact lines fill it.
+constexpr float kHeaderLines = 10;
+constexpr float kFullPage = 50;
+
+}  // namespace
+
+FieldDayReport::FieldDayReport(Window& form, LinePrinter& printer, Clock& clock)
+    : kit_(form.Kit()),
+      printer_(printer),
+      recovery_(kit_),
+      pages_(form, printer, clock, recovery_),
+      List1(form.Get<ListBox>("List1")),
+      List2(form.Get<ListBox>("List2")),
+      Text6(form.Get<TextBox>("Text6")) {}
+
+void FieldDayReport::ctlreports_Click() {
+    Text6.SetText(UpperCase850(kit_.InputBox(kCallSignPrompt)));
+    if (Text6.Text().empty()) return;
+    const Answer answer = kit_.MessageBox(kConfirmText, Buttons::YesNo, kConfirmTitle);
+    const PrinterRecovery::Scope recovery(recovery_);
+    if (answer != Answer::Yes) return;
+    try {
+        PrintReport();
+    } catch (const ReportAbandoned&) {
+        // What was printed stays on the paper; nothing more is sent.
+    }
+}
+
+void FieldDayReport::PrintReport() {
+    float modeCount = 0;
+    float grandTotal = 0;
+    const int bandModes = List2.ListCount();
+    for (int i = 0; i < bandModes; ++i) {
+        recovery_.Step([&] { List2.SetListIndex(i); });
+        const std::string& bandMode = List2.Text();
+        bool sectionStarted = false;
+        bool modeHasContacts = false;
+        float linesOnPage = kHeaderLines;
+        const int contacts = List1.ListCount();
+        for (int j = 0; j < contacts; ++j) {
+            recovery_.Step([&] { List1.SetListIndex(j); });
+            const std::string& contactLine = List1.Text();
+            if (InStr(contactLine, bandMode) == 0) continue;
+            modeHasContacts = true;
+            if (!sectionStarted) {
+                PrintPageHeader();
+                sectionStarted = true;
+            }
+            recovery_.Step([&] { printer_.PrintLine(ContactPrintText(contactLine)); });
+            ++modeCount;
+            ++grandTotal;
+            ++linesOnPage;
+            if (linesOnPage == kFullPage) {
+                linesOnPage = kHeaderLines;
+                PrintPageHeader();
+            }
+        }
+        if (modeHasContacts) {
+            PrintModeSummary(bandMode, modeCount);
+            modeCount = 0;
+        }
+    }
+    recovery_.Step([&] { printer_.PrintLine(); });
+    PrintTotalsHeading();
+    PrintTotalsBlock(grandTotal);
+}
+
+void FieldDayReport::PrintModeSummary(const std::string& bandMode, float modeCount) {
+    recovery_.Step([&] { printer_.PrintLine(); });
+    recovery_.Step([&] { printer_.Print(ModeLabel(bandMode)); });
+    recovery_.Step([&] {
+        printer_.Tab(kModeCountColumn);
+        printer_.PrintLine(ModeCountText(modeCount));
+    });
+    PrintLines(kModeSummaryTail);
+}
+
+void FieldDayReport::PrintTotalsBlock(float grandTotal) {
+    recovery_.Step([&] { printer_.PrintLine(GrandTotalLine(grandTotal)); });
+    PrintLines(kTotalsTail);
+    recovery_.Step([&] { printer_.FormFeed(); });
+}
+
+template <std::size_t N>
+void FieldDayReport::PrintLines(const std::array<std::string_view, N>& lines) {
+    for (const std::string_view line : lines) recovery_.Step([&] { printer_.PrintLine(line); });
+}
+
+}  // namespace qx

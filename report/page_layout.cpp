@@ -1,0 +1,51 @@
+#include "report/page_layout.h"
+
+#include "report/report_lines.h"
+
+namespace qx {
+
+PageLayout::PageLayout(Window& form, LinePrinter& printer, Clock& clock, PrinterRecovery& recovery)
+    : printer_(printer),
+      clock_(clock),
+      recovery_(recovery),
+      txtpage(form.Get<TextBox>("txtpage")),
+      Text6(form.Get<TextBox>("Text6")),
+      List2(form.Get<ListBox>("List2")) {}
+
+void PageLayout::PrintPageHeader() {
+    recovery_.Step([this] {
+        AdvancePageCounter();
+        for (const auto line : kHeadingTop) (this->*line)();
+        printer_.PrintLine();
+        printer_.PrintLine(List2.Text());
+        printer_.PrintLine();
+        printer_.PrintLine(kColumnHead);
+        printer_.PrintLine(kHeaderRule);
+    });
+}
+
+void PageLayout::PrintTotalsHeading() {
+    recovery_.Step([this] { AdvancePageCounter(); });
+    for (const auto line : kHeadingTop) recovery_.Step([this, line] { (this->*line)(); });
+    recovery_.Step([this] { PrintEmptyLine(); });
+    recovery_.Step([this] { PrintEmptyLine(); });
+}
+
+void PageLayout::AdvancePageCounter() { txtpage.SetText(NextPageCounter(txtpage.Text())); }
+
+void PageLayout::PrintFormFeed() { printer_.FormFeed(); }
+
+void PageLayout::PrintEmptyLine() { printer_.PrintLine(); }
+
+void PageLayout::PrintDateLine() {
+    // The date is read before the time, as the line shows them.
+    const std::string date = DateText(clock_.Date());
+    const std::string time = TimeText(clock_.Time());
+    printer_.Print(DateTimeText(date, time));
+    printer_.Tab(kPageColumn);
+    printer_.PrintLine(PageText(txtpage.Text()));
+}
+
+void PageLayout::PrintStationLine() { printer_.PrintLine(StationLine(Text6.Text())); }
+
+}  // namespace qx

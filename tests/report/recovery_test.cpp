@@ -1,0 +1,285 @@
+// Printer failures during the report: the alert, Yes repeating the failed
+// step, No abandoning the report; and the recovery mechanism on its own.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/fake_printer.h"
+#include "platform/runtime_error.h"
+#include "report/printer_recovery.h"
+#include "tests/report/report_fixture.h"
+
+namespace qx {
+namespace {
+
+using testing::ReportHarness;
+namespace golden = testing::golden;
+
+// Every printer operation is one Write: a page header is 12 of them (the
+// date line three: date, tab, page), a contact line one, a mode summary 7
+// (its second line three: label, tab, count).
+constexpr int kHeaderWrites = 12;
+constexpr int kSummaryWrites = 7;
+constexpr int kSectionOfOne = kHeaderWrites + 1 + kSummaryWrites;
+
+class RecoveryTest : public ::testing::Test {
+  protected:
+    FakePrinterDevice device;
+    ReportHarness h{device};
+};
+
+TEST_F(RecoveryTest, OutOfPaperInTheContactLinesRepeatsTheFailedLine) {
+    h.AddContacts("20m SSB", 5);
+    device.FailAtWrite(kHeaderWrites + 3, kPrinterOutOfPaper, 10);
+    h.Print("W1AW", "yy");
+    EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{"PRINTER OUT OF PAPER"});
+    const std::string third = golden::ContactLines("20m SSB", 2, 1);
+    EXPECT_EQ(device.Bytes(), golden::Header(1, "20m SSB") + golden::ContactLines("20m SSB", 0, 2) +
+                                  third.substr(0, 10) + third +
+                                  golden::ContactLines("20m SSB", 3, 2) +
+                                  golden::Summary("20m SSB", 5) + golden::Totals(2, 5));
+}
+
+TEST(RecoveryStepTest, AlertMessageFollowsTheErrorCodes) {
+    struct Case {
+        std::vector<int> codes;  // the first contact line fails with each in turn
+        std::vector<std::string> alerts;
+    };
+    const Case cases[] = {
+        {{kPrinterDeviceFault}, {"PRINTER OFFLINE"}},
+        {{kPrinterTimeout}, {"DEVICE TIMEOUT"}},
+        {{kPrinterIoError}, {""}},
+        {{kPrinterOutOfPaper, kPrinterIoError}, {"PRINTER OUT OF PAPER", "PRINTER OUT OF PAPER"}},
+        {{kPrinterIoError, kPrinterDeviceFault, kPrinterUnavailable, kPrinterTimeout},
+         {"", "PRINTER OFFLINE", "PRINTER OFFLINE", "DEVICE TIMEOUT"}},
+    };
+    for (const Case& c : cases) {
+        FakePrinterDevice fresh;
+        ReportHarness run(fresh);
+        run.AddContacts("80m VOICE", 1);
+        for (std::size_t k = 0; k < c.codes.size(); ++k)
+            fresh.FailAtWrite(kHeaderWrites + 1 + static_cast<int>(k), c.codes[k]);
+        run.Print("W1AW", "y" + std::string(c.codes.size(), 'y'));
+        EXPECT_EQ(run.AlertTexts(), c.alerts) << ::testing::PrintToString(c.codes);
+        for (const auto& box : run.boxes) EXPECT_NE(box.title, "") << box.text;
+        EXPECT_EQ(fresh.Bytes(), golden::Header(1, "80m VOICE") +
+                                     golden::ContactLines("80m VOICE", 0, 1) +
+                                     golden::Summary("80m VOICE", 1) + golden::Totals(2, 1))
+            << ::testing::PrintToString(c.codes);
+    }
+}
+
+TEST_F(RecoveryTest, NoPrinterPortRepeatsTheHeaderWithTheNextPageNumber) {
+    h.AddContacts("30m CW", 1);
+    device.FailOpen(kPrinterUnavailable, 2);
+    h.Print("W1AW", "yyy");
+    ASSERT_EQ(h.boxes.size(), 3u);
+    EXPECT_EQ(h.boxes[1].title, "Printer Alert:");
+    EXPECT_EQ(h.AlertTexts(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(device.Bytes(), golden::Header(3, "30m CW") + golden::ContactLines("30m CW", 0, 1) +
+                                  golden::Summary("30m CW", 1) + golden::Totals(4, 1));
+}
+
+TEST_F(RecoveryTest, NoAfterFailedOpensLeavesTheCounterAdvanced) {
+    h.AddContacts("30m CW", 2);
+    device.FailEveryOpen(kPrinterUnavailable);
+    h.Print("w1aw", "yyyn");
+    EXPECT_EQ(h.AlertTexts().size(), 3u);
+    EXPECT_EQ(device.Bytes(), "");
+    EXPECT_EQ(h.txtpage.Text(), " 3");
+    EXPECT_EQ(h.Text6.Text(), "W1AW");
+    EXPECT_EQ(h.List2.Text(), "30m CW");
+    EXPECT_EQ(h.List1.ListIndex(), 0);
+}
+
+TEST_F(RecoveryTest, FailedThirdPageHeaderIsPrintedAsPageFour) {
+    for (const char* bandMode : {"160m VOICE", "80m CW", "40m SSB"}) h.AddContacts(bandMode, 1);
+    // Page 3's header, in its page number after "Page".
+    device.FailAtWrite(2 * kSectionOfOne + 6, kPrinterOutOfPaper, 4);
+    h.Print("W1AW", "yy");
+    int page = 1;
+    std::string expected = golden::Section("160m VOICE", 1, page);
+    expected += golden::Section("80m CW", 1, page);
+    expected += "\f\r\n\r\n\r\n" + golden::kDateLine + "Page";
+    expected += golden::Header(4, "40m SSB") + golden::ContactLines("40m SSB", 0, 1) +
+                golden::Summary("40m SSB", 1) + golden::Totals(5, 3);
+    EXPECT_EQ(device.Bytes(), expected);
+    EXPECT_EQ(h.txtpage.Text(), " 5");
+}
+
+TEST(RecoveryStepTest, FailedTotalsHeadingLineIsPrintedAgainAlone) {
+    // After the one section and the empty line: form feed, two empty lines,
+    // then the date line's date, tab and page.
+    constexpr int kTotalsFormFeed = kSectionOfOne + 2;
+    constexpr int kTotalsPage = kSectionOfOne + 7;
+    const std::string clean = [] {
+        int page = 1;
+        std::string bytes = golden::Section("20m SSB", 1, page);
+        return bytes + golden::Totals(page, 1);
+    }();
+    std::string pageRepeated = clean;
+    // The repeated date line does not fit after column 54: it starts a new line.
+    pageRepeated.insert(pageRepeated.rfind("Date: "), golden::kDateLine + "\r\n");
+    struct Case {
+        int write;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{kTotalsFormFeed, clean}, Case{kTotalsPage, pageRepeated}}) {
+        FakePrinterDevice fresh;
+        ReportHarness run(fresh);
+        run.AddContacts("20m SSB", 1);
+        fresh.FailAtWrite(c.write, kPrinterDeviceFault);
+        run.Print("W1AW", "yy");
+        EXPECT_EQ(run.AlertTexts(), std::vector<std::string>{"PRINTER OFFLINE"}) << c.write;
+        EXPECT_EQ(fresh.Bytes(), c.bytes) << "failing write " << c.write;
+        EXPECT_EQ(run.txtpage.Text(), " 2") << c.write;
+    }
+}
+
+TEST(RecoveryStepTest, EitherHalfOfTheModeCountLineIsRepeatedAlone) {
+    constexpr int kLabel = kHeaderWrites + 3;  // after the contact line and the empty line
+    struct Case {
+        int write;
+        std::size_t accepted;
+        std::vector<std::string> lines;  // printed from the summary's second line on
+    };
+    const std::string label = "Stations worked in mode: 20m SSB";
+    const Case cases[] = {
+        {kLabel, 7, {"Station" + label + "=  1"}},
+        {kLabel + 1, 3, {label + "       =  1"}},
+        {kLabel + 2, 2, {label + "       = ", std::string(39, ' ') + "=  1"}},
+    };
+    for (const Case& c : cases) {
+        FakePrinterDevice fresh;
+        ReportHarness run(fresh);
+        run.AddContacts("20m SSB", 1);
+        fresh.FailAtWrite(c.write, kPrinterOutOfPaper, c.accepted);
+        run.Print("W1AW", "yy");
+        const std::vector<std::string> lines = fresh.Lines();
+        ASSERT_GT(lines.size(), 13u);
+        EXPECT_EQ(lines[10], golden::ContactLines("20m SSB", 0, 1).substr(0, 40));
+        EXPECT_EQ(lines[11], "") << c.write;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.begin() + 12 + c.lines.size()),
+                  c.lines)
+            << "failing write " << c.write;
+        EXPECT_EQ(lines[12 + c.lines.size()], "                         Bonus Points: = ")
+            << c.write;
+    }
+}
+
+TEST_F(RecoveryTest, NoAbandonsTheReportAndTheNextStartsAfresh) {
+    h.AddContacts("20m SSB", 3);
+    device.FailAtWrite(kHeaderWrites + 2, kPrinterOutOfPaper, 5);
+    h.Print("W1AW", "yn");
+    EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{"PRINTER OUT OF PAPER"});
+    EXPECT_EQ(device.Bytes(), golden::Header(1, "20m SSB") + golden::ContactLines("20m SSB", 0, 1) +
+                                  golden::ContactLines("20m SSB", 1, 1).substr(0, 5));
+    EXPECT_EQ(h.txtpage.Text(), " 1");
+    EXPECT_EQ(h.Text6.Text(), "W1AW");
+    EXPECT_EQ(h.List2.Text(), "20m SSB");
+    EXPECT_EQ(h.List1.ListIndex(), 1);
+
+    device.ClearBytes();
+    device.FailAtWrite(kHeaderWrites + 1, kPrinterIoError);
+    h.Print("W1AW", "yy");
+    EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{""});
+    int page = 2;
+    std::string expected = golden::Section("20m SSB", 3, page);
+    EXPECT_EQ(device.Bytes(), expected + golden::Totals(page, 3));
+}
+
+// The mechanism alone, on units that fail as the test says.
+class PrinterRecoveryTest : public ::testing::Test {
+  protected:
+    PrinterRecoveryTest() {
+        backend.SetFallback([this]() -> std::optional<Event> {
+            const auto* box = dynamic_cast<const MessageBoxView*>(kit.TopModal());
+            if (!box || answers.empty()) return std::nullopt;
+            EXPECT_EQ(box->Title(), "Printer Alert:");
+            alerts.push_back(box->Lines().empty() ? "" : box->Lines()[0]);
+            const char answer = answers.front();
+            answers.erase(0, 1);
+            return Event::Char(static_cast<std::uint8_t>(answer));
+        });
+    }
+
+    HeadlessBackend backend;
+    Toolkit kit{backend};
+    PrinterRecovery recovery{kit};
+    std::string answers;
+    std::vector<std::string> alerts;
+};
+
+TEST(AlertMessageTest, OwnTextsForThreeCodesOthersKeepThePrevious) {
+    EXPECT_EQ(AlertMessage(25, ""), "PRINTER OFFLINE");
+    EXPECT_EQ(AlertMessage(27, "PRINTER OFFLINE"), "PRINTER OUT OF PAPER");
+    EXPECT_EQ(AlertMessage(24, ""), "DEVICE TIMEOUT");
+    EXPECT_EQ(AlertMessage(57, "PRINTER OUT OF PAPER"), "PRINTER OUT OF PAPER");
+    EXPECT_EQ(AlertMessage(68, ""), "");
+    EXPECT_EQ(AlertMessage(kOutOfMemory, "DEVICE TIMEOUT"), "DEVICE TIMEOUT");
+}
+
+TEST(TrappedCodeTest, FailuresReachTheAlertWithTheirOwnCodes) {
+    EXPECT_EQ(TrappedCode(PrinterError(kPrinterIoError, "")), kPrinterIoError);
+    EXPECT_EQ(TrappedCode(RuntimeError(kIllegalFunctionCall, "Illegal function call")),
+              kIllegalFunctionCall);
+    EXPECT_EQ(TrappedCode(std::bad_alloc()), kOutOfMemory);
+    EXPECT_EQ(TrappedCode(std::runtime_error("other")), kInternalError);
+    EXPECT_EQ(TrappedCode(std::logic_error("a bug")), std::nullopt);
+    EXPECT_EQ(TrappedCode(ReportAbandoned()), std::nullopt);
+}
+
+TEST_F(PrinterRecoveryTest, OffFailuresGoToTheCaller) {
+    EXPECT_FALSE(recovery.On());
+    EXPECT_THROW(recovery.Step([] { throw PrinterError(kPrinterOutOfPaper, ""); }), PrinterError);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(PrinterRecoveryTest, YesRepeatsTheUnitWhateverFailed) {
+    int runs = 0;
+    answers = "yyy";
+    {
+        const PrinterRecovery::Scope on(recovery);
+        recovery.Step([&] {
+            switch (++runs) {
+                case 1:
+                    throw PrinterError(kPrinterOutOfPaper, "");
+                case 2:
+                    throw InvalidPropertyArrayIndex();
+                case 3:
+                    throw std::bad_alloc();
+            }
+        });
+        EXPECT_EQ(recovery.Message(), "PRINTER OUT OF PAPER");
+    }
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(alerts, std::vector<std::string>(3, "PRINTER OUT OF PAPER"));
+    EXPECT_FALSE(recovery.On());
+    EXPECT_EQ(recovery.Message(), "");
+}
+
+TEST_F(PrinterRecoveryTest, NoAbandonsAndProgrammingErrorsAreNotTrapped) {
+    const PrinterRecovery::Scope on(recovery);
+    answers = "n";
+    int runs = 0;
+    EXPECT_THROW(recovery.Step([&] {
+        ++runs;
+        throw PrinterError(kPrinterTimeout, "");
+    }),
+                 ReportAbandoned);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(alerts, std::vector<std::string>{"DEVICE TIMEOUT"});
+    EXPECT_THROW(recovery.Step([] { throw std::logic_error("a bug"); }), std::logic_error);
+    // A step inside a step: No in the inner one ends both.
+    answers = "n";
+    EXPECT_THROW(
+        recovery.Step([&] { recovery.Step([] { throw PrinterError(kPrinterDeviceFault, ""); }); }),
+        ReportAbandoned);
+    EXPECT_EQ(alerts.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,52 @@
+// The whole Field Day report over 100,000 contacts spread over the 44
+// band/modes, printed to a character device that takes every byte.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/quorvex_form.h"
+#include "log/contact_line.h"
+#include "platform/clock.h"
+#include "platform/device_printer.h"
+#include "platform/headless_backend.h"
+#include "platform/list_box.h"
+#include "platform/printer.h"
+#include "platform/toolkit.h"
+#include "report/field_day_report.h"
+
+namespace qx {
+namespace {
+
+constexpr int kContacts = 100000;
+
+void BM_FieldDayReport(benchmark::State& state) {
+    HeadlessBackend backend;
+    Toolkit kit(backend);
+    Window& form = kit.Create(QuorvexWindow());
+    const std::vector<std::string>& table = BandModeTable();
+    for (const std::string& name : table) form.Get<ListBox>("List2").AddItem(name);
+    std::vector<std::string> lines;
+    lines.reserve(kContacts);
+    for (int i = 0; i < kContacts; ++i) {
+        const int n = (i * 7919) % kContacts;
+        lines.push_back(ContactLine("K" + std::to_string(n) + "AB", std::to_string(n % 40) + "A",
+                                    "14:05:09 06-27-2026", table[n % table.size()], "Y"));
+    }
+    form.Get<ListBox>("List1").AddItems(std::move(lines));
+    DevicePrinter device("/dev/null");
+    LinePrinter printer(device);
+    FakeClock clock;
+    FieldDayReport report(form, printer, clock);
+    for (auto _ : state) {
+        backend.Type("W1AW\ry");
+        report.ctlreports_Click();
+    }
+    state.counters["contacts"] = kContacts;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kContacts);
+}
+BENCHMARK(BM_FieldDayReport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qx

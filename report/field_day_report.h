@@ -1,0 +1,64 @@
+#pragma once
+// The Field Day report, printed from the menu item `ctlreports`. It asks for
+// the station call sign (kept upper-cased in `Text6`) and for confirmation,
+// then makes one pass over the contact list `List1` per band/mode of `List2`,
+// in table order, selecting each item in turn: every contact line that holds
+// the band/mode name (case-sensitive) prints its first 40 characters and
+// scores one point. Each band/mode with contacts gets pages of its own, at
+// most 40 contact lines a page, and a summary with its count; a totals page
+// with the grand total ends the report.
+//
+// Once the confirmation is answered every printed step runs under printer
+// recovery: a failure shows the "Printer Alert:" box, Yes repeats the step and
+// No abandons the report where it stands. The report keeps nothing between
+// runs but what the controls hold: the call sign, the page counter and the
+// selections the passes left.
+//
+// Counts are single precision and indexes int, so a report over some hundred
+// thousand contacts counts exactly.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/list_box.h"
+#include "platform/printer.h"
+#include "platform/text_box.h"
+#include "platform/toolkit.h"
+#include "platform/window.h"
+#include "report/page_layout.h"
+#include "report/printer_recovery.h"
+
+namespace qx {
+
+class FieldDayReport {
+  public:
+    // Binds `List1`, `List2`, `Text6` and `txtpage` of `form`; the boxes are
+    // shown through the form's toolkit.
+    FieldDayReport(Window& form, LinePrinter& printer, Clock& clock);
+    FieldDayReport(const FieldDayReport&) = delete;
+    FieldDayReport& operator=(const FieldDayReport&) = delete;
+
+    void ctlreports_Click();
+    void PrintPageHeader() { pages_.PrintPageHeader(); }
+    void PrintTotalsHeading() { pages_.PrintTotalsHeading(); }
+
+  private:
+    void PrintReport();
+    void PrintModeSummary(const std::string& bandMode, float modeCount);
+    void PrintTotalsBlock(float grandTotal);
+    // Each line its own step.
+    template <std::size_t N>
+    void PrintLines(const std::array<std::string_view, N>& lines);
+
+    Toolkit& kit_;
+    LinePrinter& printer_;
+    PrinterRecovery recovery_;
+    PageLayout pages_;
+    ListBox& List1;
+    ListBox& List2;
+    TextBox& Text6;
+};
+
+}  // namespace qx
