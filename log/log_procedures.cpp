@@ -2,6 +2,8 @@
 
 #include "log/contact_line.h"
 
+#include <malloc.h>
+
 namespace qx {
 
 std::string ComposeContactLine(const EntryBoxes& b) {
@@ -18,6 +20,11 @@ void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log) {
     auto entries = log.Load();
     if (!entries) throw LogUnreadable(entries.error());
     List1.AddItems(std::move(entries.value()));
+#ifdef __GLIBC__
+    // The list keeps its own copy of the texts, in list order; hand the pages
+    // the file's copy used back to the system.
+    malloc_trim(0);
+#endif
 }
 
 FileStatus RewriteLogWithout(ListBox& List1, int without, LogFile& log) {

@@ -57,7 +57,12 @@ void ListBox::AddItems(std::vector<std::string> items) {
     std::merge(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
                std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()),
                std::back_inserter(merged), SortsBefore);
-    items_ = std::move(merged);
+    // Copy the texts once more in list order, so that they lie in memory in
+    // that order and a pass over the list (Find, the report) streams through
+    // them instead of hopping about the heap.
+    items_.clear();
+    items_.reserve(merged.size());
+    for (const auto& item : merged) items_.emplace_back(item);
     if (oldSelected >= 0) selected_ = oldSelected + static_cast<int>(before);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <cstring>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -131,8 +133,12 @@ std::string_view TrimLeadingSpaces(std::string_view text) {
 }
 
 std::size_t InStr(std::string_view haystack, std::string_view needle) {
-    const std::size_t at = haystack.find(needle);
-    return at == std::string_view::npos ? 0 : at + 1;
+    if (needle.empty()) return 1;
+    // glibc's memmem beats a first-byte scan on contact lines, whose dates are
+    // full of the digits band names begin with; the report calls this 44 times
+    // per contact.
+    const void* at = memmem(haystack.data(), haystack.size(), needle.data(), needle.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - haystack.data()) + 1 : 0;
 }
 
 std::string_view LeftOf(std::string_view text, std::size_t n) { return text.substr(0, n); }

@@ -2,6 +2,7 @@
 
 #include "platform/cp850.h"
 #include "platform/text.h"
+#include "report/band_mode_search.h"
 #include "report/report_lines.h"
 
 namespace qx {
@@ -49,6 +50,7 @@ void FieldDayReport::PrintReport() {
     for (int i = 0; i < bandModes; ++i) {
         recovery_.Step([&] { List2.SetListIndex(i); });
         const std::string& bandMode = List2.Text();
+        const BandModeSearch inContactLine(bandMode);
         bool sectionStarted = false;
         bool modeHasContacts = false;
         float linesOnPage = kHeaderLines;
@@ -56,7 +58,7 @@ void FieldDayReport::PrintReport() {
         for (int j = 0; j < contacts; ++j) {
             recovery_.Step([&] { List1.SetListIndex(j); });
             const std::string& contactLine = List1.Text();
-            if (InStr(contactLine, bandMode) == 0) continue;
+            if (inContactLine.In(contactLine) == 0) continue;
             modeHasContacts = true;
             if (!sectionStarted) {
                 PrintPageHeader();
