@@ -77,6 +77,7 @@ class Reader {
             if (c == ',') {
                 ++pos_;
                 tail_ = kAtBoundary;
+                afterLineFeed = false;
                 break;
             }
             if (c == '\r' && !afterLineFeed) {
@@ -88,6 +89,8 @@ class Reader {
             if (afterLineFeed || (c == '\t' && entry.empty())) continue;
             entry += c;
         }
+        // The data ended right after a line feed: a CR there would not end the
+        // entry, so an append must begin with a comma.
         if (afterLineFeed) tail_ = kAfterLineFeed;
         entry.resize(TrimTrailingSpaces(entry).size());
         Limit(entry);

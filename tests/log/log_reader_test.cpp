@@ -117,6 +117,8 @@ TEST(LogReader, SeparatorLetsAnAppendedEntryReadWhole) {
         {"LF ending unquoted text", "A\n", {}},
         {"LF after a whole entry", "\"A\"\r\n\n", {}},
         {"CR kept after an LF", "A\n\r", {}},
+        {"comma after an LF", "K7LF\n,", {}},
+        {"LF then comma then spaces", "A\n,  ", {}},
         {"only spaces", "   ", {}},
         {"quote inside a line", "\"W1\"A\"\r\n", {}},
         {"empty quoted entry then a quote", "\"\"\"\r\n", {}},
