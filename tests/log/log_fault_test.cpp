@@ -19,6 +19,7 @@
 #include "log/log_file.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/test_mount.h"
 
 namespace qx {
 namespace {
@@ -27,6 +28,7 @@ using testing::Entries;
 using testing::NamesIn;
 using testing::ReadFile;
 using testing::TempDir;
+using testing::TestMount;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
@@ -42,68 +44,22 @@ Lines ContactLines(int count, char band) {
     return lines;
 }
 
-// A mount on a directory, undone when the object goes away.
-class Mount {
-  public:
-    Mount() = default;
-    Mount(const Mount&) = delete;
-    Mount& operator=(const Mount&) = delete;
-    ~Mount() {
-        if (!target_.empty()) ::umount2(target_.c_str(), MNT_DETACH);
-    }
-
-    // Empty on success, otherwise why not.
-    std::string Tmpfs(const std::string& target, const char* options) {
-        if (::mount("tmpfs", target.c_str(), "tmpfs", 0, options) != 0) return Why();
-        target_ = target;
-        return "";
-    }
-    std::string ReadOnlyBind(const std::string& source, const std::string& target) {
-        if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) return Why();
-        target_ = target;
-        if (::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
-            0) {
-            return Why();
-        }
-        return "";
-    }
-
-  private:
-    static std::string Why() { return std::string("mount failed: ") + std::strerror(errno); }
-    std::string target_;
-};
-
-#define SKIP_UNLESS_ROOT() \
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount file systems"
-
 #define SKIP_IF_FAILED(mountResult) \
     if (const std::string why = (mountResult); !why.empty()) GTEST_SKIP() << why
-
-// Fills the rest of the file system holding `path` until it refuses more.
-void Fill(const std::string& path) {
-    FILE* filler = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(filler, nullptr) << std::strerror(errno);
-    std::setvbuf(filler, nullptr, _IONBF, 0);
-    const std::string block(4096, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    std::fclose(filler);
-}
 
 class FullDisk : public ::testing::Test {
   protected:
     void SetUp() override {
-        SKIP_UNLESS_ROOT();
-        SKIP_IF_FAILED(mount_.Tmpfs(dir_.path(), "size=64k,mode=0755"));
+        SKIP_IF_FAILED(mount_.MountTmpfs(dir_.path(), "size=64k,mode=0755"));
         // A tmpfs hands out whole 4 KiB pages: a log of exactly one page leaves
         // no room in it for one more byte.
         WriteFile(log_, old_);
         ASSERT_EQ(old_.size(), 4096u);
-        Fill(dir_.File("filler"));
+        ASSERT_TRUE(mount_.Fill());
     }
 
     TempDir dir_;
-    Mount mount_;
+    TestMount mount_;
     const std::string log_ = dir_.File("quorvex.log");
     const std::string old_ = Entries(ContactLines(64, '2'));
 };
@@ -119,7 +75,7 @@ TEST_F(FullDisk, AppendFailsWithNoSpaceAndThenSucceedsOnce) {
     EXPECT_EQ(failed->Reason(), "No space left on device");
     EXPECT_EQ(ReadFile(log_), old_);
 
-    std::filesystem::remove(dir_.File("filler"));
+    mount_.Free();
     ASSERT_EQ(log.Append(line), std::nullopt);
     EXPECT_EQ(ReadFile(log_), old_ + LogEntry(line));
     EXPECT_EQ(NamesIn(dir_.path()), Lines{"quorvex.log"});
@@ -131,17 +87,16 @@ TEST_F(FullDisk, RewriteFailsAndKeepsTheOldLog) {
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(failed->error, ENOSPC) << failed->Describe();
     EXPECT_EQ(ReadFile(log_), old_);
-    EXPECT_EQ(NamesIn(dir_.path()), (Lines{"filler", "quorvex.log"}));
+    EXPECT_EQ(NamesIn(dir_.path()), (Lines{".filler", "quorvex.log"}));
 }
 
 TEST(ReadOnlyMount, AppendAndRewriteFailAndChangeNothing) {
-    SKIP_UNLESS_ROOT();
     TempDir source;
     TempDir target;
     const std::string old = Entries(ContactLines(3, '2'));
     WriteFile(source.File("quorvex.log"), old);
-    Mount mount;
-    SKIP_IF_FAILED(mount.ReadOnlyBind(source.path(), target.path()));
+    TestMount mount;
+    SKIP_IF_FAILED(mount.BindReadOnly(source.path(), target.path()));
 
     LogFile log(target.path());
     ASSERT_EQ(log.Lock(), std::nullopt);

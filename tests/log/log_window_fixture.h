@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "log/contact_line.h"
+#include "tests/support/test_mount.h"
 #include "platform/headless_backend.h"
 #include "platform/modal_box.h"
 #include "platform/toolkit.h"
@@ -68,48 +69,7 @@ inline std::string FocusName(const Window& w) {
 // A tmpfs of `kTmpfsBytes` over a directory for the lifetime of the object.
 // tmpfs hands out whole 4 KiB pages, so a file whose size ends on a page
 // boundary needs a new page for its next byte.
-class TmpfsMount {
-  public:
-    static constexpr const char* kOptions = "size=64k";
-
-    // Empty on success, otherwise why the mount could not be made.
-    std::string MountOver(const std::string& dir) {
-        if (::geteuid() != 0) return "needs root to mount a tmpfs";
-        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, kOptions) != 0)
-            return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-        dir_ = dir;
-        return "";
-    }
-    ~TmpfsMount() {
-        if (!dir_.empty()) ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-
-    // Takes every free page with a file of its own; true when the fs is full.
-    bool Fill() {
-        const std::string path = Filler();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (fd < 0) return false;
-        const std::string block(4096, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        while (::write(fd, "x", 1) > 0) {
-        }
-        const bool full = errno == ENOSPC;
-        ::close(fd);
-        return full;
-    }
-    void Free() { ::unlink(Filler().c_str()); }
-
-    bool MakeReadOnly() { return Remount(MS_RDONLY); }
-    bool MakeWritable() { return Remount(0); }
-
-  private:
-    bool Remount(unsigned long flags) {
-        return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | flags, kOptions) == 0;
-    }
-    std::string Filler() const { return dir_ + "/.filler"; }
-    std::string dir_;
-};
+using TmpfsMount = TestMount;
 
 // 64 contact lines of 60 characters: as log entries they fill exactly one
 // tmpfs page (4096 bytes).
