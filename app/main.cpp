@@ -7,6 +7,7 @@
 
 #include "app/backend_slot.h"
 #include "app/command_line.h"
+#include "app/printer_device.h"
 #include "app/program.h"
 #include "log/log_procedures.h"
 #include "platform/clock.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     log.RemoveStaleTemporaries();
 
     SystemClock clock;
-    DevicePrinter device;
+    DevicePrinter device(PrinterDevicePath());
     LinePrinter printer(device);
     BackendSlot slot;
     Program program(slot, clock, printer, log);

@@ -1,44 +1,12 @@
 #include "app/quorvex_form.h"
 
+#include "app/form_controls.h"
+
 namespace qx {
 namespace {
 
 // Double quotes cannot be stored in a log entry, so the entry boxes refuse them.
 constexpr const char* kRefusedInEntryBoxes = "\"";
-
-ControlDef Box(int index, const char* name, int top, int left, int height, int width, int tab, bool shown,
-               const char* text, int border, int bg, int fg, bool tabStop, const char* refused = "") {
-    return ControlDef{index, name, ControlKind::TextBox, top, left, height, width, tab, shown, text,
-                      bg,    fg,   border,               false, tabStop, refused};
-}
-
-ControlDef Label(int index, const char* name, int top, int left, int height, int width, int tab, bool shown,
-                 std::string caption) {
-    return ControlDef{index, name, ControlKind::Label, top, left, height, width, tab, shown, std::move(caption),
-                      3,     0,    0,                  false, false};
-}
-
-ControlDef Button(int index, const char* name, int top, int left, int height, int width, int tab,
-                  const char* caption) {
-    return ControlDef{index, name, ControlKind::CommandButton, top, left, height, width, tab, true, caption,
-                      1,     15,   0,                          false, true};
-}
-
-ControlDef List(int index, const char* name, int top, int left, int height, int width, int tab, bool shown,
-                bool sorted) {
-    return ControlDef{index, name, ControlKind::ListBox, top, left, height, width, tab, shown, "",
-                      3,     0,    0,                    sorted, true};
-}
-
-ControlDef Menu(int index, const char* name, const char* caption) {
-    ControlDef d;
-    d.index = index;
-    d.name = name;
-    d.kind = ControlKind::MenuItem;
-    d.caption = caption;
-    d.tabStop = false;
-    return d;
-}
 
 }  // namespace
 
@@ -85,30 +53,6 @@ WindowDef QuorvexWindow() {
         Menu(20, "ctlreports", "&Print reports"),
         Menu(21, "ctlabout", "&About"),
         Menu(22, "ctlexit", "&Exit"),
-    };
-    return w;
-}
-
-WindowDef QxaboutWindow() {
-    WindowDef w;
-    w.name = "Qxabout";
-    w.caption = "About Quorvex...";
-    w.top = 3, w.left = 13, w.height = 16, w.width = 53;
-    w.borderStyle = 1;
-    w.background = 3, w.foreground = 3;
-    // The postal block is laid out in rows of 34 with runs of blanks.
-    const std::string postal = std::string("The Quorvex project               ") +
-                               "Problems and wishes go to the     " +
-                               "project's issue tracker.          " +
-                               "Contacts are kept in quorvex.log, " + "in the directory of each start.";
-    w.controls = {
-        Label(1, "Label1", 1, 4, 1, 44, 0, true, "Tevrin's Quorvex System - a Field Day logger"),
-        Label(2, "Label2", 3, 1, 5, 49, 1, true,
-              "Quorvex logs the contacts of an amateur-radio Field Day station: call sign, exchange, time, "
-              "band and mode, in a plain text log file. It is written and looked after by the Quorvex "
-              "project."),
-        Label(3, "Label3", 8, 1, 6, 34, 2, true, postal),
-        Button(4, "Command1", 9, 39, 3, 10, 3, "&Exit"),
     };
     return w;
 }

@@ -23,7 +23,7 @@ class DevicePrinter final : public PrinterDevice {
     static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
     // Opens nothing yet; ignores SIGPIPE for the process.
-    explicit DevicePrinter(std::string path = QUORVEX_PRINTER_DEVICE,
+    explicit DevicePrinter(std::string path,
                            std::chrono::milliseconds timeout = kDefaultTimeout);
     ~DevicePrinter() override;
     DevicePrinter(const DevicePrinter&) = delete;
