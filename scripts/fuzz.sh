@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build/fuzz and gives each a short
+# run over its corpus in fuzz/corpus/<target> (new inputs go to
+# build/fuzz/corpus/<target>, not into the repository). Skips, with exit code
+# 0, where clang or its fuzzer runtime is missing.
+#   scripts/fuzz.sh [TARGET...]   targets: log_reader key_pipeline (default both)
+#   QUORVEX_FUZZ_SECONDS          length of each run (default 10)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$here/build/fuzz"
+seconds="${QUORVEX_FUZZ_SECONDS:-10}"
+
+skip() {
+  echo "fuzz: skipped: $*"
+  exit 0
+}
+command -v clang >/dev/null 2>&1 && command -v clang++ >/dev/null 2>&1 ||
+  skip "clang is not installed (scripts/deps.sh test installs clang and libclang-rt-dev)"
+probe="$(mktemp -d)"
+trap 'rm -rf "$probe"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/p.cpp"
+clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1 ||
+  skip "clang's fuzzer runtime is missing (install libclang-rt-dev, or libclang-rt-14-dev)"
+
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUORVEX_FUZZ=ON -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_log_reader fuzz_key_pipeline
+
+run() {
+  local target="$1"
+  shift
+  local work="$build/corpus/$target" out="$build/$target.out"
+  mkdir -p "$work"
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/" "$@" \
+    "$work" "$here/fuzz/corpus/$target" >"$out" 2>&1; then
+    tail -n 60 "$out" >&2
+    echo "fuzz: $target FAILED; the input that failed is in $build (crash-*), the log is $out" >&2
+    exit 1
+  fi
+  local runs
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$out")"
+  echo "fuzz: $target: ${runs:-?} runs in ${seconds}s, corpus $(find "$work" "$here/fuzz/corpus/$target" -type f | wc -l) inputs"
+}
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(log_reader key_pipeline)
+for target in "${targets[@]}"; do
+  case "$target" in
+    log_reader) run log_reader -max_len=4096 ;;
+    key_pipeline) run key_pipeline -max_len=512 -dict="$here/fuzz/key_pipeline.dict" ;;
+    *) echo "fuzz: no target named $target" >&2; exit 2 ;;
+  esac
+done
