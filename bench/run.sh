@@ -11,12 +11,12 @@
 #     they find to a file, as the report does);
 #   - resident memory after loading (VmRSS) and its peak (VmHWM) against the
 #     size of the log.
-#   QUORVEX_BENCH_RUNS   runs per timed command (default 11)
+#   QUORVEX_BENCH_RUNS   runs per timed command (default 21)
 #   QUORVEX_BENCH_SIZES  contact counts (default "1000 10000 100000")
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build/bench"
-runs="${QUORVEX_BENCH_RUNS:-11}"
+runs="${QUORVEX_BENCH_RUNS:-21}"
 sizes="${QUORVEX_BENCH_SIZES:-1000 10000 100000}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEX_TESTS=OFF >/dev/null
