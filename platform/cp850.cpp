@@ -119,7 +119,7 @@ long DecodeUtf8(std::string_view& in) {
 
 }  // namespace
 
-std::uint8_t UpperCase850(std::uint8_t byte) { return kUpper[byte]; }
+const std::array<std::uint8_t, 256> detail::kUpperCase850 = kUpper;
 
 std::string UpperCase850(std::string_view text) {
     std::string out(text);

@@ -1,6 +1,7 @@
 #pragma once
 // Code page 850, the program's 8-bit character set: the upper-case rule and
 // the table to and from Unicode used at the terminal edge.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,7 +11,11 @@ namespace qx {
 // The upper-case rule: a-z to A-Z; the lower-case letters above 127 to their
 // code page 850 partners; eth (0xD0) and dotless i (0xD5) unchanged; y
 // diaeresis, feminine and masculine ordinal to Y, A and O; all else unchanged.
-std::uint8_t UpperCase850(std::uint8_t byte);
+namespace detail {
+extern const std::array<std::uint8_t, 256> kUpperCase850;
+}
+// Inline: sorting, Find and the file list call it for every byte they compare.
+inline std::uint8_t UpperCase850(std::uint8_t byte) { return detail::kUpperCase850[byte]; }
 std::string UpperCase850(std::string_view text);
 
 // The Unicode code point of a code page 850 byte. Bytes 0-31 and 127 map to

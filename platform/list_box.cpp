@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/collate.h"
+#include "platform/cp850.h"
 #include "platform/runtime_error.h"
 
 namespace qx {
@@ -10,6 +11,16 @@ namespace {
 const std::string kEmpty;
 
 bool SortsBefore(const std::string& a, const std::string& b) { return Collate(a, b) < 0; }
+
+// The first 8 bytes after the upper-case rule, the first byte highest, a short
+// text padded with zeros: when two keys differ they order the texts as
+// Collate does; equal keys leave it to Collate.
+std::uint64_t CollationKey(const std::string& text) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < text.size() ? UpperCase850(static_cast<std::uint8_t>(text[i])) : 0);
+    return key;
+}
 }  // namespace
 
 ListBox::ListBox(Window& owner, const ControlDef& def) : Control(owner, def), sorted_(def.sorted) {}
@@ -42,27 +53,47 @@ void ListBox::AddItems(std::vector<std::string> items) {
     // Adding one by one puts each new item before its equals, so among equal
     // items the later added stands first: reverse, then sort stably. New items
     // also go before equal ones already in the list, which std::merge gives by
-    // taking from its first range on ties.
-    std::reverse(items.begin(), items.end());
-    std::stable_sort(items.begin(), items.end(), SortsBefore);
-    const int oldSelected = selected_;
-    std::vector<std::string> merged;
-    merged.reserve(items.size() + items_.size());
+    // taking from its first range on ties. The sort and the merge work on
+    // pointers; the texts are then copied once, in list order, so that they lie
+    // in memory in that order and a pass over the list (Find, the report)
+    // streams through them instead of hopping about the heap.
+    using Text = const std::string*;
+    const auto textBefore = [](Text a, Text b) { return Collate(*a, *b) < 0; };
+    // The sort compares the first 8 upper-cased bytes packed into a number
+    // first, so that it seldom has to look at the texts themselves.
+    struct Keyed {
+        std::uint64_t key;
+        Text text;
+    };
+    const auto keyedBefore = [](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : Collate(*a.text, *b.text) < 0;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    for (auto it = items.rbegin(); it != items.rend(); ++it) keyed.push_back({CollationKey(*it), &*it});
+    std::stable_sort(keyed.begin(), keyed.end(), keyedBefore);
+    std::vector<Text> added;
+    added.reserve(keyed.size());
+    for (const Keyed& k : keyed) added.push_back(k.text);
+    std::vector<Keyed>().swap(keyed);
+    std::vector<Text> present;
+    present.reserve(items_.size());
+    for (const auto& item : items_) present.push_back(&item);
+    std::vector<Text> merged;
+    merged.reserve(added.size() + present.size());
+    std::merge(added.begin(), added.end(), present.begin(), present.end(), std::back_inserter(merged),
+               textBefore);
     // The selected item moves down by the new items that go before it, its
     // equals included.
+    const int oldSelected = selected_;
     const auto before =
-        oldSelected < 0
-            ? 0
-            : std::upper_bound(items.begin(), items.end(), items_[oldSelected], SortsBefore) - items.begin();
-    std::merge(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
-               std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()),
-               std::back_inserter(merged), SortsBefore);
-    // Copy the texts once more in list order, so that they lie in memory in
-    // that order and a pass over the list (Find, the report) streams through
-    // them instead of hopping about the heap.
-    items_.clear();
-    items_.reserve(merged.size());
-    for (const auto& item : merged) items_.emplace_back(item);
+        oldSelected < 0 ? 0
+                        : std::upper_bound(added.begin(), added.end(), &items_[oldSelected], textBefore) -
+                              added.begin();
+    std::vector<std::string> laidOut;
+    laidOut.reserve(merged.size());
+    for (Text text : merged) laidOut.emplace_back(*text);
+    items_ = std::move(laidOut);
     if (oldSelected >= 0) selected_ = oldSelected + static_cast<int>(before);
 }
 

@@ -2,6 +2,8 @@
 // framing, list box ordering, selection and errors.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/headless_backend.h"
 #include "platform/label.h"
 #include "platform/label_wrap.h"
@@ -218,6 +220,50 @@ TEST_F(ControlsTest, TextBoxHoldsAtMost32767Characters) {
     kit.Run();
     EXPECT_EQ(Box().Text().size(), 32767u);
     EXPECT_EQ(backend.Beeps(), 1);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnRandomTexts) {
+    // Texts that share long prefixes, differ only in letter case, hold NUL
+    // bytes or code page 850 letters, and are prefixes of one another.
+    const std::string alphabet = std::string("aAbB \0\x82\x90z", 10);
+    std::mt19937 random(850);
+    HeadlessBackend backend;
+    Toolkit kit(backend);
+    WindowDef def;
+    def.name = "W";
+    def.controls = {{1, "Bulk", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true},
+                    {2, "One", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true}};
+    for (int round = 0; round < 50; ++round) {
+        Window& w = kit.Create(def);
+        auto& bulk = w.Get<ListBox>("Bulk");
+        auto& one = w.Get<ListBox>("One");
+        std::vector<std::string> texts;
+        const int count = static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) {
+            std::string text = i > 0 && random() % 3 == 0 ? texts[random() % texts.size()].substr(0, random() % 10) : "";
+            for (int n = static_cast<int>(random() % 12); n > 0; --n) text += alphabet[random() % alphabet.size()];
+            texts.push_back(text);
+        }
+        const auto half = texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2);
+        for (auto it = texts.begin(); it != half; ++it) {
+            bulk.AddItem(*it);
+            one.AddItem(*it);
+        }
+        if (bulk.ListCount() > 0) {
+            bulk.SetListIndex(bulk.ListCount() / 2);
+            one.SetListIndex(one.ListCount() / 2);
+        }
+        bulk.AddItems(std::vector<std::string>(half, texts.end()));
+        for (auto it = half; it != texts.end(); ++it) one.AddItem(*it);
+        ASSERT_EQ(bulk.Items(), one.Items()) << "round " << round;
+        EXPECT_EQ(bulk.ListIndex(), one.ListIndex()) << "round " << round;
+    }
 }
 
 }  // namespace
