@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole program against the shell tools, in one run: builds Release in
-# build/bench, writes logs of 1,000, 10,000 and 100,000 realistic contacts,
+# build/perf, writes logs of 1,000, 10,000 and 100,000 realistic contacts,
 # and prints a Markdown table of
 #   - start-up to the first screen (the program over the log, headless)
 #     against `sort -f` of the same file, both as processes, median of runs;
@@ -15,7 +15,7 @@
 #   QUORVEX_BENCH_SIZES  contact counts (default "1000 10000 100000")
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$here/build/bench"
+build="$here/build/perf"
 runs="${QUORVEX_BENCH_RUNS:-21}"
 sizes="${QUORVEX_BENCH_SIZES:-1000 10000 100000}"
 

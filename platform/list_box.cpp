@@ -8,7 +8,6 @@
 
 namespace qx {
 namespace {
-const std::string kEmpty;
 
 bool SortsBefore(const std::string& a, const std::string& b) { return Collate(a, b) < 0; }
 
@@ -25,13 +24,9 @@ std::uint64_t CollationKey(const std::string& text) {
 
 ListBox::ListBox(Window& owner, const ControlDef& def) : Control(owner, def), sorted_(def.sorted) {}
 
-void ListBox::SetListIndex(int index) {
-    if (index < -1 || index >= ListCount()) throw InvalidPropertyArrayIndex();
-    selected_ = index;
-    ScrollToSelection();
-}
+const std::string ListBox::kNoText;
 
-const std::string& ListBox::Text() const { return selected_ < 0 ? kEmpty : items_[selected_]; }
+void ListBox::ThrowInvalidIndex() { throw InvalidPropertyArrayIndex(); }
 
 const std::string& ListBox::List(int index) const {
     if (index < 0 || index >= ListCount()) throw InvalidPropertyArrayIndex();
@@ -105,12 +100,6 @@ void ListBox::RemoveItem(int index) {
     else if (selected_ > index)
         --selected_;
     if (top_ > 0 && top_ > ListCount() - Height()) top_ = std::max(0, ListCount() - Height());
-}
-
-void ListBox::ScrollToSelection() {
-    if (selected_ < 0) return;
-    if (selected_ < top_) top_ = selected_;
-    if (selected_ >= top_ + Height()) top_ = selected_ - Height() + 1;
 }
 
 void ListBox::Draw(Screen& screen, int row, int col) const {

@@ -20,9 +20,13 @@ public:
     // -1 when nothing is selected.
     int ListIndex() const { return selected_; }
     // -1 clears the selection; anything outside -1..count-1 is error 381.
-    void SetListIndex(int index);
+    void SetListIndex(int index) {
+        if (index < -1 || index >= ListCount()) ThrowInvalidIndex();
+        selected_ = index;
+        ScrollToSelection();
+    }
     // The selected item's text, or the empty text.
-    const std::string& Text() const;
+    const std::string& Text() const { return selected_ < 0 ? kNoText : items_[selected_]; }
     const std::string& List(int index) const;  // error 381 outside 0..count-1
     const std::vector<std::string>& Items() const { return items_; }
 
@@ -41,7 +45,13 @@ public:
     void HandleClick(int row, int col) override;
 
 private:
-    void ScrollToSelection();
+    [[noreturn]] static void ThrowInvalidIndex();
+    void ScrollToSelection() {
+        if (selected_ < 0) return;
+        if (selected_ < top_) top_ = selected_;
+        if (selected_ >= top_ + Height()) top_ = selected_ - Height() + 1;
+    }
+    static const std::string kNoText;
     bool HasScrollBar() const { return ListCount() > Height(); }
 
     bool sorted_;

@@ -122,11 +122,6 @@ double TextToNumber(std::string_view text) {
     return value;
 }
 
-std::string_view TrimTrailingSpaces(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? text.substr(0, 0) : text.substr(0, end + 1);
-}
-
 std::string_view TrimLeadingSpaces(std::string_view text) {
     const std::size_t begin = text.find_first_not_of(' ');
     return begin == std::string_view::npos ? text.substr(text.size()) : text.substr(begin);
@@ -140,8 +135,6 @@ std::size_t InStr(std::string_view haystack, std::string_view needle) {
     const void* at = memmem(haystack.data(), haystack.size(), needle.data(), needle.size());
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - haystack.data()) + 1 : 0;
 }
-
-std::string_view LeftOf(std::string_view text, std::size_t n) { return text.substr(0, n); }
 
 std::string IntegerText(long long value) {
     char buffer[24];

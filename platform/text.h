@@ -29,7 +29,11 @@ std::string DoubleToText(double value);
 double TextToNumber(std::string_view text);
 
 // Trimming removes the space character only; tabs and other bytes stay.
-std::string_view TrimTrailingSpaces(std::string_view text);
+inline std::string_view TrimTrailingSpaces(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
+}
 std::string_view TrimLeadingSpaces(std::string_view text);
 
 // 1-based position of the first occurrence of `needle` in `haystack`,
@@ -37,7 +41,7 @@ std::string_view TrimLeadingSpaces(std::string_view text);
 std::size_t InStr(std::string_view haystack, std::string_view needle);
 
 // The first `n` bytes (the whole text when it is shorter).
-std::string_view LeftOf(std::string_view text, std::size_t n);
+inline std::string_view LeftOf(std::string_view text, std::size_t n) { return text.substr(0, n); }
 
 // Decimal text of an integer without a leading space ("12", "-1").
 std::string IntegerText(long long value);
