@@ -2,9 +2,7 @@
 // a headless program in an empty directory, the modal boxes left open at the
 // end dismissed with Esc. Nothing may escape the program, and afterwards the
 // log file holds exactly the items of the contact list. The decoder must also
-// give the same events however the bytes are split into reads, as long as no
-// sequence outgrows the 64 bytes it holds (beyond that, where a read ends
-// decides where an over-long sequence is cut).
+// give the same events however the bytes are split into reads.
 //
 // The first byte sets the scene: bits 0-3 the size of the reads (1 to 16
 // bytes), bit 4 a printer that never opens, bit 5 a printer that fails the
@@ -93,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const std::vector<Event> events = Decode(bytes, (scene & 0x0F) + 1u);
-    if (bytes.size() <= 64 && events != Decode(bytes, bytes.size() + 1))
+    if (events != Decode(bytes, bytes.size() + 1))
         Broken("the events depend on how the bytes were split");
 
     std::filesystem::remove(dir + "/quorvex.log");

@@ -18,6 +18,7 @@ constexpr std::size_t kMaxSequence = 64;
 struct Step {
     std::size_t used = 0;
     std::optional<Event> event;
+    bool cutOff = false;  // an overlong sequence was dropped before its end
 };
 
 Step Need() { return {}; }
@@ -136,7 +137,10 @@ std::size_t ScanToFinal(std::string_view s, std::size_t p) {
 // The bytes ran out inside a sequence.
 Step Unfinished(std::string_view s, std::size_t p, bool final) {
     if (final) return Drop(s.size());
-    return s.size() - p > kMaxSequence ? Drop(s.size()) : Need();
+    if (s.size() - p <= kMaxSequence) return Need();
+    Step cut = Drop(s.size());
+    cut.cutOff = true;
+    return cut;
 }
 
 Step DecodeMouse(std::string_view params, std::uint8_t final, std::size_t used) {
@@ -172,6 +176,8 @@ Step DecodeCsi(std::string_view s, std::size_t p, bool alt, bool final) {
     const std::uint8_t last = Byte(s[end]);
     // A control or 8-bit byte breaks the sequence off; it is decoded afresh.
     if (last != '$' && (last < 0x40 || last > 0x7E)) return Drop(end);
+    // Too long to be a key, as when its bytes come in several reads.
+    if (end - p > kMaxSequence) return Drop(end + 1);
     const std::size_t used = end + 1;
     const std::string_view params = s.substr(p, end - p);
     if (!params.empty() && params[0] == '<') return DecodeMouse(params.substr(1), last, used);
@@ -196,6 +202,7 @@ Step DecodeSs3(std::string_view s, std::size_t p, bool alt, bool final) {
     if (end >= s.size()) return Unfinished(s, p, final);
     const std::uint8_t last = Byte(s[end]);
     if (last < 0x40 || last > 0x7E) return Drop(end);
+    if (end - p > kMaxSequence) return Drop(end + 1);
     const std::size_t used = end + 1;
     alt = alt || AltModifier(ReadParams(s.substr(p, end - p)).modifier);
     if (const auto key = LetterKey(last)) return Give(used, KeyEvent(*key, alt));
@@ -260,9 +267,17 @@ std::optional<Event> KeyDecoder::Next() {
 void KeyDecoder::Decode(bool final) {
     std::string_view rest = held_;
     while (!rest.empty()) {
+        if (discarding_) {
+            const std::uint8_t b = Byte(rest[0]);
+            if (b >= 0x20 && b <= 0x7E) rest.remove_prefix(1);
+            // A final byte ends the cut-off sequence; anything else breaks it.
+            if (b < 0x20 || b >= 0x40) discarding_ = false;
+            continue;
+        }
         const Step step = DecodeAt(rest, final);
         if (step.used == 0) break;
         if (step.event) events_.push_back(*step.event);
+        if (step.cutOff) discarding_ = true;
         rest.remove_prefix(step.used);
     }
     held_.erase(0, held_.size() - rest.size());

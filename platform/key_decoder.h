@@ -43,6 +43,9 @@ private:
     void Decode(bool final);
 
     std::string held_;
+    // An overlong sequence was cut off: its remaining parameter bytes and its
+    // final byte are dropped as they come, however the reads split them.
+    bool discarding_ = false;
     std::deque<Event> events_;
 };
 

@@ -184,3 +184,22 @@ TEST(KeyDecoder, EndlessSequenceIsNotHeldForever) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(KeyDecoder, AnOverlongSequenceIsDroppedWholeHoweverTheReadsSplitIt) {
+    // Home (ESC [ 1 ~) behind 70 zeros is too long to be a key in any split.
+    for (const std::string& garbage : {"\x1b[" + std::string(70, '#') + "0~a", "\x1b[" + std::string(70, '0') + "1~a"})
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{64}, garbage.size()}) {
+        KeyDecoder decoder;
+        for (std::size_t i = 0; i < garbage.size(); i += chunk) decoder.Feed(garbage.substr(i, chunk));
+        decoder.Timeout();
+        std::vector<Event> events;
+        while (auto e = decoder.Next()) events.push_back(*e);
+        EXPECT_EQ(events, std::vector<Event>{Event::Char('a')}) << "reads of " << chunk << " bytes";
+    }
+}
+
+}  // namespace
+}  // namespace qx
