@@ -18,8 +18,12 @@ public:
     TestMount() = default;
     TestMount(const TestMount&) = delete;
     TestMount& operator=(const TestMount&) = delete;
+    // Unmounts; the mount point goes too when that leaves it empty, since the
+    // temporary directory that made it may have tried to go while mounted.
     ~TestMount() {
-        if (!dir_.empty()) ::umount2(dir_.c_str(), MNT_DETACH);
+        if (dir_.empty()) return;
+        ::umount2(dir_.c_str(), MNT_DETACH);
+        ::rmdir(dir_.c_str());
     }
 
     // Empty on success, otherwise why the mount could not be made.
