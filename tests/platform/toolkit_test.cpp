@@ -174,6 +174,33 @@ TEST_F(ToolkitTest, AModalBoxAnsweredFromTheScriptInsideAProcedure) {
     EXPECT_EQ(backend.Beeps(), 0);  // the "z" went to the button, not a box
 }
 
+TEST_F(ToolkitTest, AMessageBoxIsDrawnOverTheWindowWhichLosesItsActiveTitle) {
+    Screen shown;
+    w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Sure?", Buttons::YesNo, "Question"); };
+    w.Get<CommandButton>("Go").SetFocus();
+    backend.Press(Key::Enter);
+    backend.SetFallback([&]() -> std::optional<Event> {
+        shown = backend.LastScreen();
+        backend.SetFallback(nullptr);
+        return Event::Char('y');
+    });
+    kit.Run();
+    const auto* box = kit.TopModal();
+    EXPECT_EQ(box, nullptr);
+    // Somewhere in rows 0-23 the box's title bar, its text and its buttons;
+    // around it the window's own cells are untouched.
+    int titleRow = -1;
+    for (int r = 0; r < 24; ++r)
+        if (shown.RowText(r).find("Question") != std::string::npos) titleRow = r;
+    ASSERT_GE(titleRow, 0);
+    EXPECT_EQ(shown.At(titleRow, static_cast<int>(shown.RowText(titleRow).find("Question"))).attr, Attr(1, 15));
+    EXPECT_NE(shown.RowText(titleRow + 2).find("Sure?"), std::string::npos);
+    EXPECT_NE(shown.RowText(titleRow + 4).find("[ Yes ]  [ No ]"), std::string::npos);
+    EXPECT_EQ(shown.At(titleRow + 2, shown.RowText(titleRow + 2).find("Sure?")).attr, Attr(7, 0));
+    EXPECT_EQ(shown.At(0, 10).attr, Attr(7, 0));  // the window's title bar, no longer active
+    EXPECT_EQ(shown.At(1, 4).ch, 'O');            // its menu bar is still there
+}
+
 TEST_F(ToolkitTest, TheWindowBelowAModalBoxTakesNoInput) {
     w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Hi", Buttons::OK, ""); };
     w.Get<CommandButton>("Go").SetFocus();
