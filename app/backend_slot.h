@@ -17,6 +17,7 @@ public:
     void Beep() override {
         if (target_) target_->Beep();
     }
+    bool QuitRequested() override { return target_ && target_->QuitRequested(); }
 
 private:
     Backend* target_ = nullptr;

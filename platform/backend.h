@@ -19,6 +19,10 @@ public:
     virtual Event WaitEvent() = 0;
     // The short warning beep.
     virtual void Beep() = 0;
+    // True once a terminating signal asks the program to end, before the Quit
+    // event has been read: a long procedure (the report) checks it between its
+    // steps instead of running on to its end.
+    virtual bool QuitRequested() { return false; }
 };
 
 }  // namespace qx

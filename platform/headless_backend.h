@@ -21,6 +21,7 @@ public:
     bool EventPending() override { return !script_.empty(); }
     Event WaitEvent() override;
     void Beep() override { ++beeps_; }
+    bool QuitRequested() override { return quitRequested_; }
 
     // Scripting.
     HeadlessBackend& Push(const Event& e);
@@ -28,6 +29,8 @@ public:
     HeadlessBackend& Press(Key key) { return Push(Event::Of(key)); }
     HeadlessBackend& Alt(char letter) { return Push(Event::AltKey(letter)); }
     HeadlessBackend& Click(int row, int col) { return Push(Event::ClickAt(row, col)); }
+    // As a terminating signal does, without an event in the script.
+    void RequestQuit() { quitRequested_ = true; }
     void SetFallback(std::function<std::optional<Event>()> fallback) { fallback_ = std::move(fallback); }
     std::size_t Remaining() const { return script_.size(); }
 
@@ -41,6 +44,7 @@ private:
     Screen screen_;
     int beeps_ = 0;
     int presents_ = 0;
+    bool quitRequested_ = false;
 };
 
 }  // namespace qx

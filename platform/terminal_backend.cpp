@@ -416,6 +416,8 @@ Event TerminalBackend::WaitEvent() {
     }
 }
 
+bool TerminalBackend::QuitRequested() { return gQuitRequested || state_->lost; }
+
 void TerminalBackend::Beep() {
     if (state_->active && !state_->lost) beep();
 }

@@ -42,6 +42,7 @@ public:
     bool EventPending() override;
     Event WaitEvent() override;
     void Beep() override;
+    bool QuitRequested() override;
 
     // Hands the terminal back as it was found: ncurses ended, mouse reports
     // off, cursor shown, tty settings and signal actions restored. Idempotent;

@@ -47,6 +47,8 @@ public:
     void Run();
     void EndProgram() { ended_ = true; }
     bool Ended() const { return ended_; }
+    // The program is ending or a signal asked it to end.
+    bool QuitRequested() const { return ended_ || backend_.QuitRequested(); }
 
     // Modal boxes; each runs a nested event loop and returns the answer. Once
     // the program is ending they answer at once as if closed without a choice.

@@ -4,7 +4,8 @@
 // the step, the "Printer Alert:" box asks Yes or No, Yes runs the whole step
 // again (as often as it takes) and No abandons the report, which Step tells
 // its caller by throwing ReportAbandoned. While recovery is off a step simply
-// runs and its failures go to the caller.
+// runs and its failures go to the caller. A terminating signal abandons the
+// report before the next step and ends the program.
 //
 // Trapped: PrinterError and RuntimeError with their codes, std::bad_alloc as
 // code 7 (out of memory), any other std::exception as code 51 (internal
@@ -81,6 +82,12 @@ void PrinterRecovery::Step(Unit&& unit) {
     if (!on_) {
         unit();
         return;
+    }
+    // A terminating signal abandons the report between two steps and ends
+    // the program, as closing the main window does.
+    if (kit_.QuitRequested()) {
+        kit_.EndProgram();
+        throw ReportAbandoned();
     }
     for (;;) {
         int code = 0;

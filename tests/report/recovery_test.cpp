@@ -283,3 +283,42 @@ TEST_F(PrinterRecoveryTest, NoAbandonsAndProgrammingErrorsAreNotTrapped) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+// A printer that lets a terminating signal arrive after a number of writes.
+class SignalAfterWrites final : public PrinterDevice {
+public:
+    explicit SignalAfterWrites(int writes) : left_(writes) {}
+    void SignalTo(HeadlessBackend& backend) { backend_ = &backend; }
+    void Open() override { open_ = true; }
+    bool IsOpen() const override { return open_; }
+    void Write(std::string_view bytes) override {
+        bytes_.append(bytes);
+        if (--left_ == 0 && backend_) backend_->RequestQuit();
+    }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    HeadlessBackend* backend_ = nullptr;
+    int left_;
+    bool open_ = false;
+    std::string bytes_;
+};
+
+TEST(ReportQuit, ATerminatingSignalAbandonsTheReportBetweenStepsAndEndsTheProgram) {
+    SignalAfterWrites device(20);
+    ReportHarness h(device);
+    device.SignalTo(h.backend);
+    h.AddContacts("20m CW", 60);
+    h.Print();
+    EXPECT_TRUE(h.kit.Ended());
+    // The 20th write is the 8th contact line after the page header's 12:
+    // nothing is printed after that step.
+    EXPECT_EQ(std::count(device.Bytes().begin(), device.Bytes().end(), '\n'), 10 + 8);
+    EXPECT_EQ(device.Bytes().find("GRAND TOTAL POINTS:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx
