@@ -12,6 +12,8 @@ cmake -S "$here" -B "$here/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DQUORVEX_WERROR=$werror >/dev/null
 cmake --build "$here/build/test" -j "$jobs"
 ctest --test-dir "$here/build/test" -j "$jobs" --output-on-failure
+# The property test's run counts, from the log of the run above.
+grep -h '^property:' "$here/build/test/Testing/Temporary/LastTest.log" || true
 
 if [ -x "$here/scripts/sanitize.sh" ]; then "$here/scripts/sanitize.sh"; fi
 if [ -x "$here/scripts/fuzz.sh" ]; then "$here/scripts/fuzz.sh"; fi
