@@ -1,7 +1,5 @@
 #include "platform/text.h"
 
-#include <cstring>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -128,12 +126,8 @@ std::string_view TrimLeadingSpaces(std::string_view text) {
 }
 
 std::size_t InStr(std::string_view haystack, std::string_view needle) {
-    if (needle.empty()) return 1;
-    // glibc's memmem beats a first-byte scan on contact lines, whose dates are
-    // full of the digits band names begin with; the report calls this 44 times
-    // per contact.
-    const void* at = memmem(haystack.data(), haystack.size(), needle.data(), needle.size());
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - haystack.data()) + 1 : 0;
+    const std::size_t at = haystack.find(needle);
+    return at == std::string_view::npos ? 0 : at + 1;
 }
 
 std::string IntegerText(long long value) {
