@@ -5,6 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/deps.sh" test
+"$here/scripts/format-check.sh"
 jobs="$(nproc)"
 werror=OFF; [ "${CI:-}" = true ] && werror=ON
 

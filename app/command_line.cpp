@@ -16,8 +16,8 @@ std::optional<CommandLineAnswer> AnswerCommandLine(int argc, const char* const* 
             "  --help     show this help and exit\n"
             "  --version  show the version and exit\n"
             "See the manual page quorvex(1) for the keys and the files.\n"};
-    return CommandLineAnswer{"Usage: quorvex [--help | --version]  (the logger itself takes no arguments)\n", 2,
-                             true};
+    return CommandLineAnswer{
+        "Usage: quorvex [--help | --version]  (the logger itself takes no arguments)\n", 2, true};
 }
 
 }  // namespace qx

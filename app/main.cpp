@@ -35,9 +35,12 @@ int main(int argc, char** argv) {
     LogFile log(".");
     if (auto error = log.Lock()) {
         if (error->heldByAnotherCopy)
-            return Fail("another copy of Quorvex is already running in this directory; "
-                        "use that one (the log file " + log.Name() + " was not touched).");
-        return Fail("cannot lock this directory for the log file " + log.Name() + ": " + error->error.Reason());
+            return Fail(
+                "another copy of Quorvex is already running in this directory; "
+                "use that one (the log file " +
+                log.Name() + " was not touched).");
+        return Fail("cannot lock this directory for the log file " + log.Name() + ": " +
+                    error->error.Reason());
     }
     log.RemoveStaleTemporaries();
 
@@ -49,8 +52,9 @@ int main(int argc, char** argv) {
     try {
         program.Start();
     } catch (const LogUnreadable& e) {
-        return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
-                    ". Nothing was changed; fix the file's permissions or the disk, then start again.");
+        return Fail(
+            "cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
+            ". Nothing was changed; fix the file's permissions or the disk, then start again.");
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

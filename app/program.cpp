@@ -11,8 +11,10 @@ namespace qx {
 const std::vector<std::string>& BandModeTable() {
     static const std::vector<std::string> table = [] {
         std::vector<std::string> t;
-        for (const char* band : {"160m", "80m", "40m", "30m", "20m", "15m", "10m", "6m", "2m", "1.25m", "70cm"})
-            for (const char* mode : {"VOICE", "CW", "SSB", "DATA"}) t.push_back(std::string(band) + " " + mode);
+        for (const char* band :
+             {"160m", "80m", "40m", "30m", "20m", "15m", "10m", "6m", "2m", "1.25m", "70cm"})
+            for (const char* mode : {"VOICE", "CW", "SSB", "DATA"})
+                t.push_back(std::string(band) + " " + mode);
         return t;
     }();
     return table;
@@ -46,7 +48,8 @@ void Program::Bind() {
         {"ctlabout", &Program::ctlabout_Click},
         {"ctlexit", &Program::ctlexit_Click},
     };
-    for (const auto& b : kMenu) Get<MenuItem>(b.item).Click = [this, p = b.procedure] { (this->*p)(); };
+    for (const auto& b : kMenu)
+        Get<MenuItem>(b.item).Click = [this, p = b.procedure] { (this->*p)(); };
     Get<MenuItem>("ctlreports").Click = [this] { report_->ctlreports_Click(); };
 }
 

@@ -39,7 +39,9 @@ public:
 private:
     void Bind();
     template <class T>
-    T& Get(const char* name) { return main_->Get<T>(name); }
+    T& Get(const char* name) {
+        return main_->Get<T>(name);
+    }
 
     Toolkit kit_;
     Clock& clock_;

@@ -11,8 +11,9 @@ constexpr const char* kRefusedInEntryBoxes = "\"";
 }  // namespace
 
 std::string ColumnHeadCaption() {
-    return "Contact" + std::string(59, ' ') + "Call" + std::string(8, ' ') + "Exchange" + std::string(2, ' ') +
-           "Time/Date" + std::string(12, ' ') + "Frequency/Mode" + std::string(7, ' ') + "QSL?";
+    return "Contact" + std::string(59, ' ') + "Call" + std::string(8, ' ') + "Exchange" +
+           std::string(2, ' ') + "Time/Date" + std::string(12, ' ') + "Frequency/Mode" +
+           std::string(7, ' ') + "QSL?";
 }
 
 std::string PickListHint() {
@@ -27,7 +28,8 @@ WindowDef QuorvexWindow() {
     w.borderStyle = 2;
     w.background = 3, w.foreground = 3;
     const char* q = kRefusedInEntryBoxes;
-    ControlDef file1{12, "File1", ControlKind::FileListBox, 6, 33, 4, 15, 12, false, "QUORVEX.LOG", 7, 0};
+    ControlDef file1{12, "File1", ControlKind::FileListBox, 6, 33, 4, 15, 12, false, "QUORVEX.LOG",
+                     7,  0};
     file1.tabStop = false;
     w.controls = {
         //    index name          top left h   w  tab shown

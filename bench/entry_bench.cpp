@@ -28,7 +28,7 @@ constexpr int kContacts = 100000;
 // The program in a fresh directory under `parent` whose log holds kContacts
 // entries, loaded into the contact list.
 class LargeLog {
-  public:
+public:
     explicit LargeLog(const std::filesystem::path& parent) {
         std::string dir = (parent / "quorvex-bench-XXXXXX").string();
         if (::mkdtemp(dir.data()) == nullptr) return;
@@ -63,7 +63,7 @@ class LargeLog {
     const ListBox& List1() const { return Get<ListBox>("List1"); }
     HeadlessBackend& Backend() { return backend_; }
 
-  private:
+private:
     std::filesystem::path dir_;
     HeadlessBackend backend_;
     FakeClock clock_;

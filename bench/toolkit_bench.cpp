@@ -22,7 +22,8 @@ void BM_KeyPressAndRedraw(benchmark::State& state) {
     ListBox& list = form.Get<ListBox>("List1");
     std::vector<std::string> lines;
     for (int i = 0; i < state.range(0); ++i)
-        lines.push_back("K" + std::to_string(100000 + i) + "    3A CT     10:00:00 06-27-2026  20m CW                Y");
+        lines.push_back("K" + std::to_string(100000 + i) +
+                        "    3A CT     10:00:00 06-27-2026  20m CW                Y");
     list.AddItems(std::move(lines));
     list.SetListIndex(list.ListCount() / 2);
     TextBox& text1 = form.Get<TextBox>("Text1");

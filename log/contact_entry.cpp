@@ -82,7 +82,8 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 void ContactEntry::Cmdrec_Click() {
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
     if (auto error = log_.Append(line)) {
-        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), *error), Buttons::OK, kLogErrorTitle);
+        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), *error), Buttons::OK,
+                               kLogErrorTitle);
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;
     }

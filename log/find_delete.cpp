@@ -17,7 +17,8 @@ bool LineKeyMatches(std::string_view line, std::string_view searchKey) {
     const std::string_view key = TrimTrailingSpaces(LeftOf(line, kKeyLength));
     if (key.size() != searchKey.size()) return false;
     for (std::size_t i = 0; i < key.size(); ++i)
-        if (UpperCase850(static_cast<std::uint8_t>(key[i])) != static_cast<std::uint8_t>(searchKey[i]))
+        if (UpperCase850(static_cast<std::uint8_t>(key[i])) !=
+            static_cast<std::uint8_t>(searchKey[i]))
             return false;
     return true;
 }
@@ -53,8 +54,8 @@ void FindDelete::Cmdfind_Click() {
         }
     }
     if (!found)
-        form_.Kit().MessageBox("This call entered was not \r\nfound in the contact list.", Buttons::OK,
-                               "Search Advisory...");
+        form_.Kit().MessageBox("This call entered was not \r\nfound in the contact list.",
+                               Buttons::OK, "Search Advisory...");
     txtlptr.SetText(IntegerText(List1.ListIndex()));
     Text1.SetFocus();
 }
@@ -63,13 +64,15 @@ void FindDelete::cmddelentry_Click() {
     Toolkit& kit = form_.Kit();
     const int selected = List1.ListIndex();
     if (selected == -1) {
-        kit.MessageBox("YOU MUST FIRST FIND AN ENTRY\r\nBEFORE YOU CAN DELETE IT.", Buttons::OK, kDeleteTitle);
+        kit.MessageBox("YOU MUST FIRST FIND AN ENTRY\r\nBEFORE YOU CAN DELETE IT.", Buttons::OK,
+                       kDeleteTitle);
         Text1.SetFocus();
         return;
     }
     if (kit.MessageBox(DeleteQuestion(List1.Text()), Buttons::YesNo, kDeleteTitle) == Answer::Yes) {
         if (auto error = RewriteLogWithout(List1, selected, log_))
-            kit.MessageBox(ContactNotDeletedMessage(log_.Name(), *error), Buttons::OK, kLogErrorTitle);
+            kit.MessageBox(ContactNotDeletedMessage(log_.Name(), *error), Buttons::OK,
+                           kLogErrorTitle);
     }
     Text1.SetFocus();
 }

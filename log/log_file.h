@@ -33,7 +33,7 @@ std::vector<std::string> ListLogFiles(const std::string& directory);
 std::string FindLogName(const std::string& directory);
 
 class LogFile {
-  public:
+public:
     // The name is resolved once, here. `ops` must outlive the object.
     explicit LogFile(std::string directory = ".", FileOps& ops = DefaultFileOps());
 
@@ -67,7 +67,7 @@ class LogFile {
                        const std::function<std::string_view(std::size_t)>& lineAt);
     FileStatus Rewrite(const std::vector<std::string>& lines);
 
-  private:
+private:
     FileStatus Remember(Result<FileStamp> written, bool plain);
     FileStatus AppendAfterScan(const std::string& entry, bool plain);
 

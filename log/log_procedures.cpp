@@ -1,8 +1,8 @@
 #include "log/log_procedures.h"
 
-#include "log/contact_line.h"
-
 #include <malloc.h>
+
+#include "log/contact_line.h"
 
 namespace qx {
 
@@ -10,7 +10,8 @@ std::string ComposeContactLine(const EntryBoxes& b) {
     b.Text1.SetText(std::string(CutCallSign(b.Text1.Text())));
     b.Text4.SetText(std::string(CutBandMode(b.Text4.Text())));
     b.Text2.SetText(std::string(CutExchange(b.Text2.Text())));
-    return ContactLine(b.Text1.Text(), b.Text2.Text(), b.Text3.Text(), b.Text4.Text(), b.Text5.Text());
+    return ContactLine(b.Text1.Text(), b.Text2.Text(), b.Text3.Text(), b.Text4.Text(),
+                       b.Text5.Text());
 }
 
 void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log) {

@@ -36,7 +36,7 @@ constexpr std::string_view kAfterCarriageReturn = "\n";
 constexpr std::string_view kAfterLineFeed = ",";
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string_view data) : data_(data) {}
 
     // False at the end of the data.
@@ -100,7 +100,7 @@ class Reader {
     bool AtQuote() const { return At('"'); }
     std::string_view tail() const { return tail_; }
 
-  private:
+private:
     bool At(char c) const { return pos_ < data_.size() && data_[pos_] == c; }
 
     void ConsumeLineEnd() {

@@ -42,7 +42,8 @@ void CommandButton::Draw(Screen& screen, int row, int col) const {
     const int textRow = row + Height() / 2;
     const int len = static_cast<int>(shown_.text.size());
     const int textCol = col + std::max(0, (Width() - len) / 2);
-    screen.PutText(textRow, textCol, std::string_view(shown_.text).substr(0, std::max(0, Width() - 2)),
+    screen.PutText(textRow, textCol,
+                   std::string_view(shown_.text).substr(0, std::max(0, Width() - 2)),
                    focused ? access : frame);
     if (shown_.accessIndex >= 0 && shown_.accessIndex < Width() - 2)
         screen.Put(textRow, textCol + shown_.accessIndex,

@@ -118,17 +118,14 @@ void DevicePrinter::WaitUntilWritable(SteadyClock::time_point deadline, bool& cl
 PrinterError DevicePrinter::WriteError(int error, std::size_t written) const {
     std::string reason = path_ + ": " + SystemReason(error);
     switch (error) {
-        case ENOSPC:
-            return PrinterError(kPrinterOutOfPaper, reason, written);
+        case ENOSPC: return PrinterError(kPrinterOutOfPaper, reason, written);
         case EIO: {
             const std::string status = LineStatus(fd_);
             if (!status.empty()) reason += " (" + status + ")";
             return PrinterError(kPrinterDeviceFault, reason, written);
         }
-        case ETIMEDOUT:
-            return PrinterError(kPrinterTimeout, reason, written);
-        default:
-            return PrinterError(kPrinterIoError, reason, written);
+        case ETIMEDOUT: return PrinterError(kPrinterTimeout, reason, written);
+        default: return PrinterError(kPrinterIoError, reason, written);
     }
 }
 

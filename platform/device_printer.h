@@ -19,12 +19,11 @@
 namespace qx {
 
 class DevicePrinter final : public PrinterDevice {
-  public:
+public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
     // Opens nothing yet; ignores SIGPIPE for the process.
-    explicit DevicePrinter(std::string path,
-                           std::chrono::milliseconds timeout = kDefaultTimeout);
+    explicit DevicePrinter(std::string path, std::chrono::milliseconds timeout = kDefaultTimeout);
     ~DevicePrinter() override;
     DevicePrinter(const DevicePrinter&) = delete;
     DevicePrinter& operator=(const DevicePrinter&) = delete;
@@ -37,7 +36,7 @@ class DevicePrinter final : public PrinterDevice {
 
     const std::string& Path() const { return path_; }
 
-  private:
+private:
     void WaitUntilWritable(std::chrono::steady_clock::time_point deadline, bool& claimedReady,
                            std::size_t written) const;
     PrinterError WriteError(int error, std::size_t written) const;

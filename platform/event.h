@@ -12,7 +12,7 @@ enum class Key {
     Enter,      // code 13
     Backspace,  // code 8
     Tab,
-    BackTab,    // Shift+Tab
+    BackTab,  // Shift+Tab
     Escape,
     Up,
     Down,
@@ -44,7 +44,8 @@ struct Event {
     static Event Of(Key k) { return Event{k}; }
     static Event Char(std::uint8_t c) { return Event{Key::Char, c}; }
     static Event AltKey(char letter) {
-        return Event{Key::Alt, static_cast<std::uint8_t>(letter >= 'A' && letter <= 'Z' ? letter + 32 : letter)};
+        return Event{Key::Alt, static_cast<std::uint8_t>(
+                                   letter >= 'A' && letter <= 'Z' ? letter + 32 : letter)};
     }
     static Event ClickAt(int row, int col) { return Event{Key::Click, 0, false, row, col}; }
     static Event Resized(int rows, int cols) { return Event{Key::Resize, 0, false, rows, cols}; }

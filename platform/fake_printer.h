@@ -12,7 +12,7 @@
 namespace qx {
 
 class FakePrinterDevice final : public PrinterDevice {
-  public:
+public:
     void Open() override;
     bool IsOpen() const override { return open_; }
     // Needs an open device (std::logic_error otherwise: the caller forgot Open).
@@ -39,7 +39,7 @@ class FakePrinterDevice final : public PrinterDevice {
     int OpenAttempts() const { return openAttempts_; }
     int WriteAttempts() const { return writeAttempts_; }
 
-  private:
+private:
     struct PlannedFailure {
         int code;
         std::size_t accepted;

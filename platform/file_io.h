@@ -40,7 +40,7 @@ using FileStatus = std::optional<FileError>;
 // A value or the error that prevented it.
 template <typename T, typename E = FileError>
 class Result {
-  public:
+public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
 
@@ -50,13 +50,13 @@ class Result {
     const T& value() const { return std::get<0>(state_); }
     const E& error() const { return std::get<1>(state_); }
 
-  private:
+private:
     std::variant<T, E> state_;
 };
 
 // The file operations, POSIX style: -1 and errno on failure.
 class FileOps {
-  public:
+public:
     virtual ~FileOps() = default;
 
     virtual int Open(const char* path, int flags, mode_t mode) = 0;
@@ -75,7 +75,7 @@ class FileOps {
 
 // The real file system.
 class PosixFileOps : public FileOps {
-  public:
+public:
     int Open(const char* path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void* buffer, std::size_t count) override;
     ssize_t Write(int fd, const void* buffer, std::size_t count) override;
@@ -96,7 +96,7 @@ FileOps& DefaultFileOps();
 // An open file descriptor, closed when the handle goes away. `Close()` reports
 // the close error; the destructor closes silently.
 class FileHandle {
-  public:
+public:
     FileHandle(FileOps& ops, int fd, std::string path)
         : ops_(&ops), fd_(fd), path_(std::move(path)) {}
     FileHandle(FileHandle&& other) noexcept;
@@ -120,7 +120,7 @@ class FileHandle {
     FileStatus Truncate(off_t length) const;
     FileStatus Close();
 
-  private:
+private:
     FileOps* ops_;
     int fd_;
     std::string path_;
@@ -151,10 +151,10 @@ struct LockError {
 // An exclusive advisory lock on a directory itself, held while the object
 // lives. It leaves no file behind and needs no disk space.
 class DirectoryLock {
-  public:
+public:
     static Result<DirectoryLock, LockError> Acquire(FileOps& ops, const std::string& directory);
 
-  private:
+private:
     explicit DirectoryLock(FileHandle handle) : handle_(std::move(handle)) {}
     FileHandle handle_;
 };

@@ -31,7 +31,9 @@ public:
     HeadlessBackend& Click(int row, int col) { return Push(Event::ClickAt(row, col)); }
     // As a terminating signal does, without an event in the script.
     void RequestQuit() { quitRequested_ = true; }
-    void SetFallback(std::function<std::optional<Event>()> fallback) { fallback_ = std::move(fallback); }
+    void SetFallback(std::function<std::optional<Event>()> fallback) {
+        fallback_ = std::move(fallback);
+    }
     std::size_t Remaining() const { return script_.size(); }
 
     const Screen& LastScreen() const { return screen_; }

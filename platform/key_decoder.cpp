@@ -53,7 +53,8 @@ Step DecodeUtf8(std::string_view s, bool final) {
         codePoint = codePoint << 6 | (b & 0x3F);
     }
     const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (codePoint < smallest || codePoint > 0x10FFFF || surrogate) return Give(length, Event::Of(Key::Refused));
+    if (codePoint < smallest || codePoint > 0x10FFFF || surrogate)
+        return Give(length, Event::Of(Key::Refused));
     const int byte = UnicodeToCp850(codePoint);
     if (byte < 0x20) return Give(length, Event::Of(Key::Refused));
     return Give(length, Event::Char(static_cast<std::uint8_t>(byte)));
@@ -90,35 +91,37 @@ bool AltModifier(int modifier) { return modifier > 1 && ((modifier - 1) & (2 | 8
 // pressed is 0 with nothing else (no release, motion or wheel bits).
 bool IsLeftPress(int button) { return (button & ~0x1C) == 0; }
 
-Event KeyEvent(Key key, bool alt) { return key == Key::F4 && alt ? Event::AltF4() : Event::Of(key); }
+Event KeyEvent(Key key, bool alt) {
+    return key == Key::F4 && alt ? Event::AltF4() : Event::Of(key);
+}
 
 std::optional<Key> LetterKey(std::uint8_t final) {
     switch (final) {
-    case 'A': return Key::Up;
-    case 'B': return Key::Down;
-    case 'C': return Key::Right;
-    case 'D': return Key::Left;
-    case 'H': return Key::Home;
-    case 'F': return Key::End;
-    case 'S': return Key::F4;
-    default: return std::nullopt;
+        case 'A': return Key::Up;
+        case 'B': return Key::Down;
+        case 'C': return Key::Right;
+        case 'D': return Key::Left;
+        case 'H': return Key::Home;
+        case 'F': return Key::End;
+        case 'S': return Key::F4;
+        default: return std::nullopt;
     }
 }
 
 // ESC [ n ~ and rxvt's ESC [ n $ (Shift), ^ (Ctrl), @ (Ctrl+Shift).
 std::optional<Key> NumberKey(int number) {
     switch (number) {
-    case 1:
-    case 7: return Key::Home;
-    case 2: return Key::Insert;
-    case 3: return Key::Delete;
-    case 4:
-    case 8: return Key::End;
-    case 5: return Key::PageUp;
-    case 6: return Key::PageDown;
-    case 14: return Key::F4;
-    case 21: return Key::F10;
-    default: return std::nullopt;
+        case 1:
+        case 7: return Key::Home;
+        case 2: return Key::Insert;
+        case 3: return Key::Delete;
+        case 4:
+        case 8: return Key::End;
+        case 5: return Key::PageUp;
+        case 6: return Key::PageDown;
+        case 14: return Key::F4;
+        case 21: return Key::F10;
+        default: return std::nullopt;
     }
 }
 
@@ -167,7 +170,8 @@ Step DecodeCsi(std::string_view s, std::size_t p, bool alt, bool final) {
     }
     if (s[p] == 'M') {  // X10 mouse report: three bytes of button, column, row, each plus 32
         if (p + 3 >= s.size()) return Unfinished(s, p, final);
-        const int button = Byte(s[p + 1]) - 32, col = Byte(s[p + 2]) - 32, row = Byte(s[p + 3]) - 32;
+        const int button = Byte(s[p + 1]) - 32, col = Byte(s[p + 2]) - 32,
+                  row = Byte(s[p + 3]) - 32;
         if (!IsLeftPress(button) || col < 1 || row < 1) return Drop(p + 4);
         return Give(p + 4, Event::ClickAt(row - 1, col - 1));
     }
@@ -208,7 +212,8 @@ Step DecodeSs3(std::string_view s, std::size_t p, bool alt, bool final) {
     if (const auto key = LetterKey(last)) return Give(used, KeyEvent(*key, alt));
     if (last == 'M') return Give(used, Event::Of(Key::Enter));
     // The application keypad: ESC O j to ESC O y are * + , - . / 0-9.
-    if (last >= 'j' && last <= 'y') return Give(used, Event::Char(static_cast<std::uint8_t>(last - 0x40)));
+    if (last >= 'j' && last <= 'y')
+        return Give(used, Event::Char(static_cast<std::uint8_t>(last - 0x40)));
     return Drop(used);
 }
 
@@ -238,13 +243,13 @@ Step DecodeAt(std::string_view s, bool final) {
     if (b >= 0x80) return DecodeUtf8(s, final);
     if (b >= 0x20 && b < 0x7F) return Give(1, Event::Char(b));
     switch (b) {
-    case '\r':
-    case '\n': return Give(1, Event::Of(Key::Enter));
-    case 0x7F:
-    case '\b': return Give(1, Event::Of(Key::Backspace));
-    case '\t': return Give(1, Event::Of(Key::Tab));
-    case 0x03: return Give(1, Event::Of(Key::Quit));  // Ctrl-C, as the raw terminal sends it
-    default: return Drop(1);
+        case '\r':
+        case '\n': return Give(1, Event::Of(Key::Enter));
+        case 0x7F:
+        case '\b': return Give(1, Event::Of(Key::Backspace));
+        case '\t': return Give(1, Event::Of(Key::Tab));
+        case 0x03: return Give(1, Event::Of(Key::Quit));  // Ctrl-C, as the raw terminal sends it
+        default: return Drop(1);
     }
 }
 

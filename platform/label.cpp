@@ -2,7 +2,9 @@
 
 namespace qx {
 
-Label::Label(Window& owner, const ControlDef& def) : Control(owner, def) { SetCaption(def.caption); }
+Label::Label(Window& owner, const ControlDef& def) : Control(owner, def) {
+    SetCaption(def.caption);
+}
 
 void Label::SetCaption(std::string caption) {
     caption_ = std::move(caption);

@@ -29,7 +29,7 @@ std::vector<std::string> WrapLabel(std::string_view text, int width, int height)
     while (static_cast<int>(rows.size()) < height && pos < n) {
         std::string row;
         std::size_t lastBlank = std::string::npos;  // index in `row` just after a blank
-        std::size_t blankPos = 0;                    // position in `text` after that blank
+        std::size_t blankPos = 0;                   // position in `text` after that blank
         bool forced = false;
         while (pos < n) {
             char c = text[pos];

@@ -10,8 +10,8 @@
 namespace qx {
 
 struct Caption {
-    std::string text;     // what is shown, without the "&" marks
-    int accessIndex = -1;  // position of the access-key character in `text`
+    std::string text;        // what is shown, without the "&" marks
+    int accessIndex = -1;    // position of the access-key character in `text`
     char AccessKey() const;  // the access key in lower case, or 0
 };
 

@@ -34,7 +34,8 @@ const std::string& ListBox::List(int index) const {
 }
 
 void ListBox::AddItem(std::string item) {
-    auto at = sorted_ ? std::lower_bound(items_.begin(), items_.end(), item, SortsBefore) : items_.end();
+    auto at =
+        sorted_ ? std::lower_bound(items_.begin(), items_.end(), item, SortsBefore) : items_.end();
     const int index = static_cast<int>(at - items_.begin());
     items_.insert(at, std::move(item));
     if (selected_ >= index) ++selected_;
@@ -65,7 +66,8 @@ void ListBox::AddItems(std::vector<std::string> items) {
     };
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
-    for (auto it = items.rbegin(); it != items.rend(); ++it) keyed.push_back({CollationKey(*it), &*it});
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        keyed.push_back({CollationKey(*it), &*it});
     std::stable_sort(keyed.begin(), keyed.end(), keyedBefore);
     std::vector<Text> added;
     added.reserve(keyed.size());
@@ -76,15 +78,15 @@ void ListBox::AddItems(std::vector<std::string> items) {
     for (const auto& item : items_) present.push_back(&item);
     std::vector<Text> merged;
     merged.reserve(added.size() + present.size());
-    std::merge(added.begin(), added.end(), present.begin(), present.end(), std::back_inserter(merged),
-               textBefore);
+    std::merge(added.begin(), added.end(), present.begin(), present.end(),
+               std::back_inserter(merged), textBefore);
     // The selected item moves down by the new items that go before it, its
     // equals included.
     const int oldSelected = selected_;
-    const auto before =
-        oldSelected < 0 ? 0
-                        : std::upper_bound(added.begin(), added.end(), &items_[oldSelected], textBefore) -
-                              added.begin();
+    const auto before = oldSelected < 0 ? 0
+                                        : std::upper_bound(added.begin(), added.end(),
+                                                           &items_[oldSelected], textBefore) -
+                                              added.begin();
     std::vector<std::string> laidOut;
     laidOut.reserve(merged.size());
     for (Text text : merged) laidOut.emplace_back(*text);
@@ -118,7 +120,9 @@ void ListBox::Draw(Screen& screen, int row, int col) const {
         const int bar = col + Width() - 1;
         screen.Fill(row, bar, Height(), 1, box::kLightShade, Colours());
         const int span = std::max(1, ListCount() - Height());
-        const int thumb = Height() <= 1 ? 0 : static_cast<int>(static_cast<long long>(top_) * (Height() - 1) / span);
+        const int thumb =
+            Height() <= 1 ? 0
+                          : static_cast<int>(static_cast<long long>(top_) * (Height() - 1) / span);
         screen.Put(row + thumb, bar, box::kFullBlock, Colours());
     }
 }
@@ -149,7 +153,8 @@ void ListBox::HandleClick(int row, int col) {
     if (HasScrollBar() && col == Width() - 1) {
         // The scroll bar: upper half pages up, lower half pages down.
         const int page = std::max(1, Height() - 1);
-        top_ = row < Height() / 2 ? std::max(0, top_ - page) : std::min(ListCount() - Height(), top_ + page);
+        top_ = row < Height() / 2 ? std::max(0, top_ - page)
+                                  : std::min(ListCount() - Height(), top_ + page);
         return;
     }
     const int index = top_ + row;

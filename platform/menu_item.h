@@ -8,7 +8,8 @@ namespace qx {
 
 class MenuItem final : public Control {
 public:
-    MenuItem(Window& owner, const ControlDef& def) : Control(owner, def), caption_(ParseCaption(def.caption)) {}
+    MenuItem(Window& owner, const ControlDef& def)
+        : Control(owner, def), caption_(ParseCaption(def.caption)) {}
 
     const qx::Caption& ShownCaption() const { return caption_; }
     void Choose() { FireClick(); }

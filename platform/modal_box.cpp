@@ -69,7 +69,8 @@ std::vector<int> ModalBox::ButtonColumns(const std::vector<std::string>& labels)
     return cols;
 }
 
-void ModalBox::DrawButtons(Screen& screen, const std::vector<std::string>& labels, int focused) const {
+void ModalBox::DrawButtons(Screen& screen, const std::vector<std::string>& labels,
+                           int focused) const {
     const auto cols = ButtonColumns(labels);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const std::uint8_t attr = static_cast<int>(i) == focused ? kButtonFocused : kButton;
@@ -87,7 +88,9 @@ int ModalBox::ButtonAt(const std::vector<std::string>& labels, const Event& e) c
 }
 
 MessageBoxView::MessageBoxView(std::string title, const std::string& text, Buttons buttons)
-    : title_(title.empty() ? kDefaultBoxTitle : std::move(title)), lines_(SplitLines(text)), buttons_(buttons) {
+    : title_(title.empty() ? kDefaultBoxTitle : std::move(title)),
+      lines_(SplitLines(text)),
+      buttons_(buttons) {
     int width = static_cast<int>(title_.size()) + 10;
     for (const auto& l : lines_) width = std::max(width, static_cast<int>(l.size()) + 4);
     width = std::max(width, 24);
@@ -158,7 +161,8 @@ void InputBoxView::Draw(Screen& screen) const {
     const std::size_t first = field_.Scroll(width);
     const std::string& text = field_.Text();
     if (first < text.size())
-        screen.PutText(FieldRow() + 1, Left() + 2, std::string_view(text).substr(first, width), kField);
+        screen.PutText(FieldRow() + 1, Left() + 2, std::string_view(text).substr(first, width),
+                       kField);
     DrawButtons(screen, {"OK", "Cancel"}, focused_ - 1);
 }
 

@@ -10,18 +10,12 @@ namespace {
 
 const char* ConditionName(int code) {
     switch (code) {
-        case kPrinterTimeout:
-            return "Device timeout";
-        case kPrinterDeviceFault:
-            return "Device fault";
-        case kPrinterOutOfPaper:
-            return "Out of paper";
-        case kPrinterIoError:
-            return "Device I/O error";
-        case kPrinterUnavailable:
-            return "Device unavailable";
-        default:
-            return "Printer error";
+        case kPrinterTimeout: return "Device timeout";
+        case kPrinterDeviceFault: return "Device fault";
+        case kPrinterOutOfPaper: return "Out of paper";
+        case kPrinterIoError: return "Device I/O error";
+        case kPrinterUnavailable: return "Device unavailable";
+        default: return "Printer error";
     }
 }
 
@@ -34,7 +28,7 @@ int PrintableWidth(std::string_view text) {
 // The bytes of one operation, with the column after each of them, so that the
 // column after a partly sent operation is known.
 class Layout {
-  public:
+public:
     explicit Layout(int column) : start_(column), column_(column) {}
 
     void Text(std::string_view text) {
@@ -62,7 +56,7 @@ class Layout {
         return sent == 0 ? start_ : columnAfter_[std::min(sent, columnAfter_.size()) - 1];
     }
 
-  private:
+private:
     void Put(char byte, int columnAfter) {
         bytes_.push_back(byte);
         columnAfter_.push_back(columnAfter);

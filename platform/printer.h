@@ -22,7 +22,7 @@ enum PrinterErrorCode : int {
 };
 
 class PrinterError : public std::exception {
-  public:
+public:
     // `reason` is the operating system's account, for notes and logs; the
     // operator is told by the code. `written` is how many bytes of the failing
     // Write reached the device before it failed.
@@ -33,7 +33,7 @@ class PrinterError : public std::exception {
     std::size_t Written() const { return written_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
-  private:
+private:
     int code_;
     std::string reason_;
     std::size_t written_;
@@ -43,7 +43,7 @@ class PrinterError : public std::exception {
 // Where the bytes go. Open is called before the first Write; a device, once
 // open, stays open until it is destroyed.
 class PrinterDevice {
-  public:
+public:
     virtual ~PrinterDevice() = default;
     // Throws PrinterError (68 when there is no device or it cannot be opened).
     virtual void Open() = 0;
@@ -65,7 +65,7 @@ class PrinterDevice {
 // sent, the column is that after those bytes, and repeating the operation
 // sends its text again from the start.
 class LinePrinter {
-  public:
+public:
     static constexpr int kWidth = 80;
 
     explicit LinePrinter(PrinterDevice& device) : device_(device) {}
@@ -88,7 +88,7 @@ class LinePrinter {
     // begins a new line).
     int Column() const { return column_; }
 
-  private:
+private:
     PrinterDevice& device_;
     int column_ = 1;
 };

@@ -2,7 +2,9 @@
 
 namespace qx {
 
-RuntimeError IllegalFunctionCall() { return RuntimeError(kIllegalFunctionCall, "Illegal function call"); }
+RuntimeError IllegalFunctionCall() {
+    return RuntimeError(kIllegalFunctionCall, "Illegal function call");
+}
 
 RuntimeError InvalidPropertyArrayIndex() {
     return RuntimeError(kInvalidPropertyArrayIndex, "Invalid property array index");

@@ -89,7 +89,7 @@ void OnCrash(int sig) {
 
 // Code page 437's pictures for the control bytes, as a PC shows them.
 constexpr char32_t kControlGlyphs[32] = {
-    U' ',     U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
@@ -99,15 +99,18 @@ constexpr char32_t kControlGlyphs[32] = {
 std::array<wchar_t, 256> MakeGlyphs() {
     std::array<wchar_t, 256> glyphs{};
     for (int b = 0; b < 256; ++b) {
-        char32_t u = b < 32 ? kControlGlyphs[b] : b == 127 ? U'\u2302' : Cp850ToUnicode(static_cast<std::uint8_t>(b));
+        char32_t u = b < 32     ? kControlGlyphs[b]
+                     : b == 127 ? U'\u2302'
+                                : Cp850ToUnicode(static_cast<std::uint8_t>(b));
         if (::wcwidth(static_cast<wchar_t>(u)) != 1) u = U'?';
         glyphs[b] = static_cast<wchar_t>(u);
     }
     return glyphs;
 }
 
-// PC colour numbers (blue 1, green 2, cyan 3, red 4...) to curses' (red 1, green 2, yellow 3, blue 4...).
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+// PC colour numbers (blue 1, green 2, cyan 3, red 4...) to curses' (red 1, green 2, yellow 3,
+// blue 4...).
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 short CursesColour(int pc) { return static_cast<short>(kCursesColour[pc & 7] + (pc & 8)); }
@@ -180,14 +183,20 @@ bool gBackendExists = false;
 }
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
-    if (gBackendExists) throw TerminalUnavailable("the terminal is already taken by another backend");
-    if (!::isatty(kInput) || !::isatty(kOutput)) throw TerminalUnavailable("standard input and output are not a terminal");
-    if (::tcgetattr(kInput, &gSavedTty) != 0) throw TerminalUnavailable(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+    if (gBackendExists)
+        throw TerminalUnavailable("the terminal is already taken by another backend");
+    if (!::isatty(kInput) || !::isatty(kOutput))
+        throw TerminalUnavailable("standard input and output are not a terminal");
+    if (::tcgetattr(kInput, &gSavedTty) != 0)
+        throw TerminalUnavailable(std::string("cannot read the terminal settings: ") +
+                                  std::strerror(errno));
     UseUtf8Locale();
     state_->glyphs = MakeGlyphs();
 
     int wake[2];
-    if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw TerminalUnavailable(std::string("cannot make the wake-up pipe: ") + std::strerror(errno));
+    if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw TerminalUnavailable(std::string("cannot make the wake-up pipe: ") +
+                                  std::strerror(errno));
     state_->wakeRead = wake[0];
     gWakeWrite = wake[1];
     gQuitRequested = 0;
@@ -200,7 +209,8 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
         state_->RestoreSignals();
         ::close(state_->wakeRead), ::close(gWakeWrite), gWakeWrite = -1;
         const char* type = std::getenv("TERM");
-        if (type == nullptr || *type == '\0') throw TerminalUnavailable("the terminal type is not set (TERM)");
+        if (type == nullptr || *type == '\0')
+            throw TerminalUnavailable("the terminal type is not set (TERM)");
         throw TerminalUnavailable(std::string("unknown terminal type \"") + type + "\"");
     }
     gBackendExists = true;
@@ -241,7 +251,8 @@ void TerminalBackend::State::InstallSignals() {
     struct sigaction quit {};
     quit.sa_handler = OnQuitSignal;
     sigemptyset(&quit.sa_mask);
-    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) ::sigaction(kQuitSignals[i], &quit, &oldQuit[i]);
+    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i)
+        ::sigaction(kQuitSignals[i], &quit, &oldQuit[i]);
 
     struct sigaction resize = quit;
     resize.sa_handler = OnResize;
@@ -251,7 +262,8 @@ void TerminalBackend::State::InstallSignals() {
     crash.sa_handler = OnCrash;
     crash.sa_flags = SA_RESETHAND;
     sigemptyset(&crash.sa_mask);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) ::sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        ::sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
 
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -260,8 +272,10 @@ void TerminalBackend::State::InstallSignals() {
 }
 
 void TerminalBackend::State::RestoreSignals() {
-    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) ::sigaction(kQuitSignals[i], &oldQuit[i], nullptr);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) ::sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i)
+        ::sigaction(kQuitSignals[i], &oldQuit[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        ::sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
     ::sigaction(SIGWINCH, &oldResize, nullptr);
     ::sigaction(SIGPIPE, &oldPipe, nullptr);
 }
@@ -289,11 +303,11 @@ void TerminalBackend::State::SetUpColours() {
 Style TerminalBackend::State::StyleOf(std::uint8_t attr) const {
     const int fg = attr & 15, bg = attr >> 4;
     switch (palette) {
-    case Palette::Sixteen: return {A_NORMAL, PairOf(attr)};
-    case Palette::Eight:
-        // Bright backgrounds fall back to their base colour; bright text is bold.
-        return {(fg & 8) ? A_BOLD : A_NORMAL, PairOf((bg & 7) * 8 + (fg & 7))};
-    case Palette::Mono: break;
+        case Palette::Sixteen: return {A_NORMAL, PairOf(attr)};
+        case Palette::Eight:
+            // Bright backgrounds fall back to their base colour; bright text is bold.
+            return {(fg & 8) ? A_BOLD : A_NORMAL, PairOf((bg & 7) * 8 + (fg & 7))};
+        case Palette::Mono: break;
     }
     attr_t attrs = (fg & 8) ? A_BOLD : A_NORMAL;
     if ((bg & 7) != 0) attrs |= A_REVERSE;
@@ -305,8 +319,8 @@ void TerminalBackend::State::Draw() {
     getmaxyx(stdscr, rows, cols);
     erase();
     if (rows < kMinRows || cols < kScreenCols) {
-        const std::string notice = "Quorvex needs a terminal of at least 80x24; this one is " + std::to_string(cols) + "x" +
-                                   std::to_string(rows) + ".";
+        const std::string notice = "Quorvex needs a terminal of at least 80x24; this one is " +
+                                   std::to_string(cols) + "x" + std::to_string(rows) + ".";
         ShowWrapped(notice, rows, cols);
         curs_set(0);
         refresh();
@@ -320,12 +334,13 @@ void TerminalBackend::State::Draw() {
             const wchar_t text[2] = {glyphs[cell.ch], L'\0'};
             cchar_t cc;
             setcchar(&cc, text, style.attrs, style.pair, nullptr);
-            // The bottom-right cell is written but reports an error, as the cursor cannot move past it.
+            // The bottom-right cell is written but reports an error, as the cursor cannot move past
+            // it.
             mvadd_wch(r, c, &cc);
         }
     }
-    if (last.CursorVisible() && last.CursorRow() >= 0 && last.CursorRow() < shown && last.CursorCol() >= 0 &&
-        last.CursorCol() < kScreenCols) {
+    if (last.CursorVisible() && last.CursorRow() >= 0 && last.CursorRow() < shown &&
+        last.CursorCol() >= 0 && last.CursorCol() < kScreenCols) {
         move(last.CursorRow(), last.CursorCol());
         curs_set(1);
     } else {

@@ -19,8 +19,10 @@ void TextBox::Draw(Screen& screen, int row, int col) const {
     const int width = TextWidth();
     const std::size_t first = editor_.Scroll(width);
     const std::string& text = editor_.Text();
-    const std::size_t n = first < text.size() ? std::min<std::size_t>(width, text.size() - first) : 0;
-    screen.PutText(row + TextRow(), col + TextCol(), std::string_view(text).substr(first, n), Colours());
+    const std::size_t n =
+        first < text.size() ? std::min<std::size_t>(width, text.size() - first) : 0;
+    screen.PutText(row + TextRow(), col + TextCol(), std::string_view(text).substr(first, n),
+                   Colours());
 }
 
 void TextBox::ProcessCode(std::int16_t code) {

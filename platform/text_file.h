@@ -43,13 +43,13 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
 // Receives the new content of a file being replaced and writes it out in large
 // blocks. The first failure is kept; later bytes are then dropped.
 class ContentWriter {
-  public:
+public:
     explicit ContentWriter(const FileHandle& file);
     void Append(std::string_view bytes);
     // Writes what is still buffered; the first failure of the whole run.
     FileStatus Finish();
 
-  private:
+private:
     const FileHandle& file_;
     std::string buffer_;
     FileStatus failure_;

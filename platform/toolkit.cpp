@@ -49,7 +49,8 @@ void Toolkit::Present() { backend_.Present(Render()); }
 const Screen& Toolkit::Render() {
     screen_.Clear(Attr(0, 7));
     Window* active = ActiveWindow();
-    for (Window* w : zorder_) w->Draw(screen_, w == active && modal_.empty(), w == active ? menuIndex_ : -1);
+    for (Window* w : zorder_)
+        w->Draw(screen_, w == active && modal_.empty(), w == active ? menuIndex_ : -1);
     for (const ModalBox* box : modal_) box->Draw(screen_);
 
     if (!modal_.empty()) {
@@ -59,7 +60,8 @@ const Screen& Toolkit::Render() {
         int r = 0, c = 0;
         Control* focus = active->Focused();
         if (focus && focus->Shown() && focus->Caret(r, c))
-            screen_.SetCursor(active->ClientRow() + focus->Top() + r, active->ClientCol() + focus->Left() + c);
+            screen_.SetCursor(active->ClientRow() + focus->Top() + r,
+                              active->ClientCol() + focus->Left() + c);
     }
     return screen_;
 }

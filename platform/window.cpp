@@ -31,7 +31,8 @@ constexpr int kMenuGap = 2;
 
 Window::Window(Toolkit& kit, const WindowDef& def) : kit_(kit), def_(def), caption_(def.caption) {
     std::vector<ControlDef> defs = def.controls;
-    std::stable_sort(defs.begin(), defs.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    std::stable_sort(defs.begin(), defs.end(),
+                     [](const auto& a, const auto& b) { return a.index < b.index; });
     for (const auto& cd : defs) {
         controls_.push_back(MakeControl(*this, cd));
         if (auto* item = dynamic_cast<MenuItem*>(controls_.back().get())) menu_.push_back(item);
@@ -51,8 +52,9 @@ std::vector<Control*> Window::TabOrder() const {
     std::vector<Control*> order;
     for (const auto& c : controls_)
         if (c->CanTakeFocus() && c->TabStop()) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        return a->TabIndex() < b->TabIndex();
+    });
     return order;
 }
 
@@ -68,7 +70,8 @@ void Window::FocusNext(bool backwards) {
     if (it == order.end()) {
         // The focused control is not a tab stop: go by its tab index.
         const int from = focused_ ? focused_->TabIndex() : -1;
-        it = std::find_if(order.begin(), order.end(), [&](Control* c) { return c->TabIndex() > from; });
+        it = std::find_if(order.begin(), order.end(),
+                          [&](Control* c) { return c->TabIndex() > from; });
         if (backwards) it = it == order.begin() ? order.end() : it;
         focused_ = backwards ? *(it - 1) : (it == order.end() ? order.front() : *it);
         return;
@@ -152,7 +155,8 @@ void Window::Draw(Screen& screen, bool active, int highlighted) const {
 
     if (HasMenu()) {
         const int row = Top() + 1;
-        const std::uint8_t bar = Attr(7, 0), key = Attr(7, 4), lit = Attr(0, 7), litKey = Attr(0, 12);
+        const std::uint8_t bar = Attr(7, 0), key = Attr(7, 4), lit = Attr(0, 7),
+                           litKey = Attr(0, 12);
         screen.Fill(row, Left() + 1, 1, Width() - 2, ' ', bar);
         for (std::size_t i = 0; i < menu_.size(); ++i) {
             const MenuItem* m = menu_[i];
@@ -163,8 +167,8 @@ void Window::Draw(Screen& screen, bool active, int highlighted) const {
             screen.Fill(row, col - 1, 1, static_cast<int>(c.text.size()) + 2, ' ', on ? lit : bar);
             screen.PutText(row, col, c.text, on ? lit : bar);
             if (c.accessIndex >= 0)
-                screen.Put(row, col + c.accessIndex, static_cast<std::uint8_t>(c.text[c.accessIndex]),
-                           on ? litKey : key);
+                screen.Put(row, col + c.accessIndex,
+                           static_cast<std::uint8_t>(c.text[c.accessIndex]), on ? litKey : key);
         }
     }
 

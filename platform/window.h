@@ -37,7 +37,9 @@ public:
     template <class T>
     T& Get(std::string_view name) const {
         T* control = dynamic_cast<T*>(Find(name));
-        if (!control) throw std::logic_error("window " + def_.name + " has no such control: " + std::string(name));
+        if (!control)
+            throw std::logic_error("window " + def_.name +
+                                   " has no such control: " + std::string(name));
         return *control;
     }
     Control* Find(std::string_view name) const;
@@ -73,7 +75,9 @@ public:
     MenuItem* MenuItemAt(int row, int col) const;
     // The screen columns of a menu item on the bar.
     int MenuItemColumn(const MenuItem& item) const;
-    bool OnControlBox(int row, int col) const { return row == Top() && col >= Left() && col < Left() + 3; }
+    bool OnControlBox(int row, int col) const {
+        return row == Top() && col >= Left() && col < Left() + 3;
+    }
 
     // Alt+letter: presses the shown, enabled button with that access key;
     // false when none has it.

@@ -20,7 +20,8 @@ int Commonness(unsigned char c) {
 
 BandModeSearch::BandModeSearch(std::string name) : name_(std::move(name)) {
     for (std::size_t i = 1; i < name_.size(); ++i)
-        if (Commonness(static_cast<unsigned char>(name_[i])) < Commonness(static_cast<unsigned char>(name_[anchor_])))
+        if (Commonness(static_cast<unsigned char>(name_[i])) <
+            Commonness(static_cast<unsigned char>(name_[anchor_])))
             anchor_ = i;
 }
 
@@ -29,12 +30,15 @@ std::size_t BandModeSearch::In(std::string_view line) const {
     if (n == 0) return 1;
     if (line.size() < n) return 0;
     const char* const base = line.data();
-    const char* const last = base + (line.size() - n) + anchor_;  // the last place the anchor can stand
+    const char* const last =
+        base + (line.size() - n) + anchor_;  // the last place the anchor can stand
     for (const char* p = base + anchor_; p <= last; ++p) {
-        p = static_cast<const char*>(std::memchr(p, name_[anchor_], static_cast<std::size_t>(last - p) + 1));
+        p = static_cast<const char*>(
+            std::memchr(p, name_[anchor_], static_cast<std::size_t>(last - p) + 1));
         if (!p) return 0;
         const char* start = p - anchor_;
-        if (std::memcmp(start, name_.data(), n) == 0) return static_cast<std::size_t>(start - base) + 1;
+        if (std::memcmp(start, name_.data(), n) == 0)
+            return static_cast<std::size_t>(start - base) + 1;
     }
     return 0;
 }

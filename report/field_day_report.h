@@ -33,7 +33,7 @@
 namespace qx {
 
 class FieldDayReport {
-  public:
+public:
     // Binds `List1`, `List2`, `Text6` and `txtpage` of `form`; the boxes are
     // shown through the form's toolkit.
     FieldDayReport(Window& form, LinePrinter& printer, Clock& clock);
@@ -44,7 +44,7 @@ class FieldDayReport {
     void PrintPageHeader() { pages_.PrintPageHeader(); }
     void PrintTotalsHeading() { pages_.PrintTotalsHeading(); }
 
-  private:
+private:
     void PrintReport();
     void PrintModeSummary(const std::string& bandMode, float modeCount);
     void PrintTotalsBlock(float grandTotal);

@@ -17,7 +17,7 @@
 namespace qx {
 
 class PageLayout {
-  public:
+public:
     // Binds `txtpage`, `Text6` (the station call sign) and `List2` (whose
     // selected item names the band/mode of the page) of `form`.
     PageLayout(Window& form, LinePrinter& printer, Clock& clock, PrinterRecovery& recovery);
@@ -28,7 +28,7 @@ class PageLayout {
     // 7 lines: the first five of the page header, then two empty lines.
     void PrintTotalsHeading();
 
-  private:
+private:
     void AdvancePageCounter();
     // The five lines both headings begin with.
     void PrintFormFeed();

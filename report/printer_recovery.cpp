@@ -10,14 +10,10 @@ namespace qx {
 
 std::string AlertMessage(int code, const std::string& previous) {
     switch (code) {
-        case kPrinterDeviceFault:
-            return "PRINTER OFFLINE";
-        case kPrinterOutOfPaper:
-            return "PRINTER OUT OF PAPER";
-        case kPrinterTimeout:
-            return "DEVICE TIMEOUT";
-        default:
-            return previous;
+        case kPrinterDeviceFault: return "PRINTER OFFLINE";
+        case kPrinterOutOfPaper: return "PRINTER OUT OF PAPER";
+        case kPrinterTimeout: return "DEVICE TIMEOUT";
+        default: return previous;
     }
 }
 

@@ -26,7 +26,7 @@ inline constexpr const char* kPrinterAlertTitle = "Printer Alert:";
 
 // The operator answered No to a printer alert: the report stops at once.
 class ReportAbandoned : public std::exception {
-  public:
+public:
     const char* what() const noexcept override { return "the report was abandoned"; }
 };
 
@@ -39,7 +39,7 @@ std::string AlertMessage(int code, const std::string& previous);
 std::optional<int> TrappedCode(const std::exception& failure);
 
 class PrinterRecovery {
-  public:
+public:
     // The alert box is shown through `kit`.
     explicit PrinterRecovery(Toolkit& kit) : kit_(kit) {}
     PrinterRecovery(const PrinterRecovery&) = delete;
@@ -48,13 +48,13 @@ class PrinterRecovery {
     // Recovery is on, with an empty alert message, while a Scope lives; when
     // it ends the run's message is discarded.
     class Scope {
-      public:
+    public:
         explicit Scope(PrinterRecovery& recovery) : recovery_(recovery) { recovery_.SwitchOn(); }
         ~Scope() { recovery_.SwitchOff(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-      private:
+    private:
         PrinterRecovery& recovery_;
     };
 
@@ -66,7 +66,7 @@ class PrinterRecovery {
     template <class Unit>
     void Step(Unit&& unit);
 
-  private:
+private:
     void SwitchOn();
     void SwitchOff();
     // Shows the alert for `code`; true when the operator answered Yes.

@@ -24,13 +24,16 @@ TEST(AboutWindow, LabelsKeepTheirLengthsAndWrapping) {
         std::size_t rows;
         int width;
     };
-    for (const Case& c : {Case{"Label1", 44, 1, 44}, Case{"Label2", 187, 4, 49}, Case{"Label3", 167, 5, 34}}) {
+    for (const Case& c :
+         {Case{"Label1", 44, 1, 44}, Case{"Label2", 187, 4, 49}, Case{"Label3", 167, 5, 34}}) {
         const auto& label = about.Get<Label>(c.name);
         EXPECT_EQ(label.Caption().size(), c.length) << c.name;
         EXPECT_EQ(label.Width(), c.width) << c.name;
-        EXPECT_EQ(WrapLabel(label.Caption(), label.Width(), label.Height()).size(), c.rows) << c.name;
+        EXPECT_EQ(WrapLabel(label.Caption(), label.Width(), label.Height()).size(), c.rows)
+            << c.name;
     }
-    EXPECT_NE(about.Get<Label>("Label1").Caption().find("Tevrin's Quorvex System"), std::string::npos);
+    EXPECT_NE(about.Get<Label>("Label1").Caption().find("Tevrin's Quorvex System"),
+              std::string::npos);
     EXPECT_NE(about.Get<Label>("Label2").Caption().find("Quorvex project"), std::string::npos);
     EXPECT_NE(about.Get<Label>("Label3").Caption().find("quorvex.log"), std::string::npos);
 }

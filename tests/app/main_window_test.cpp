@@ -1,8 +1,7 @@
 // The main window: what start-up shows, the two modes, the band/mode table,
 // loading the log, and the ways the program ends.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/quorvex_form.h"
 #include "log/log_procedures.h"
@@ -33,15 +32,16 @@ TEST(MainWindowDefinition, ColumnHeadsAndHintHaveTheirLengths) {
     EXPECT_EQ(ColumnHeadCaption().size(), 134u);
     EXPECT_EQ(PickListHint().size(), 78u);
     EXPECT_EQ(WrapLabel(PickListHint(), 21, 4),
-              (std::vector<std::string>{"Press the \"Enter\" key", "to accept the current", "mode or the \"Space\" ",
-                                        "key to change."}));
+              (std::vector<std::string>{"Press the \"Enter\" key", "to accept the current",
+                                        "mode or the \"Space\" ", "key to change."}));
 }
 
 TEST(MainWindow, StartUpShowsLogEntryModeWithTheFocusInTheCallSignBox) {
     ProgramFixture f;
     f.Start();
     EXPECT_EQ(ShownControls(f.Main()),
-              (std::vector<std::string>{"Text1", "Text2", "Text3", "Cmdrec", "Label2", "Text4", "Text5"}));
+              (std::vector<std::string>{"Text1", "Text2", "Text3", "Cmdrec", "Label2", "Text4",
+                                        "Text5"}));
     EXPECT_TRUE(f.Get<TextBox>("Text1").HasFocus());
     const Screen& s = f.Screen();
     EXPECT_NE(s.RowText(0).find("Tevrin's Quorvex System"), std::string::npos);
@@ -87,15 +87,17 @@ TEST(MainWindow, HiddenHelpersStartAsDefined) {
 
 TEST(MainWindow, SearchModeShowsTheContactListUnderItsHeads) {
     ProgramFixture f;
-    f.Dir().Write("quorvex.log", "\"K1ABC      5A EMA    10:00:00 06-27-2026  20m CW                Y\"\r\n"
-                                 "\"AA1AA      2B CT     10:01:00 06-27-2026  40m SSB               N\"\r\n");
+    f.Dir().Write("quorvex.log",
+                  "\"K1ABC      5A EMA    10:00:00 06-27-2026  20m CW                Y\"\r\n"
+                  "\"AA1AA      2B CT     10:01:00 06-27-2026  40m SSB               N\"\r\n");
     f.Start();
     f.Get<TextBox>("Text1").SetText("w1aw");
     f.Get<TextBox>("Text2").SetText("3A");
     f.Backend().Alt('s');
     f.Run();
-    EXPECT_EQ(ShownControls(f.Main()),
-              (std::vector<std::string>{"List1", "Label1", "Text1", "Label2", "Cmdfind", "cmddelentry"}));
+    EXPECT_EQ(
+        ShownControls(f.Main()),
+        (std::vector<std::string>{"List1", "Label1", "Text1", "Label2", "Cmdfind", "cmddelentry"}));
     EXPECT_TRUE(f.Get<TextBox>("Text1").HasFocus());
     EXPECT_EQ(f.Get<TextBox>("Text1").Text(), "w1aw");
     const Screen& s = f.Screen();
@@ -113,7 +115,8 @@ TEST(MainWindow, SearchModeShowsTheContactListUnderItsHeads) {
     f.Backend().Alt('l');
     f.Run();
     EXPECT_EQ(ShownControls(f.Main()),
-              (std::vector<std::string>{"Text1", "Text2", "Text3", "Cmdrec", "Label2", "Text4", "Text5"}));
+              (std::vector<std::string>{"Text1", "Text2", "Text3", "Cmdrec", "Label2", "Text4",
+                                        "Text5"}));
     EXPECT_EQ(f.Get<TextBox>("Text2").Text(), "3A");
     EXPECT_EQ(f.Get<Label>("Label2").Width(), 69);
     EXPECT_EQ(f.Screen().RowText(kRow + 1, kCol + 1, 4), "Call");
@@ -145,10 +148,12 @@ TEST(MainWindow, ThePickListStaysShownAcrossAModeSwitch) {
 TEST(MainWindow, LoadingALogFillsTheContactListInSortedOrder) {
     ProgramFixture f;
     std::string log;
-    for (const char* call : {"N2XYZ", "aa1aa", "K1ABC", "AA1AA"}) log += std::string("\"") + call + "\"\r\n";
+    for (const char* call : {"N2XYZ", "aa1aa", "K1ABC", "AA1AA"})
+        log += std::string("\"") + call + "\"\r\n";
     f.Dir().Write("quorvex.log", log);
     f.Start();
-    EXPECT_EQ(f.Get<ListBox>("List1").Items(), (std::vector<std::string>{"AA1AA", "aa1aa", "K1ABC", "N2XYZ"}));
+    EXPECT_EQ(f.Get<ListBox>("List1").Items(),
+              (std::vector<std::string>{"AA1AA", "aa1aa", "K1ABC", "N2XYZ"}));
 }
 
 TEST(MainWindow, AnUpperCaseLogIsTheLogAndADirectoryIsNone) {

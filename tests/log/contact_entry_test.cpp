@@ -40,7 +40,7 @@ constexpr int k20mCW = 17, k40mSSB = 10;
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
 
 class Entry {
-  public:
+public:
     explicit Entry(ProgramFixture& f) : f_(f) {}
 
     void Keys(std::string_view keys) {
@@ -68,12 +68,12 @@ class Entry {
     int Beeps() { return f_.Backend().Beeps(); }
     std::string Log() { return f_.Dir().Read("quorvex.log"); }
 
-  private:
+private:
     ProgramFixture& f_;
 };
 
 class ContactEntryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { f.Start(); }
     ProgramFixture f;
     Entry e{f};
@@ -181,7 +181,7 @@ TEST_F(ContactEntryTest, TheStampTakesTheHundredthsToTheNearestSecond) {
 
 // A clock whose date turns over once the time has been read, as at midnight.
 class MidnightClock final : public Clock {
-  public:
+public:
     TimeOfDay Time() override {
         timeRead_ = true;
         return {23, 59, 59, 99};
@@ -190,7 +190,7 @@ class MidnightClock final : public Clock {
         return timeRead_ ? CalendarDate{2026, 6, 28} : CalendarDate{2026, 6, 27};
     }
 
-  private:
+private:
     bool timeRead_ = false;
 };
 

@@ -45,7 +45,7 @@ ShownBox Question(const std::string& question) { return {"Delete Advisory:", {qu
 
 // The program in search mode over a log holding `lines` in file order.
 class Search {
-  public:
+public:
     explicit Search(const Lines& lines) { Open(Entries(lines)); }
     Search(const Lines& lines, TmpfsMount& mount, std::string& skip) {
         skip = mount.MountOver(f.Dir().Path());
@@ -77,7 +77,7 @@ class Search {
 
     ProgramFixture f;
 
-  private:
+private:
     void Open(const std::string& log) {
         f.Dir().Write("quorvex.log", log);
         f.Start();

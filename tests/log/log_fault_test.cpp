@@ -48,7 +48,7 @@ Lines ContactLines(int count, char band) {
     if (const std::string why = (mountResult); !why.empty()) GTEST_SKIP() << why
 
 class FullDisk : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SKIP_IF_FAILED(mount_.MountTmpfs(dir_.path(), "size=64k,mode=0755"));
         // A tmpfs hands out whole 4 KiB pages: a log of exactly one page leaves

@@ -277,7 +277,7 @@ constexpr int kShortWrite = 0;
 // The real file system, except that the nth call of one operation fails with
 // the chosen errno, or, for kShortWrite, writes only half of what it was given.
 class FaultyFileOps : public PosixFileOps {
-  public:
+public:
     void Arm(Op op, int nth, int error) {
         op_ = op;
         nth_ = nth;
@@ -324,7 +324,7 @@ class FaultyFileOps : public PosixFileOps {
         return Fails(Op::kFchmod) ? -1 : PosixFileOps::Fchmod(fd, mode);
     }
 
-  private:
+private:
     bool Fails(Op op) {
         if (nth_ == 0 || op != op_ || ++calls_ != nth_) return false;
         hit_ = true;

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "log/contact_line.h"
-#include "tests/support/test_mount.h"
 #include "platform/headless_backend.h"
 #include "platform/modal_box.h"
 #include "platform/toolkit.h"
 #include "platform/window.h"
+#include "tests/support/test_mount.h"
 
 namespace qx::testing {
 
@@ -40,7 +40,7 @@ inline std::ostream& operator<<(std::ostream& out, const ShownBox& box) {
 // title and lines. Yes (the default button, or OK) is Enter; No moves to the
 // second button first, which on an OK box comes back to OK.
 class BoxRecorder {
-  public:
+public:
     enum Choice { Yes, No };
 
     BoxRecorder(HeadlessBackend& backend, Toolkit& kit) {
@@ -57,7 +57,7 @@ class BoxRecorder {
     const std::vector<ShownBox>& Boxes() const { return boxes_; }
     void Clear() { boxes_.clear(); }
 
-  private:
+private:
     Choice choice_ = Yes;
     std::vector<ShownBox> boxes_;
 };

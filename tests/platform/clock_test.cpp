@@ -39,7 +39,7 @@ TEST(Clock, DateTextIsMonthDayYear) {
 
 // Puts the process into a fixed time zone for one test.
 class FixedTimeZone {
-  public:
+public:
     explicit FixedTimeZone(const char* tz) {
         if (const char* old = std::getenv("TZ")) saved_ = old;
         setenv("TZ", tz, 1);
@@ -54,7 +54,7 @@ class FixedTimeZone {
         tzset();
     }
 
-  private:
+private:
     std::optional<std::string> saved_;
 };
 

@@ -168,7 +168,13 @@ TEST_F(ControlsTest, SpaceSelectsTheFirstItemOnlyWhenNoneIs) {
 
 TEST_F(ControlsTest, TextBoxEditsInInsertAndOvertypeMode) {
     Box().SetFocus();
-    backend.Type("abc").Press(Key::Home).Type("X").Press(Key::End).Type("\b").Press(Key::Left).Press(Key::Delete);
+    backend.Type("abc")
+        .Press(Key::Home)
+        .Type("X")
+        .Press(Key::End)
+        .Type("\b")
+        .Press(Key::Left)
+        .Press(Key::Delete);
     kit.Run();
     EXPECT_EQ(Box().Text(), "Xa");
     backend.Press(Key::Insert).Press(Key::Home).Type("YZW");
@@ -246,8 +252,11 @@ TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnRandomTexts) {
         std::vector<std::string> texts;
         const int count = static_cast<int>(random() % 60);
         for (int i = 0; i < count; ++i) {
-            std::string text = i > 0 && random() % 3 == 0 ? texts[random() % texts.size()].substr(0, random() % 10) : "";
-            for (int n = static_cast<int>(random() % 12); n > 0; --n) text += alphabet[random() % alphabet.size()];
+            std::string text = i > 0 && random() % 3 == 0
+                                   ? texts[random() % texts.size()].substr(0, random() % 10)
+                                   : "";
+            for (int n = static_cast<int>(random() % 12); n > 0; --n)
+                text += alphabet[random() % alphabet.size()];
             texts.push_back(text);
         }
         const auto half = texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2);

@@ -25,7 +25,7 @@ long IconvCodePoint(iconv_t cd, std::uint8_t byte) {
 }
 
 class Cp850Reference : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         cd_ = iconv_open("UTF-32LE", "CP850");
         if (cd_ == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv has no CP850 converter";

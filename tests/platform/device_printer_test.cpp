@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class DevicePrinterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "qx-printer-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

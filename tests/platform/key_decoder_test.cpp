@@ -63,7 +63,8 @@ void Check(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         KeyDecoder decoder;
         const auto got = Run(decoder, c);
-        EXPECT_EQ(Show(got), Show(c.expected)) << "input " << Show(c.reads) << (c.timeout ? " then time-out" : "");
+        EXPECT_EQ(Show(got), Show(c.expected))
+            << "input " << Show(c.reads) << (c.timeout ? " then time-out" : "");
         if (c.timeout) {
             EXPECT_FALSE(decoder.Holding()) << "input " << Show(c.reads);
         }
@@ -77,34 +78,53 @@ TEST(KeyDecoder, PlainBytesAndUtf8BecomeCodePageCharacters) {
         {{"\x7f\b\t"}, false, {K(Key::Backspace), K(Key::Backspace), K(Key::Tab)}},
         {{"\x03"}, false, {K(Key::Quit)}},
         {{std::string("\x01\x1a\x00", 3) + "x"}, false, {C('x')}},
-        {{"\xc3\xa9\xc3\xbc\xc3\x91"}, false, {C(0x82), C(0x81), C(0xA5)}},        // é ü Ñ
+        {{"\xc3\xa9\xc3\xbc\xc3\x91"}, false, {C(0x82), C(0x81), C(0xA5)}},              // é ü Ñ
         {{"\xe2\x94\x80\xe2\x94\x82\xe2\x94\x8c"}, false, {C(0xC4), C(0xB3), C(0xDA)}},  // ─ │ ┌
-        {{"\xc2\xa3"}, false, {C(0x9C)}},                                          // £
-        {{"\xe2\x82\xac"}, false, {K(Key::Refused)}},                              // € is not in the code page
-        {{"\xf0\x9f\x98\x80x"}, false, {K(Key::Refused), C('x')}},                 // an emoji
-        {{"\xc3", "\xa9"}, false, {C(0x82)}},                                      // split across reads
-        {{"\xe2\x94"}, true, {K(Key::Refused)}},                                   // cut short
-        {{"\xc3" "a"}, false, {K(Key::Refused), C('a')}},                          // lead without continuation
+        {{"\xc2\xa3"}, false, {C(0x9C)}},                                                // £
+        {{"\xe2\x82\xac"}, false, {K(Key::Refused)}},               // € is not in the code page
+        {{"\xf0\x9f\x98\x80x"}, false, {K(Key::Refused), C('x')}},  // an emoji
+        {{"\xc3", "\xa9"}, false, {C(0x82)}},                       // split across reads
+        {{"\xe2\x94"}, true, {K(Key::Refused)}},                    // cut short
+        {{"\xc3"
+          "a"},
+         false,
+         {K(Key::Refused), C('a')}},  // lead without continuation
         {{"\xff\x80"}, false, {K(Key::Refused), K(Key::Refused)}},
-        {{"\xc0\xaf"}, false, {K(Key::Refused), K(Key::Refused)}},                 // overlong '/'
-        {{"\xed\xa0\x80"}, false, {K(Key::Refused)}},                              // a surrogate
+        {{"\xc0\xaf"}, false, {K(Key::Refused), K(Key::Refused)}},  // overlong '/'
+        {{"\xed\xa0\x80"}, false, {K(Key::Refused)}},               // a surrogate
     });
 }
 
 TEST(KeyDecoder, CursorAndFunctionKeysInTheirTerminalForms) {
     Check({
-        {{"\x1b[A\x1b[B\x1b[C\x1b[D"}, false, {K(Key::Up), K(Key::Down), K(Key::Right), K(Key::Left)}},
-        {{"\x1bOA\x1bOB\x1bOC\x1bOD"}, false, {K(Key::Up), K(Key::Down), K(Key::Right), K(Key::Left)}},
-        {{"\x1b[H\x1bOH\x1b[1~\x1b[7~"}, false, {K(Key::Home), K(Key::Home), K(Key::Home), K(Key::Home)}},
-        {{"\x1b[F\x1bOF\x1b[4~\x1b[8~"}, false, {K(Key::End), K(Key::End), K(Key::End), K(Key::End)}},
-        {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}, false, {K(Key::Insert), K(Key::Delete), K(Key::PageUp), K(Key::PageDown)}},
-        {{"\x1bOS\x1b[14~\x1b[[D\x1b[21~"}, false, {K(Key::F4), K(Key::F4), K(Key::F4), K(Key::F10)}},
+        {{"\x1b[A\x1b[B\x1b[C\x1b[D"},
+         false,
+         {K(Key::Up), K(Key::Down), K(Key::Right), K(Key::Left)}},
+        {{"\x1bOA\x1bOB\x1bOC\x1bOD"},
+         false,
+         {K(Key::Up), K(Key::Down), K(Key::Right), K(Key::Left)}},
+        {{"\x1b[H\x1bOH\x1b[1~\x1b[7~"},
+         false,
+         {K(Key::Home), K(Key::Home), K(Key::Home), K(Key::Home)}},
+        {{"\x1b[F\x1bOF\x1b[4~\x1b[8~"},
+         false,
+         {K(Key::End), K(Key::End), K(Key::End), K(Key::End)}},
+        {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"},
+         false,
+         {K(Key::Insert), K(Key::Delete), K(Key::PageUp), K(Key::PageDown)}},
+        {{"\x1bOS\x1b[14~\x1b[[D\x1b[21~"},
+         false,
+         {K(Key::F4), K(Key::F4), K(Key::F4), K(Key::F10)}},
         {{"\x1b[Z\x1b[1;2Z"}, false, {K(Key::BackTab), K(Key::BackTab)}},
         {{"\x1bOM"}, false, {K(Key::Enter)}},
         {{"\x1bOp\x1bOy\x1bOk"}, false, {C('0'), C('9'), C('+')}},
         // Modifiers other than Alt are ignored.
-        {{"\x1b[1;5A\x1b[3;2~\x1b[21;2~\x1b[1;2S"}, false, {K(Key::Up), K(Key::Delete), K(Key::F10), K(Key::F4)}},
-        {{"\x1b[3$\x1b[5^\x1b[6@"}, false, {K(Key::Delete), K(Key::PageUp), K(Key::PageDown)}},  // rxvt
+        {{"\x1b[1;5A\x1b[3;2~\x1b[21;2~\x1b[1;2S"},
+         false,
+         {K(Key::Up), K(Key::Delete), K(Key::F10), K(Key::F4)}},
+        {{"\x1b[3$\x1b[5^\x1b[6@"},
+         false,
+         {K(Key::Delete), K(Key::PageUp), K(Key::PageDown)}},  // rxvt
         {{"\x1b[", "1;", "5A"}, false, {K(Key::Up)}},
         // Keys and replies the toolkit has no use for.
         {{"\x1bOP\x1b[15~\x1b[[A\x1b[E"}, false, {}},
@@ -117,7 +137,10 @@ TEST(KeyDecoder, CursorAndFunctionKeysInTheirTerminalForms) {
 
 TEST(KeyDecoder, AltKeysAndAltF4) {
     Check({
-        {{"\x1bs\x1b" "E"}, false, {Event::AltKey('s'), Event::AltKey('e')}},
+        {{"\x1bs\x1b"
+          "E"},
+         false,
+         {Event::AltKey('s'), Event::AltKey('e')}},
         {{"\x1b", "x"}, false, {Event::AltKey('x')}},
         {{"\x1bO"}, true, {Event::AltKey('o')}},
         {{"\x1b[1;3S"}, false, {Event::AltF4()}},
@@ -129,7 +152,11 @@ TEST(KeyDecoder, AltKeysAndAltF4) {
         {{"\x1b\x1b[A"}, false, {K(Key::Up)}},
         {{"\x1b[1;3A\x1b[21;3~"}, false, {K(Key::Up), K(Key::F10)}},
         // Alt with a key that is not a letter gives nothing.
-        {{"\x1b" "1\x1b\r\x1b\xc3\xa9" "a"}, false, {C('a')}},
+        {{"\x1b"
+          "1\x1b\r\x1b\xc3\xa9"
+          "a"},
+         false,
+         {C('a')}},
     });
 }
 
@@ -138,7 +165,10 @@ TEST(KeyDecoder, LoneEscapeOnlyAfterTheTimeout) {
         {{"\x1b"}, false, {}},
         {{"\x1b"}, true, {K(Key::Escape)}},
         {{"\x1b\x1b"}, true, {K(Key::Escape), K(Key::Escape)}},
-        {{"\x1b\x1b" "a"}, false, {K(Key::Escape), Event::AltKey('a')}},
+        {{"\x1b\x1b"
+          "a"},
+         false,
+         {K(Key::Escape), Event::AltKey('a')}},
         {{"\x1b", "[A"}, false, {K(Key::Up)}},
     });
     KeyDecoder decoder;
@@ -154,14 +184,16 @@ TEST(KeyDecoder, LoneEscapeOnlyAfterTheTimeout) {
 
 TEST(KeyDecoder, LeftButtonPressesOnly) {
     const auto x10 = [](int button, int col, int row) {
-        return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(32 + col) +
-               static_cast<char>(32 + row);
+        return std::string("\x1b[M") + static_cast<char>(32 + button) +
+               static_cast<char>(32 + col) + static_cast<char>(32 + row);
     };
     Check({
         {{"\x1b[<0;5;3M"}, false, {Event::ClickAt(2, 4)}},
         {{"\x1b[<0;80;25M\x1b[<0;1;1M"}, false, {Event::ClickAt(24, 79), Event::ClickAt(0, 0)}},
         {{"\x1b[<4;2;2M"}, false, {Event::ClickAt(1, 1)}},  // with Shift
-        {{"\x1b[<0;5;3m\x1b[<2;5;3M\x1b[<1;5;3M\x1b[<32;6;3M\x1b[<64;5;3M\x1b[<65;5;3M"}, false, {}},
+        {{"\x1b[<0;5;3m\x1b[<2;5;3M\x1b[<1;5;3M\x1b[<32;6;3M\x1b[<64;5;3M\x1b[<65;5;3M"},
+         false,
+         {}},
         {{"\x1b[<0;5M\x1b[<0;0;0M"}, false, {}},
         {{"\x1b[<0;1", "2;7M"}, false, {Event::ClickAt(6, 11)}},
         {{x10(0, 5, 3) + x10(3, 5, 3) + x10(2, 1, 1)}, false, {Event::ClickAt(2, 4)}},
@@ -170,7 +202,8 @@ TEST(KeyDecoder, LeftButtonPressesOnly) {
 
 TEST(KeyDecoder, MixedStreamKeepsOrder) {
     Check({
-        {{"ab\x1b[Ac\x1b[<0;3;4M\xc3\xa9\r"}, false,
+        {{"ab\x1b[Ac\x1b[<0;3;4M\xc3\xa9\r"},
+         false,
          {C('a'), C('b'), K(Key::Up), C('c'), Event::ClickAt(3, 2), C(0x82), K(Key::Enter)}},
     });
 }
@@ -190,15 +223,19 @@ namespace {
 
 TEST(KeyDecoder, AnOverlongSequenceIsDroppedWholeHoweverTheReadsSplitIt) {
     // Home (ESC [ 1 ~) behind 70 zeros is too long to be a key in any split.
-    for (const std::string& garbage : {"\x1b[" + std::string(70, '#') + "0~a", "\x1b[" + std::string(70, '0') + "1~a"})
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{64}, garbage.size()}) {
-        KeyDecoder decoder;
-        for (std::size_t i = 0; i < garbage.size(); i += chunk) decoder.Feed(garbage.substr(i, chunk));
-        decoder.Timeout();
-        std::vector<Event> events;
-        while (auto e = decoder.Next()) events.push_back(*e);
-        EXPECT_EQ(events, std::vector<Event>{Event::Char('a')}) << "reads of " << chunk << " bytes";
-    }
+    for (const std::string& garbage :
+         {"\x1b[" + std::string(70, '#') + "0~a", "\x1b[" + std::string(70, '0') + "1~a"})
+        for (std::size_t chunk :
+             {std::size_t{1}, std::size_t{3}, std::size_t{64}, garbage.size()}) {
+            KeyDecoder decoder;
+            for (std::size_t i = 0; i < garbage.size(); i += chunk)
+                decoder.Feed(garbage.substr(i, chunk));
+            decoder.Timeout();
+            std::vector<Event> events;
+            while (auto e = decoder.Next()) events.push_back(*e);
+            EXPECT_EQ(events, std::vector<Event>{Event::Char('a')})
+                << "reads of " << chunk << " bytes";
+        }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Message and input boxes: their answers to keys and clicks, and how they look.
-#include <gtest/gtest.h>
-
 #include "platform/modal_box.h"
+
+#include <gtest/gtest.h>
 
 namespace qx {
 namespace {
@@ -41,7 +41,8 @@ TEST(MessageBox, AnswersKeysAsAYesNoOrOkBoxShould) {
 }
 
 TEST(MessageBox, IsDrawnCentredWithItsLinesAndButtonsWithinRow23) {
-    MessageBoxView box("Delete Advisory:", "YOU MUST FIRST FIND AN ENTRY\r\nBEFORE YOU CAN DELETE IT.", Buttons::OK);
+    MessageBoxView box("Delete Advisory:",
+                       "YOU MUST FIRST FIND AN ENTRY\r\nBEFORE YOU CAN DELETE IT.", Buttons::OK);
     Screen s;
     box.Draw(s);
     EXPECT_LE(box.Top() + box.Height(), 24);
@@ -70,7 +71,8 @@ TEST(MessageBox, ClicksOnButtonsAndTheControlBox) {
 
 TEST(InputBox, OkGivesTheTextAndCancelTheEmptyText) {
     InputBoxView ok("", "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:");
-    for (char c : std::string("w1aw")) ok.HandleEvent(Event::Char(static_cast<std::uint8_t>(c)), true);
+    for (char c : std::string("w1aw"))
+        ok.HandleEvent(Event::Char(static_cast<std::uint8_t>(c)), true);
     ok.HandleEvent(Event::Of(Key::Backspace), true);
     ok.HandleEvent(Event::Of(Key::Enter), true);
     EXPECT_EQ(ok.Result(), "w1a");
@@ -82,7 +84,8 @@ TEST(InputBox, OkGivesTheTextAndCancelTheEmptyText) {
     Screen s;
     ok.Draw(s);
     EXPECT_NE(s.RowText(ok.Top()).find(kDefaultBoxTitle), std::string::npos);
-    EXPECT_NE(s.RowText(ok.Top() + 2).find("PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"), std::string::npos);
+    EXPECT_NE(s.RowText(ok.Top() + 2).find("PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 const std::string kCrLf = "\r\n";
 
 class LinePrinterTest : public ::testing::Test {
-  protected:
+protected:
     FakePrinterDevice device;
     LinePrinter printer{device};
 };

@@ -13,7 +13,7 @@
 namespace qx::testing {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string templ =
             (std::filesystem::temp_directory_path() / "quorvex-test-XXXXXX").string();
@@ -31,7 +31,7 @@ class TempDir {
     const std::string& path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-  private:
+private:
     std::string path_;
 };
 

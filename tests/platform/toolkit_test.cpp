@@ -1,12 +1,13 @@
 // The toolkit's event handling on the headless backend: the key press
 // pipeline, focus and tab order, the menu bar, closing windows, drawing once.
+#include "platform/toolkit.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/command_button.h"
 #include "platform/headless_backend.h"
 #include "platform/list_box.h"
 #include "platform/text_box.h"
-#include "platform/toolkit.h"
 
 namespace qx {
 namespace {
@@ -18,7 +19,8 @@ WindowDef TestWindow() {
     def.top = 0, def.left = 2, def.height = 20, def.width = 60;
     def.background = 3, def.foreground = 3;
     auto box = [](int index, const char* name, int left, int tab, bool shown = true) {
-        return ControlDef{index, name, ControlKind::TextBox, 0, left, 3, 10, tab, shown, "", 3, 0, 1};
+        return ControlDef{index, name, ControlKind::TextBox, 0, left, 3, 10, tab, shown, "", 3,
+                          0,     1};
     };
     def.controls = {
         box(1, "A", 0, 1),
@@ -113,7 +115,12 @@ TEST_F(ToolkitTest, ButtonsPressWithEnterSpaceAltAndClick) {
 }
 
 TEST_F(ToolkitTest, MenuBarWithAltF10AndTheMouse) {
-    backend.Alt('t').Press(Key::F10).Press(Key::Right).Press(Key::Enter).Press(Key::F10).Press(Key::Escape);
+    backend.Alt('t')
+        .Press(Key::F10)
+        .Press(Key::Right)
+        .Press(Key::Enter)
+        .Press(Key::F10)
+        .Press(Key::Escape);
     kit.Run();
     EXPECT_EQ(log, "two;two;");
     EXPECT_FALSE(kit.MenuActive());
@@ -193,7 +200,8 @@ TEST_F(ToolkitTest, AMessageBoxIsDrawnOverTheWindowWhichLosesItsActiveTitle) {
     for (int r = 0; r < 24; ++r)
         if (shown.RowText(r).find("Question") != std::string::npos) titleRow = r;
     ASSERT_GE(titleRow, 0);
-    EXPECT_EQ(shown.At(titleRow, static_cast<int>(shown.RowText(titleRow).find("Question"))).attr, Attr(1, 15));
+    EXPECT_EQ(shown.At(titleRow, static_cast<int>(shown.RowText(titleRow).find("Question"))).attr,
+              Attr(1, 15));
     EXPECT_NE(shown.RowText(titleRow + 2).find("Sure?"), std::string::npos);
     EXPECT_NE(shown.RowText(titleRow + 4).find("[ Yes ]  [ No ]"), std::string::npos);
     EXPECT_EQ(shown.At(titleRow + 2, shown.RowText(titleRow + 2).find("Sure?")).attr, Attr(7, 0));
@@ -204,7 +212,10 @@ TEST_F(ToolkitTest, AMessageBoxIsDrawnOverTheWindowWhichLosesItsActiveTitle) {
 TEST_F(ToolkitTest, TheWindowBelowAModalBoxTakesNoInput) {
     w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Hi", Buttons::OK, ""); };
     w.Get<CommandButton>("Go").SetFocus();
-    backend.Press(Key::Enter).Click(w.ClientRow() + 1, w.ClientCol() + 12).Alt('t').Press(Key::Escape);
+    backend.Press(Key::Enter)
+        .Click(w.ClientRow() + 1, w.ClientCol() + 12)
+        .Alt('t')
+        .Press(Key::Escape);
     kit.Run();
     EXPECT_TRUE(w.Get<CommandButton>("Go").HasFocus());
     EXPECT_EQ(log, "");
@@ -212,7 +223,9 @@ TEST_F(ToolkitTest, TheWindowBelowAModalBoxTakesNoInput) {
 
 TEST_F(ToolkitTest, AQuitInsideAModalBoxAnswersNoAndEndsTheProgram) {
     Answer answer = Answer::Yes;
-    w.Get<CommandButton>("Go").Click = [&] { answer = kit.MessageBox("Sure?", Buttons::YesNo, "Q"); };
+    w.Get<CommandButton>("Go").Click = [&] {
+        answer = kit.MessageBox("Sure?", Buttons::YesNo, "Q");
+    };
     w.Get<CommandButton>("Go").SetFocus();
     backend.Press(Key::Enter).Press(Key::Quit);
     kit.Run();

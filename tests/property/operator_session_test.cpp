@@ -107,7 +107,7 @@ std::string Quoted(const std::string& s) {
 // One session: a log to start from, then random events until the program
 // ends or the session's length is reached.
 class Session {
-  public:
+public:
     explicit Session(std::uint64_t seed) : op_(seed) {}
 
     SessionOutcome Run() {
@@ -136,7 +136,7 @@ class Session {
         return {events_, "", reach_};
     }
 
-  private:
+private:
     std::string LogPath() const { return f_.Dir().File("quorvex.log"); }
 
     std::string RandomCall() {

@@ -42,32 +42,21 @@ Event RandomOperator::InWindow(const Toolkit& kit, const Window& main) {
             return Event::Char(
                 static_cast<std::uint8_t>(Chance(0.1) && c >= 'A' && c <= 'Z' ? c + 32 : c));
         }
-        case 1:
-            return TypedCharacter();
-        case 2:
-            return Event::Char(static_cast<std::uint8_t>("YNyn"[Between(0, 3)]));
-        case 3:
-            return Event::Of(Key::Enter);
-        case 4:
-            return Event::Of(Chance(0.8) ? Key::Tab : Key::BackTab);
-        case 5:
-            return Event::Of(kCursorKeys[Between(0, kCursorKeys.size() - 1)]);
+        case 1: return TypedCharacter();
+        case 2: return Event::Char(static_cast<std::uint8_t>("YNyn"[Between(0, 3)]));
+        case 3: return Event::Of(Key::Enter);
+        case 4: return Event::Of(Chance(0.8) ? Key::Tab : Key::BackTab);
+        case 5: return Event::Of(kCursorKeys[Between(0, kCursorKeys.size() - 1)]);
         case 6:
             return Event::Of(std::array{Key::Backspace, Key::Delete, Key::Insert}[Between(0, 2)]);
-        case 7:
-            return Event::AltKey(kAltLetters[Between(0, sizeof kAltLetters - 2)]);
-        case 8:
-            return Event::AltKey('e');
-        case 9:
-            return Event::Of(Key::Escape);
-        case 10:
-            return Event::Of(Key::F10);
-        case 11:
-            return ClickOn(active ? *active : main);
+        case 7: return Event::AltKey(kAltLetters[Between(0, sizeof kAltLetters - 2)]);
+        case 8: return Event::AltKey('e');
+        case 9: return Event::Of(Key::Escape);
+        case 10: return Event::Of(Key::F10);
+        case 11: return ClickOn(active ? *active : main);
         case 12:
             return Chance(0.5) ? Event::Resized(20, 60) : Event::Resized(kScreenRows, kScreenCols);
-        default:
-            return Event::AltF4();
+        default: return Event::AltF4();
     }
 }
 
@@ -100,38 +89,30 @@ Event RandomOperator::ClickOn(const Window& window) {
                 return Event::ClickAt(window.Top() + 1,
                                       window.MenuItemColumn(item) + Between(0, 2));
             }
-        default:
-            break;
+        default: break;
     }
     return Event::ClickAt(Between(0, kScreenRows - 1), Between(0, kScreenCols - 1));
 }
 
 Event RandomOperator::InModalBox(const ModalBox& box) {
     switch (Pick(rng_, {250, 200, 80, 80, 50, 220, 30, 90, 5})) {
-        case 0:
-            return Event::Of(Key::Enter);
-        case 1:
-            return Event::Char(static_cast<std::uint8_t>("YNyn"[Between(0, 3)]));
-        case 2:
-            return Event::Of(Key::Escape);
-        case 3:
-            return Event::Of(Chance(0.8) ? Key::Tab : Key::BackTab);
-        case 4:
-            return Event::Of(Chance(0.5) ? Key::Left : Key::Right);
+        case 0: return Event::Of(Key::Enter);
+        case 1: return Event::Char(static_cast<std::uint8_t>("YNyn"[Between(0, 3)]));
+        case 2: return Event::Of(Key::Escape);
+        case 3: return Event::Of(Chance(0.8) ? Key::Tab : Key::BackTab);
+        case 4: return Event::Of(Chance(0.5) ? Key::Left : Key::Right);
         case 5: {
             if (Chance(0.1)) return TypedCharacter();
             const char c = kCallSignCharacters[Between(0, sizeof kCallSignCharacters - 2)];
             return Event::Char(static_cast<std::uint8_t>(c));
         }
-        case 6:
-            return Event::Of(Key::Backspace);
+        case 6: return Event::Of(Key::Backspace);
         case 7: {
             const int row = Chance(0.6) ? box.Top() + box.Height() - 2
                                         : box.Top() + Between(0, box.Height() - 1);
             return Event::ClickAt(row, box.Left() + Between(0, box.Width() - 1));
         }
-        default:
-            return Event::AltF4();
+        default: return Event::AltF4();
     }
 }
 
@@ -141,16 +122,13 @@ bool RandomOperator::EndsTheProgram(const Event& e, const Toolkit& kit, const Wi
     if (kit.MenuActive())
         return (e.key == Key::Char || e.key == Key::Alt) && (e.ch == 'e' || e.ch == 'E');
     switch (e.key) {
-        case Key::Alt:
-            return mainActive && e.ch == 'e';
-        case Key::F4:
-            return mainActive && e.alt;
+        case Key::Alt: return mainActive && e.ch == 'e';
+        case Key::F4: return mainActive && e.alt;
         case Key::Click:
             if (!main.ContainsCell(e.row, e.col)) return false;
             if (main.OnControlBox(e.row, e.col)) return true;
             return IsExitItem(main.MenuItemAt(e.row, e.col));
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -14,7 +14,7 @@
 namespace qx::testing {
 
 class RandomOperator {
-  public:
+public:
     explicit RandomOperator(std::uint64_t seed) : rng_(seed) {}
 
     // The next event for `kit`, whose main window is `main`.
@@ -26,7 +26,7 @@ class RandomOperator {
     int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
-  private:
+private:
     Event InWindow(const Toolkit& kit, const Window& main);
     Event InModalBox(const ModalBox& box);
     Event TypedCharacter();

@@ -28,7 +28,7 @@ namespace golden = testing::golden;
 // The reading end of a FIFO, opened at once (so the printer can open the
 // writing end), reading on a thread of its own when asked.
 class FifoReader {
-  public:
+public:
     explicit FifoReader(const std::string& path)
         : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {
         EXPECT_GE(fd_, 0) << path;
@@ -59,7 +59,7 @@ class FifoReader {
     // The pipe then holds as little as the system allows.
     void ShrinkPipe() { ::fcntl(fd_, F_SETPIPE_SZ, 4096); }
 
-  private:
+private:
     void Close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -71,7 +71,7 @@ class FifoReader {
 };
 
 class DeviceReportTest : public ::testing::Test {
-  protected:
+protected:
     std::string MakeFifo() const {
         const std::string path = dir.File("lp");
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);

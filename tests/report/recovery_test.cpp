@@ -26,7 +26,7 @@ constexpr int kSummaryWrites = 7;
 constexpr int kSectionOfOne = kHeaderWrites + 1 + kSummaryWrites;
 
 class RecoveryTest : public ::testing::Test {
-  protected:
+protected:
     FakePrinterDevice device;
     ReportHarness h{device};
 };
@@ -193,7 +193,7 @@ TEST_F(RecoveryTest, NoAbandonsTheReportAndTheNextStartsAfresh) {
 
 // The mechanism alone, on units that fail as the test says.
 class PrinterRecoveryTest : public ::testing::Test {
-  protected:
+protected:
     PrinterRecoveryTest() {
         backend.SetFallback([this]() -> std::optional<Event> {
             const auto* box = dynamic_cast<const MessageBoxView*>(kit.TopModal());
@@ -245,12 +245,9 @@ TEST_F(PrinterRecoveryTest, YesRepeatsTheUnitWhateverFailed) {
         const PrinterRecovery::Scope on(recovery);
         recovery.Step([&] {
             switch (++runs) {
-                case 1:
-                    throw PrinterError(kPrinterOutOfPaper, "");
-                case 2:
-                    throw InvalidPropertyArrayIndex();
-                case 3:
-                    throw std::bad_alloc();
+                case 1: throw PrinterError(kPrinterOutOfPaper, "");
+                case 2: throw InvalidPropertyArrayIndex();
+                case 3: throw std::bad_alloc();
             }
         });
         EXPECT_EQ(recovery.Message(), "PRINTER OUT OF PAPER");

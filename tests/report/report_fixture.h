@@ -33,7 +33,7 @@ struct BoxSeen {
 };
 
 class ReportHarness {
-  public:
+public:
     explicit ReportHarness(PrinterDevice& device) : printer(device) {
         for (const std::string& name : BandModeTable()) List2.AddItem(name);
         backend.SetFallback([this]() -> std::optional<Event> { return AnswerBox(); });
@@ -85,7 +85,7 @@ class ReportHarness {
     LinePrinter printer;
     FieldDayReport report{form, printer, clock};
 
-  private:
+private:
     std::optional<Event> AnswerBox() {
         const auto* box = dynamic_cast<const MessageBoxView*>(kit.TopModal());
         if (!box || answers_.empty()) return std::nullopt;

@@ -18,7 +18,7 @@ using testing::ReportHarness;
 namespace golden = testing::golden;
 
 class ReportTest : public ::testing::Test {
-  protected:
+protected:
     FakePrinterDevice device;
     ReportHarness h{device};
 };
@@ -204,11 +204,11 @@ TEST_F(ReportTest, InputBoxAsksForTheStationCallSign) {
 
 // Reads the time one second later at every reading.
 class TickingClock final : public Clock {
-  public:
+public:
     TimeOfDay Time() override { return {14, 0, seconds_++, 0}; }
     CalendarDate Date() override { return {2026, 6, 28}; }
 
-  private:
+private:
     int seconds_ = 0;
 };
 

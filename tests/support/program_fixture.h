@@ -23,7 +23,9 @@ namespace qx::testing {
 class TempDirectory : public TempDir {
 public:
     const std::string& Path() const { return path(); }
-    void Write(const std::string& name, const std::string& bytes) const { WriteFile(File(name), bytes); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        WriteFile(File(name), bytes);
+    }
     std::string Read(const std::string& name) const { return ReadFile(File(name)); }
 };
 
@@ -60,7 +62,9 @@ public:
     Toolkit& Kit() { return program_->Kit(); }
     Window& Main() { return program_->Main(); }
     template <class T>
-    T& Get(const char* name) { return program_->Main().Get<T>(name); }
+    T& Get(const char* name) {
+        return program_->Main().Get<T>(name);
+    }
     const qx::Screen& Screen() { return program_->Kit().Render(); }
 
 private:

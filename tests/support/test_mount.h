@@ -37,9 +37,11 @@ public:
     std::string MountOver(const std::string& dir) { return MountTmpfs(dir); }
     std::string BindReadOnly(const std::string& source, const std::string& target) {
         if (::geteuid() != 0) return "needs root to make a bind mount";
-        if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) return Why("a bind mount");
+        if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return Why("a bind mount");
         dir_ = target;
-        if (::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        if (::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+            0)
             return Why("the bind mount read-only");
         return "";
     }
@@ -64,7 +66,9 @@ public:
     bool MakeWritable() { return Remount(0); }
 
 private:
-    static std::string Why(const char* what) { return std::string("cannot mount ") + what + ": " + std::strerror(errno); }
+    static std::string Why(const char* what) {
+        return std::string("cannot mount ") + what + ": " + std::strerror(errno);
+    }
     bool Remount(unsigned long flags) {
         return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | flags, options_.c_str()) == 0;
     }
