@@ -2,7 +2,7 @@
 // A backend that forwards to one attached later: the main window is created
 // and loaded before the terminal is taken over, so that a log that cannot be
 // read is reported on a plain terminal and nothing is ever shown.
-#include "platform/backend.h"
+#include "platform/forms/backend.h"
 
 namespace qx {
 

@@ -3,7 +3,7 @@
 // settings every control of that kind shares in this program's windows.
 #include <string>
 
-#include "platform/window_def.h"
+#include "platform/forms/window_def.h"
 
 namespace qx {
 

@@ -10,10 +10,10 @@
 #include "app/printer_device.h"
 #include "app/program.h"
 #include "log/log_procedures.h"
-#include "platform/clock.h"
-#include "platform/device_printer.h"
-#include "platform/runtime_error.h"
-#include "platform/terminal_backend.h"
+#include "platform/forms/runtime_error.h"
+#include "platform/printer/device_printer.h"
+#include "platform/terminal/terminal_backend.h"
+#include "platform/text/clock.h"
 
 namespace {
 

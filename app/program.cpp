@@ -1,24 +1,13 @@
 #include "app/program.h"
 
 #include "app/quorvex_form.h"
+#include "log/band_modes.h"
 #include "log/log_procedures.h"
-#include "platform/command_button.h"
-#include "platform/file_list_box.h"
-#include "platform/label.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/label.h"
 
 namespace qx {
-
-const std::vector<std::string>& BandModeTable() {
-    static const std::vector<std::string> table = [] {
-        std::vector<std::string> t;
-        for (const char* band :
-             {"160m", "80m", "40m", "30m", "20m", "15m", "10m", "6m", "2m", "1.25m", "70cm"})
-            for (const char* mode : {"VOICE", "CW", "SSB", "DATA"})
-                t.push_back(std::string(band) + " " + mode);
-        return t;
-    }();
-    return table;
-}
 
 Program::Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log)
     : kit_(backend), clock_(clock), printer_(printer), log_(log) {}

@@ -7,9 +7,9 @@
 #include "log/contact_entry.h"
 #include "log/find_delete.h"
 #include "log/log_file.h"
-#include "platform/clock.h"
-#include "platform/printer.h"
-#include "platform/toolkit.h"
+#include "platform/forms/toolkit.h"
+#include "platform/printer/printer.h"
+#include "platform/text/clock.h"
 #include "report/field_day_report.h"
 
 namespace qx {
@@ -53,8 +53,5 @@ private:
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
 };
-
-// The band/mode table, in its fixed order: 11 bands by VOICE, CW, SSB, DATA.
-const std::vector<std::string>& BandModeTable();
 
 }  // namespace qx

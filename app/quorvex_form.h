@@ -3,7 +3,7 @@
 // `Quorvex` and the About window `Qxabout`.
 #include <string>
 
-#include "platform/window_def.h"
+#include "platform/forms/window_def.h"
 
 namespace qx {
 

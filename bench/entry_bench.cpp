@@ -12,13 +12,13 @@
 
 #include "app/program.h"
 #include "log/contact_line.h"
-#include "platform/clock.h"
-#include "platform/command_button.h"
-#include "platform/fake_printer.h"
-#include "platform/headless_backend.h"
-#include "platform/list_box.h"
-#include "platform/printer.h"
-#include "platform/text_box.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/printer/printer.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/headless_backend.h"
+#include "platform/text/clock.h"
 
 namespace qx {
 namespace {

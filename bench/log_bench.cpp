@@ -11,7 +11,7 @@
 #include "log/contact_line.h"
 #include "log/log_file.h"
 #include "log/log_reader.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace qx {
 namespace {

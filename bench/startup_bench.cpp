@@ -28,16 +28,17 @@
 #include <vector>
 
 #include "app/program.h"
+#include "log/band_modes.h"
 #include "log/contact_line.h"
 #include "log/log_file.h"
-#include "platform/clock.h"
-#include "platform/command_button.h"
-#include "platform/device_printer.h"
-#include "platform/headless_backend.h"
-#include "platform/list_box.h"
-#include "platform/menu_item.h"
-#include "platform/printer.h"
-#include "platform/text_box.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/menu_item.h"
+#include "platform/forms/text_box.h"
+#include "platform/printer/device_printer.h"
+#include "platform/printer/printer.h"
+#include "platform/testing/headless_backend.h"
+#include "platform/text/clock.h"
 
 namespace qx {
 namespace {

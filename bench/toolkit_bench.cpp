@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/quorvex_form.h"
-#include "platform/headless_backend.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
-#include "platform/toolkit.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/toolkit.h"
+#include "platform/testing/headless_backend.h"
 
 namespace qx {
 namespace {

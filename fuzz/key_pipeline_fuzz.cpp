@@ -24,12 +24,12 @@
 #include "app/program.h"
 #include "log/log_file.h"
 #include "log/log_reader.h"
-#include "platform/clock.h"
-#include "platform/fake_printer.h"
-#include "platform/headless_backend.h"
-#include "platform/key_decoder.h"
-#include "platform/list_box.h"
-#include "platform/printer.h"
+#include "platform/forms/key_decoder.h"
+#include "platform/forms/list_box.h"
+#include "platform/printer/printer.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/headless_backend.h"
+#include "platform/text/clock.h"
 
 namespace {
 

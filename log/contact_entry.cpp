@@ -1,7 +1,7 @@
 #include "log/contact_entry.h"
 
 #include "log/log_messages.h"
-#include "platform/toolkit.h"
+#include "platform/forms/toolkit.h"
 
 namespace qx {
 

@@ -6,12 +6,12 @@
 
 #include "log/log_file.h"
 #include "log/log_procedures.h"
-#include "platform/clock.h"
-#include "platform/command_button.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
-#include "platform/window.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/window.h"
+#include "platform/text/clock.h"
 
 namespace qx {
 

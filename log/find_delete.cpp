@@ -2,10 +2,10 @@
 
 #include "log/log_messages.h"
 #include "log/log_procedures.h"
-#include "platform/command_button.h"
-#include "platform/cp850.h"
-#include "platform/text.h"
-#include "platform/toolkit.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/toolkit.h"
+#include "platform/text/cp850.h"
+#include "platform/text/text.h"
 
 namespace qx {
 namespace {

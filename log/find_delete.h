@@ -5,9 +5,9 @@
 // Delete removes the selected line after a Yes/No question; the log is
 // rewritten first and the line leaves the list only when that succeeded.
 #include "log/log_file.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
-#include "platform/window.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/window.h"
 
 namespace qx {
 

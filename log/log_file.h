@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_io.h"
-#include "platform/text_file.h"
+#include "platform/files/file_io.h"
+#include "platform/files/text_file.h"
 
 namespace qx {
 

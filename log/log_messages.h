@@ -2,7 +2,7 @@
 // What the operator is told when the log file cannot be written.
 #include <string>
 
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace qx {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "log/log_file.h"
-#include "platform/file_list_box.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
 
 namespace qx {
 

@@ -1,7 +1,7 @@
 #include "report/field_day_report.h"
 
-#include "platform/cp850.h"
-#include "platform/text.h"
+#include "platform/text/cp850.h"
+#include "platform/text/text.h"
 #include "report/band_mode_search.h"
 #include "report/report_lines.h"
 

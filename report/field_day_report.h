@@ -21,12 +21,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/list_box.h"
-#include "platform/printer.h"
-#include "platform/text_box.h"
-#include "platform/toolkit.h"
-#include "platform/window.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/toolkit.h"
+#include "platform/forms/window.h"
+#include "platform/printer/printer.h"
+#include "platform/text/clock.h"
 #include "report/page_layout.h"
 #include "report/printer_recovery.h"
 

@@ -7,11 +7,11 @@
 // Recovery units: the page header is one step (a repeat advances the counter
 // again and prints the whole header again); the totals heading is one step per
 // printed line (a repeat prints only that line).
-#include "platform/clock.h"
-#include "platform/list_box.h"
-#include "platform/printer.h"
-#include "platform/text_box.h"
-#include "platform/window.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/window.h"
+#include "platform/printer/printer.h"
+#include "platform/text/clock.h"
 #include "report/printer_recovery.h"
 
 namespace qx {

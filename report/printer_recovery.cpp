@@ -3,8 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/printer.h"
-#include "platform/runtime_error.h"
+#include "platform/forms/runtime_error.h"
+#include "platform/printer/printer.h"
 
 namespace qx {
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/toolkit.h"
+#include "platform/forms/toolkit.h"
 
 namespace qx {
 

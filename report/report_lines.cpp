@@ -1,6 +1,6 @@
 #include "report/report_lines.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace qx {
 

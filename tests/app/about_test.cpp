@@ -1,11 +1,11 @@
 // The About window: its place and texts, Exit, and the focus going back.
 #include <gtest/gtest.h>
 
-#include "platform/command_button.h"
-#include "platform/label.h"
-#include "platform/label_wrap.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/label.h"
+#include "platform/forms/label_wrap.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
 #include "tests/support/program_fixture.h"
 
 namespace qx {

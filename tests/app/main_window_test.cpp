@@ -5,11 +5,11 @@
 
 #include "app/quorvex_form.h"
 #include "log/log_procedures.h"
-#include "platform/command_button.h"
-#include "platform/file_list_box.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
 #include "tests/support/program_fixture.h"
 
 namespace qx {

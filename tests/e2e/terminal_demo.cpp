@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp850.h"
-#include "platform/terminal_backend.h"
+#include "platform/terminal/terminal_backend.h"
+#include "platform/text/cp850.h"
 
 namespace {
 

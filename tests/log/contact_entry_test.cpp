@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "log/contact_line.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/log/log_window_fixture.h"
 #include "tests/support/program_fixture.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "log/contact_line.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/log/log_window_fixture.h"
 #include "tests/platform/temp_dir.h"

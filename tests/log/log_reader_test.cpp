@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "log/contact_line.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace qx {
 namespace {

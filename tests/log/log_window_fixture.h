@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "log/contact_line.h"
-#include "platform/headless_backend.h"
-#include "platform/modal_box.h"
-#include "platform/toolkit.h"
-#include "platform/window.h"
+#include "platform/forms/modal_box.h"
+#include "platform/forms/toolkit.h"
+#include "platform/forms/window.h"
+#include "platform/testing/headless_backend.h"
 #include "tests/support/test_mount.h"
 
 namespace qx::testing {

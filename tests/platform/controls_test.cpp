@@ -4,13 +4,13 @@
 
 #include <random>
 
-#include "platform/headless_backend.h"
-#include "platform/label.h"
-#include "platform/label_wrap.h"
-#include "platform/list_box.h"
-#include "platform/runtime_error.h"
-#include "platform/text_box.h"
-#include "platform/toolkit.h"
+#include "platform/forms/label.h"
+#include "platform/forms/label_wrap.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/runtime_error.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/toolkit.h"
+#include "platform/testing/headless_backend.h"
 
 namespace qx {
 namespace {

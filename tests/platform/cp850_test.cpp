@@ -1,4 +1,4 @@
-#include "platform/cp850.h"
+#include "platform/text/cp850.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

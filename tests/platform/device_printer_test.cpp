@@ -1,4 +1,4 @@
-#include "platform/device_printer.h"
+#include "platform/printer/device_printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 namespace qx {
 namespace {

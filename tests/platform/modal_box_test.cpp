@@ -1,5 +1,5 @@
 // Message and input boxes: their answers to keys and clicks, and how they look.
-#include "platform/modal_box.h"
+#include "platform/forms/modal_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/fake_printer.h"
+#include "platform/testing/fake_printer.h"
 
 namespace qx {
 namespace {

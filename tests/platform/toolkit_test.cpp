@@ -1,13 +1,13 @@
 // The toolkit's event handling on the headless backend: the key press
 // pipeline, focus and tab order, the menu bar, closing windows, drawing once.
-#include "platform/toolkit.h"
+#include "platform/forms/toolkit.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/command_button.h"
-#include "platform/headless_backend.h"
-#include "platform/list_box.h"
-#include "platform/text_box.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/testing/headless_backend.h"
 
 namespace qx {
 namespace {

@@ -24,12 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "log/band_modes.h"
 #include "log/contact_line.h"
 #include "log/log_reader.h"
-#include "platform/collate.h"
-#include "platform/list_box.h"
-#include "platform/menu_item.h"
-#include "platform/runtime_error.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/menu_item.h"
+#include "platform/forms/runtime_error.h"
+#include "platform/text/collate.h"
 #include "tests/property/random_operator.h"
 #include "tests/support/program_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/control.h"
-#include "platform/menu_item.h"
-#include "platform/window.h"
+#include "platform/forms/control.h"
+#include "platform/forms/menu_item.h"
+#include "platform/forms/window.h"
 
 namespace qx::testing {
 namespace {

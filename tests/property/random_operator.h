@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/event.h"
-#include "platform/toolkit.h"
+#include "platform/forms/event.h"
+#include "platform/forms/toolkit.h"
 
 namespace qx::testing {
 

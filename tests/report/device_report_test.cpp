@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/device_printer.h"
+#include "platform/printer/device_printer.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/report/report_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_printer.h"
-#include "platform/runtime_error.h"
+#include "platform/forms/runtime_error.h"
+#include "platform/testing/fake_printer.h"
 #include "report/printer_recovery.h"
 #include "tests/report/report_fixture.h"
 

@@ -15,14 +15,15 @@
 
 #include "app/program.h"
 #include "app/quorvex_form.h"
+#include "log/band_modes.h"
 #include "log/contact_line.h"
-#include "platform/clock.h"
-#include "platform/headless_backend.h"
-#include "platform/list_box.h"
-#include "platform/modal_box.h"
-#include "platform/printer.h"
-#include "platform/text_box.h"
-#include "platform/toolkit.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/modal_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/toolkit.h"
+#include "platform/printer/printer.h"
+#include "platform/testing/headless_backend.h"
+#include "platform/text/clock.h"
 #include "report/field_day_report.h"
 
 namespace qx::testing {

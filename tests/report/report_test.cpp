@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_printer.h"
-#include "platform/screen.h"
+#include "platform/forms/screen.h"
+#include "platform/testing/fake_printer.h"
 #include "report/report_lines.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/program_fixture.h"

@@ -11,10 +11,10 @@
 
 #include "app/program.h"
 #include "log/log_file.h"
-#include "platform/clock.h"
-#include "platform/fake_printer.h"
-#include "platform/headless_backend.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
+#include "platform/testing/fake_printer.h"
+#include "platform/testing/headless_backend.h"
+#include "platform/text/clock.h"
 #include "tests/platform/temp_dir.h"
 
 namespace qx::testing {
