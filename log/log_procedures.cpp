@@ -29,11 +29,11 @@ void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log) {
 }
 
 FileStatus RewriteLogWithout(ListBox& List1, int without, LogFile& log) {
-    const auto& items = List1.Items();
+    const std::size_t items = static_cast<std::size_t>(List1.ListCount());
     const std::size_t skip = static_cast<std::size_t>(without);
-    const std::size_t count = items.size() - (without >= 0 && skip < items.size() ? 1 : 0);
-    auto status = log.Rewrite(count, [&](std::size_t i) -> std::string_view {
-        return items[without >= 0 && i >= skip ? i + 1 : i];
+    const std::size_t count = items - (without >= 0 && skip < items ? 1 : 0);
+    auto status = log.Rewrite(count, [&](std::size_t i) {
+        return List1.List(static_cast<int>(without >= 0 && i >= skip ? i + 1 : i));
     });
     if (status) return status;
     if (without >= 0) List1.RemoveItem(without);

@@ -49,7 +49,7 @@ void FieldDayReport::PrintReport() {
     const int bandModes = List2.ListCount();
     for (int i = 0; i < bandModes; ++i) {
         recovery_.Step([&] { List2.SetListIndex(i); });
-        const std::string& bandMode = List2.Text();
+        const std::string bandMode(List2.Text());
         const BandModeSearch inContactLine(bandMode);
         bool sectionStarted = false;
         bool modeHasContacts = false;
@@ -57,7 +57,7 @@ void FieldDayReport::PrintReport() {
         const int contacts = List1.ListCount();
         for (int j = 0; j < contacts; ++j) {
             recovery_.Step([&] { List1.SetListIndex(j); });
-            const std::string& contactLine = List1.Text();
+            const std::string_view contactLine = List1.Text();
             if (inContactLine.In(contactLine) == 0) continue;
             modeHasContacts = true;
             if (!sectionStarted) {
