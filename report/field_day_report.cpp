@@ -2,7 +2,7 @@
 
 #include "platform/text/cp850.h"
 #include "platform/text/text.h"
-#include "report/band_mode_search.h"
+#include "report/band_modes_held.h"
 #include "report/report_lines.h"
 
 namespace qx {
@@ -47,18 +47,18 @@ void FieldDayReport::PrintReport() {
     float modeCount = 0;
     float grandTotal = 0;
     const int bandModes = List2.ListCount();
+    const BandModesHeld held(List1, List2);
     for (int i = 0; i < bandModes; ++i) {
         recovery_.Step([&] { List2.SetListIndex(i); });
         const std::string bandMode(List2.Text());
-        const BandModeSearch inContactLine(bandMode);
         bool sectionStarted = false;
         bool modeHasContacts = false;
         float linesOnPage = kHeaderLines;
         const int contacts = List1.ListCount();
         for (int j = 0; j < contacts; ++j) {
             recovery_.Step([&] { List1.SetListIndex(j); });
+            if (!held.Holds(j, i)) continue;
             const std::string_view contactLine = List1.Text();
-            if (inContactLine.In(contactLine) == 0) continue;
             modeHasContacts = true;
             if (!sectionStarted) {
                 PrintPageHeader();
