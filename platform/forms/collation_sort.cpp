@@ -1,6 +1,8 @@
 #include "platform/forms/collation_sort.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/text/collate.h"
@@ -9,6 +11,8 @@ namespace qx {
 namespace {
 
 constexpr std::ptrdiff_t kInsertionSortUpTo = 24;
+
+constexpr std::ptrdiff_t kRadixSortFrom = 2048;
 
 // Stable, by `less`; short runs, which are most of them, by insertion.
 template <typename Less>
@@ -23,6 +27,28 @@ void StableSort(ListItem* first, ListItem* last, Less less) {
         for (; j > first && less(item, j[-1]); --j) *j = j[-1];
         *j = item;
     }
+}
+
+// Stable, by key: a least-significant-byte-first radix sort, which passes
+// over the items once per key byte that is not the same in all of them.
+void RadixSortByKey(ListItem* first, ListItem* last, std::vector<ListItem>& spare) {
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    std::vector<std::array<std::size_t, 256>> counts(8);
+    for (const ListItem* i = first; i < last; ++i)
+        for (int b = 0; b < 8; ++b) ++counts[b][(i->key >> (8 * b)) & 0xFF];
+    spare.resize(n);
+    ListItem* from = first;
+    ListItem* to = spare.data();
+    for (int b = 0; b < 8; ++b) {
+        std::array<std::size_t, 256>& count = counts[b];
+        if (count[(first->key >> (8 * b)) & 0xFF] == n) continue;
+        std::size_t at = 0;
+        for (std::size_t& c : count) at += std::exchange(c, at);
+        for (const ListItem* i = from; i < from + n; ++i)
+            to[count[(i->key >> (8 * b)) & 0xFF]++] = *i;
+        std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + n, first);
 }
 
 // A run of items whose texts collate equal over their first `depth` bytes,
@@ -45,6 +71,7 @@ bool ItemBefore(const ListItem& a, const ListItem& b, const TextStore& store) {
 
 void SortByCollation(std::span<ListItem> items, const TextStore& store) {
     const auto byKey = [](const ListItem& a, const ListItem& b) { return a.key < b.key; };
+    std::vector<ListItem> spare;
     std::vector<Task> tasks{{items.data(), items.data() + items.size(), 0, false, 0}};
     while (!tasks.empty()) {
         const Task task = tasks.back();
@@ -54,7 +81,10 @@ void SortByCollation(std::span<ListItem> items, const TextStore& store) {
             continue;
         }
         // The keys hold the 8 bytes from `depth` on.
-        StableSort(task.first, task.last, byKey);
+        if (task.last - task.first >= kRadixSortFrom)
+            RadixSortByKey(task.first, task.last, spare);
+        else
+            StableSort(task.first, task.last, byKey);
         const std::size_t next = task.depth + 8;
         for (ListItem* run = task.first; run < task.last;) {
             const std::uint64_t key = run->key;
