@@ -20,7 +20,7 @@ std::string_view ListBox::List(int index) const {
 std::vector<std::string> ListBox::Items() const {
     std::vector<std::string> texts;
     texts.reserve(items_.size());
-    for (const ListItem& item : items_) texts.emplace_back(store_.View(item.ref));
+    for (std::size_t i = 0; i < items_.size(); ++i) texts.emplace_back(store_.View(items_[i].ref));
     return texts;
 }
 
@@ -31,14 +31,20 @@ ListItem ListBox::Keep(std::string_view text) {
 
 void ListBox::AddItem(std::string_view text) {
     const ListItem item = Keep(text);
-    auto at = sorted_ ? std::lower_bound(items_.begin(), items_.end(), item,
-                                         [&](const ListItem& a, const ListItem& b) {
-                                             return ItemBefore(a, b, store_);
-                                         })
-                      : items_.end();
-    const int index = static_cast<int>(at - items_.begin());
-    items_.insert(at, item);
-    if (selected_ >= index) ++selected_;
+    std::size_t index = items_.size();
+    if (sorted_) {
+        // The first item that is not before the new one.
+        std::size_t low = 0;
+        while (low < index) {
+            const std::size_t middle = low + (index - low) / 2;
+            if (ItemBefore(items_[middle], item, store_))
+                low = middle + 1;
+            else
+                index = middle;
+        }
+    }
+    items_.Insert(index, item);
+    if (selected_ >= static_cast<int>(index)) ++selected_;
 }
 
 void ListBox::AddItems(const std::vector<std::string>& texts) {
@@ -71,7 +77,7 @@ void ListBox::AddItems(std::string bytes, const std::vector<std::string_view>& t
 
 void ListBox::AddSorted(std::vector<ListItem> added) {
     if (!sorted_) {
-        items_.insert(items_.end(), added.begin(), added.end());
+        for (const ListItem& item : added) items_.Insert(items_.size(), item);
         return;
     }
     // Adding one by one puts each new item before its equals, so among equal
@@ -91,20 +97,21 @@ void ListBox::AddSorted(std::vector<ListItem> added) {
                                                           items_[oldSelected], before) -
                                              added.begin();
     if (items_.empty()) {
-        items_ = std::move(added);
+        items_.Assign(added);
     } else {
+        const std::vector<ListItem> present = items_.Flat();
         std::vector<ListItem> merged;
-        merged.reserve(added.size() + items_.size());
-        std::merge(added.begin(), added.end(), items_.begin(), items_.end(),
+        merged.reserve(added.size() + present.size());
+        std::merge(added.begin(), added.end(), present.begin(), present.end(),
                    std::back_inserter(merged), before);
-        items_ = std::move(merged);
+        items_.Assign(merged);
     }
     if (oldSelected >= 0) selected_ = oldSelected + static_cast<int>(ahead);
 }
 
 void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= ListCount()) throw IllegalFunctionCall();
-    items_.erase(items_.begin() + index);
+    items_.Erase(static_cast<std::size_t>(index));
     if (selected_ == index)
         selected_ = -1;
     else if (selected_ > index)

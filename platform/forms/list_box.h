@@ -7,7 +7,8 @@
 //
 // The texts live in the list's own store, many to a block; an item costs 16
 // bytes besides its text. The texts given to AddItems with their block of
-// bytes are not copied at all.
+// bytes are not copied at all. Adding or removing one item moves at most a
+// few thousand others, however long the list.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "platform/forms/collation_sort.h"
 #include "platform/forms/control.h"
+#include "platform/forms/item_sequence.h"
 #include "platform/forms/text_store.h"
 
 namespace qx {
@@ -73,7 +75,7 @@ private:
 
     bool sorted_;
     TextStore store_;
-    std::vector<ListItem> items_;
+    ItemSequence items_;
     int selected_ = -1;
     int top_ = 0;
 };
