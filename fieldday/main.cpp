@@ -152,8 +152,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return kExitBadInput;
+        return Fail(std::string(e.what()) + " (quorvex-fd --help lists the commands)");
     }
     try {
         return Run(app.get_subcommands().front()->get_name(), options);
