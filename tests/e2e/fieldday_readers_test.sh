@@ -8,6 +8,8 @@ set -euo pipefail
 
 bin="${1:?usage: $0 PATH_TO_QUORVEX_FD CACHE_DIR}"
 cache="${2:?usage: $0 PATH_TO_QUORVEX_FD CACHE_DIR}"
+[ -x "$bin" ] || { echo "FAIL: no program at $bin" >&2; exit 1; }
+bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
 package="adif-parser-ts@0.7.7"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 fixtures="$source_dir/tests/fieldday/fixtures"
