@@ -91,7 +91,8 @@ for lib in libc6 libstdc++6 libncursesw6; do
 done
 
 files="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort)"
-expected="$(printf '%s\n' '-rw-r--r-- ./usr/share/man/man1/quorvex.1.gz' '-rwxr-xr-x ./usr/bin/quorvex' | sort)"
+expected="$(printf '%s\n' '-rw-r--r-- ./usr/share/man/man1/quorvex.1.gz' '-rwxr-xr-x ./usr/bin/quorvex' \
+  '-rw-r--r-- ./usr/share/man/man1/quorvex-fd.1.gz' '-rwxr-xr-x ./usr/bin/quorvex-fd' | sort)"
 [ "$files" = "$expected" ] || fail "the package holds, besides its folders:
 $files
 expected:
@@ -107,6 +108,10 @@ answer="$("$installed" --version)" || fail "--version exited with $?"
 [ "$answer" = "quorvex $upstream" ] || fail "--version says \"$answer\", the package is $version"
 [ "$answer" = "$("$bin" --version)" ] || fail "the packaged program is not the built one"
 "$installed" --help | grep -qF 'quorvex(1)' || fail "--help does not point to the manual page"
+[ "$("$root/usr/bin/quorvex-fd" --version)" = "quorvex-fd $upstream" ] ||
+  fail "the packaged quorvex-fd does not answer --version with quorvex-fd $upstream"
+gzip -dc "$root/usr/share/man/man1/quorvex-fd.1.gz" | cmp -s - "$source_dir/doc/quorvex-fd.1" ||
+  fail "the packaged quorvex-fd manual page differs from doc/quorvex-fd.1"
 set +e
 usage="$("$installed" --no-such-option 2>&1 >/dev/null)"
 rc=$?
