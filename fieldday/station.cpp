@@ -134,8 +134,12 @@ const std::vector<KeyRule>& KeyRules() {
     static const std::vector<KeyRule> rules = {
         {.key = "call",
          .required = true,
-         .read = [](const StationReader& r,
-                    Station& s) { s.call = r.Text("call", *r.Find("call"), "a call sign"); }},
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.call = r.Text("call", *r.Find("call"), "a call sign");
+                 if (s.call.empty() || s.call.find(' ') != std::string::npos)
+                     r.FailAtKey("call", "call must be one call sign, like \"W1AW\"");
+             }},
         {.key = "class",
          .required = true,
          .read =

@@ -62,6 +62,7 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
         {"call = \"W1AW\"\n",
          "station.toml:1: missing key \"class\"; required: call, class, section"},
         {kMinimal + "club = 7\n", "station.toml:6: club must be a text"},
+        {"call = \"W1AW K1ABC\"\n", "station.toml:1: call must be one call sign, like \"W1AW\""},
         {"call = \"W1AW\"\nclass = \"3G\"\n",
          "station.toml:2: class \"3G\" is not a Field Day class"},
         {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"MAR\"\n",
