@@ -255,8 +255,8 @@ const std::vector<std::string_view>& AdifPhoneModes() {
 
 const std::vector<std::string_view>& AdifDataModes() {
     static const std::vector<std::string_view> modes = {
-        "FT8",  "MFSK", "RTTY", "PSK",      "OLIVIA", "JT65",  "JT9",  "MSK144", "PKT",
-        "HELL", "MT63", "THOR", "CONTESTI", "DOMINO", "ARDOP", "VARA", "PAC",    "Q65"};
+        "FT8",  "MFSK", "RTTY", "PSK",      "OLIVIA", "JT65",  "JT9",     "MSK144", "PKT",
+        "HELL", "MT63", "THOR", "CONTESTI", "DOMINO", "ARDOP", "DYNAMIC", "PAC"};
     return modes;
 }
 
