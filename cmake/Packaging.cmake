@@ -97,9 +97,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
-# Folders and files as Debian wants them whatever the umask of the build.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
@@ -112,6 +109,8 @@ band/mode is kept or picked from a list of 44. Every contact is appended at\n\
 once to quorvex.log in the current directory. Search mode finds and deletes\n\
 contacts; the Field Day report prints with per-band/mode counts and totals.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The folders made by the install, 0755 whatever the umask of the build.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging-permissions.cmake)
 
 # dpkg-shlibdeps (package dpkg-dev, with file to find the binaries) reads the
 # libraries that every installed program and library really needs; without
