@@ -323,6 +323,7 @@ text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj -l "$root/usr/share/man/man1/qu
 for section in OPTIONS KEYS FILES PRINTER ENVIRONMENT "EXIT STATUS" DIAGNOSTICS COPYRIGHT; do
   grep -qF " $section " <<<"$text" || fail "quorvex.1 has no $section section"
 done
+grep -qF "Copyright © $holder" <<<"$text" || fail "quorvex.1 does not name the copyright holder \"$holder\""
 for message in "${messages[@]}"; do
   grep -qF -- "$message" <<<"$text" || fail "quorvex.1 does not explain \"$message\""
 done
