@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd against sort(1): writes 100,000 contacts over three station logs
 # (a 3A club's laptops on US Eastern summer time, with dupes across them),
 # times each command over all three and `sort -f` of the same files, median

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One contact of a Field Day entry, read back out of a contact line by its
 // fixed columns: call sign 1-11, exchange 12-21, stamp 22-40 (HH:MM:SS

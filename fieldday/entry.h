@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Field Day entry: the contacts of one or more station logs merged, each
 // keeping the log it came from and its entry number there, with the problems

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvex-fd: the morning after Field Day, from the logs to the entry. The
 // command line chooses one writer; every output is built whole before a byte
 // is written, so a failure leaves standard output empty. Exit codes: 0 done,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Field Day period, to the minute: a contact is inside when the minute of
 // its UTC time lies from the first minute to the last minute, both included.

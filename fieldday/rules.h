@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ARRL Field Day rules this program scores by, as data with their year:
 // QSO points per mode, the power multiplier limits, the bands that count and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The claimed score as the Field Day entry form asks for it: contacts by band
 // and mode (dupes and invalid contacts left out and counted apart), QSO

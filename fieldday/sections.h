@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Field Day exchange: the class (transmitter count 1 and up, category
 // letter A-F) and the ARRL/RAC section, or DX for a station outside them.

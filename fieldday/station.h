@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The station file (station.toml): what the log does not hold. Every key is
 // checked; an unknown key, a value of the wrong kind or out of range, or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the station logs named on the command line, and the station file.
 // Every failure is an `InputError` whose message names the file; nothing

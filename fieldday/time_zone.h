@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The zone of the logging laptops' clocks, and local time to UTC with the
 // summer-time rules of the IANA time-zone database (the tzdata package).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outputs of quorvex-fd, each a pure function from the entry to bytes:
 // the check report, the Cabrillo 3.0 log, the ADIF 3.1 file and the dupe

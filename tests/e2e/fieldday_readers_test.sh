@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ADIF that quorvex-fd writes, read back by an ADIF parser others wrote
 # (adif-parser-ts from the npm registry, installed into a cache directory of
 # the build tree), and checked against the Cabrillo log of the same entry.

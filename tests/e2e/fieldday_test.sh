@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd, the real binary: the club log of tests/fieldday gives the golden
 # outputs; the logger's default log name is found; bad input (a file that is
 # not a Quorvex log, an unreadable file, a station file with a typo, a full

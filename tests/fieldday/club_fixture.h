@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The club log of the golden tests: three station logs of one 3A entry,
 // logged on laptops whose clocks keep US Eastern summer time, and the club's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading contacts back out of contact lines, the exchange, the rules table
 // and the period.
 #include "fieldday/contact.h"

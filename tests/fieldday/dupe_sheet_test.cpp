@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dupe sheet's pages: 80 columns, 60 lines, a form feed between pages, a
 // section that runs over a page continued under its heading.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merging station logs: the local clock to UTC, the dupe rule, the standing
 // of each contact.
 #include "fieldday/entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The club log through every writer, compared with golden bytes, and its
 // score worked out by hand.
 #include <gtest/gtest.h>
