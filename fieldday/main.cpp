@@ -116,7 +116,14 @@ int main(int argc, char** argv) {
         "quorvex-fd: the Field Day entry from one or more quorvex.log files (check, score, "
         "Cabrillo, ADIF, dupe sheet)",
         kProgramName};
-    app.set_version_flag("--version", std::string(kProgramName) + " " + QUORVEX_VERSION);
+    app.set_version_flag("--version",
+                         std::string(kProgramName) + " " + QUORVEX_VERSION +
+                             "\n"
+                             "Copyright (C) 2026 the Quorvex project\n"
+                             "License GPLv3+: GNU GPL version 3 or later "
+                             "<https://gnu.org/licenses/gpl.html>.\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.");
     app.require_subcommand(1);
     Options options;
     app.add_option("--station", options.stationPath,

@@ -164,7 +164,8 @@ bad "init over an existing file" "quorvex-fd: station.toml exists already" "$fre
 cmp -s "$fresh/station.toml" "$scratch/station.before" || fail "init changed an existing station file"
 
 run "$fresh" --version
-[ "$rc" = 0 ] && [[ "$out" == "quorvex-fd "[0-9]* ]] || fail "--version: rc $rc, \"$out\""
+[ "$rc" = 0 ] && [[ "$out" == "quorvex-fd "[0-9]*$'\n'"Copyright (C) "*"GNU GPL version 3 or later"* ]] ||
+  fail "--version: rc $rc, \"$out\""
 run "$fresh" --help
 [ "$rc" = 0 ] && [[ "$out" == *"check"*"score"*"cabrillo"*"adif"*"dupes"*"init"* ]] || fail "--help: $out"
 
