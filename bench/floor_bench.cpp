@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the machine can do at best for the program's heaviest steps, as
 // bench/run.sh sets them beside the program's own figures:
 //

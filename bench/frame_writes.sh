@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # frame_writes.sh PROGRAM LOG_DIR: the terminal write() calls per drawn frame.
 # Runs the real program in tmux (80x25, xterm-256color) under strace over a
 # copy of LOG_DIR's log, goes to the contact list in search mode and pages

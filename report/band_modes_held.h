@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which band/mode names every contact line holds (BandModeSearch's answer for
 // each line and name), worked out in one pass over the lines, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sorting list items by the collating order without comparing their texts
 // from the first byte again and again. Each item carries the CollationPrefix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The items of a list box in their order, in blocks of 1024 that are each a
 // ring: every block but the last is full. Reading the i-th item is two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of a list box's items, kept in a few large blocks instead of one
 // allocation per item. A text is named by a `TextRef` of 8 bytes, its offset

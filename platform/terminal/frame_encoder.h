@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes that bring the terminal from the frame it shows to the next one,
 // built in memory so that a frame goes out in one write: only the cells that
