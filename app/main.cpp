@@ -52,9 +52,8 @@ int main(int argc, char** argv) {
     try {
         program.Start();
     } catch (const LogUnreadable& e) {
-        return Fail(
-            "cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
-            ". Nothing was changed; fix the file's permissions or the disk, then start again.");
+        return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
+                    ". Nothing was changed; " + e.Advice() + ", then start again.");
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

@@ -1,6 +1,11 @@
 #include "log/log_procedures.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <new>
+#include <string>
 
 #include "log/contact_line.h"
 
@@ -14,13 +19,35 @@ std::string ComposeContactLine(const EntryBoxes& b) {
                        b.Text5.Text());
 }
 
+namespace {
+
+[[noreturn]] void ThrowTooLarge(LogFile& log) {
+    struct stat info {};
+    const long long size = ::stat(log.Path().c_str(), &info) == 0 ? info.st_size : -1;
+    FileError error{ENOMEM, "read", log.Path()};
+    error.note = "at " + std::to_string(size) + " bytes it is too large for the memory available";
+    throw LogUnreadable(std::move(error),
+                        "free memory (close other programs, raise the memory limit), or move the "
+                        "log to another directory and start a new log here");
+}
+
+}  // namespace
+
 void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log) {
+    if (auto wrongKind = log.CheckFileKind()) {
+        throw LogUnreadable(*wrongKind,
+                            "rename or remove it, or start the program in another directory");
+    }
     // More than one spelling of the name in the directory still means a log
     // exists: the log file resolves which one it is.
     if (File1.ListCount() < 1) return;
-    auto entries = log.Load();
-    if (!entries) throw LogUnreadable(entries.error());
-    List1.AddItems(std::move(entries.value()));
+    try {
+        auto entries = log.Load();
+        if (!entries) throw LogUnreadable(entries.error());
+        List1.AddItems(std::move(entries.value()));
+    } catch (const std::bad_alloc&) {
+        ThrowTooLarge(log);
+    }
 #ifdef __GLIBC__
     // The list keeps its own copy of the texts, in list order; hand the pages
     // the file's copy used back to the system.

@@ -24,8 +24,11 @@ struct FileError {
     int error = 0;          // errno value
     std::string operation;  // "open", "write", "fsync", "rename", ...
     std::string path;
+    // When set, says what is wrong in place of the operating system's text
+    // ("is a FIFO, not a regular file").
+    std::string note = {};
 
-    // The operating system's text for `error` ("No space left on device").
+    // `note`, or the operating system's text for `error` ("No space left on device").
     std::string Reason() const;
     // "write ./quorvex.log: No space left on device".
     std::string Describe() const;
@@ -69,7 +72,10 @@ public:
     virtual int Unlink(const char* path) = 0;
     virtual int Fstat(int fd, struct stat* info) = 0;
     virtual int Stat(const char* path, struct stat* info) = 0;
+    virtual int Lstat(const char* path, struct stat* info) = 0;
+    virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size) = 0;
     virtual int Fchmod(int fd, mode_t mode) = 0;
+    virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
     virtual int Flock(int fd, int operation) = 0;
 };
 
@@ -86,7 +92,10 @@ public:
     int Unlink(const char* path) override;
     int Fstat(int fd, struct stat* info) override;
     int Stat(const char* path, struct stat* info) override;
+    int Lstat(const char* path, struct stat* info) override;
+    ssize_t Readlink(const char* path, char* buffer, std::size_t size) override;
     int Fchmod(int fd, mode_t mode) override;
+    int Fchown(int fd, uid_t owner, gid_t group) override;
     int Flock(int fd, int operation) override;
 };
 
@@ -132,6 +141,25 @@ FileStatus SyncDirectory(FileOps& ops, const std::string& directory);
 
 // "dir/name", or "name" alone when `directory` is empty.
 std::string JoinPath(const std::string& directory, std::string_view name);
+
+// A path split into its directory ("" for none) and its last name.
+struct PathParts {
+    std::string directory;
+    std::string name;
+};
+PathParts SplitPath(const std::string& path);
+
+// The path that `path` names once every symbolic link in its last name is
+// followed (a relative link target counts from the link's directory). The
+// file there need not exist: a dangling link gives the path it points to.
+// Fails with ELOOP after 40 links.
+Result<std::string> FollowLinks(FileOps& ops, const std::string& path);
+
+// What kind of file `mode` describes, for messages: "a FIFO", "a directory".
+std::string_view FileKind(mode_t mode);
+
+// The error for a file at `path` that should be a regular file but is not.
+FileError NotARegularFile(const std::string& operation, const std::string& path, mode_t mode);
 
 // One name in a directory, with what it refers to (symbolic links followed).
 struct DirectoryEntry {

@@ -14,7 +14,8 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // Opens `path` for appending; creates it when missing and says so.
 Result<FileHandle> OpenForAppend(FileOps& ops, const std::string& path, bool& created) {
     for (int attempt = 0;; ++attempt) {
-        auto file = FileHandle::Open(ops, path, O_WRONLY | O_APPEND);
+        // Non-blocking, so that a FIFO in the file's place is refused, not waited on.
+        auto file = FileHandle::Open(ops, path, O_WRONLY | O_APPEND | O_NONBLOCK);
         if (file || file.error().error != ENOENT) return file;
         auto fresh = FileHandle::Open(ops, path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
         // Someone created it between the two opens: open it as it is.
@@ -60,23 +61,50 @@ Result<FileHandle> CreateTemporary(FileOps& ops, const std::string& directory,
     }
 }
 
-// The permissions to keep, or nothing when there is no file at `path` yet.
-// Refuses a file that cannot be opened for writing.
-Result<std::optional<mode_t>> ExistingMode(FileOps& ops, const std::string& path) {
+// What the replacement must keep of the file it replaces.
+struct Keep {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+};
+
+// What to keep, or nothing when there is no file at `path` yet. Refuses a
+// file that cannot be opened for writing and one that is not a regular file.
+Result<std::optional<Keep>> ExistingFile(FileOps& ops, const std::string& path) {
     auto old = FileHandle::Open(ops, path, O_WRONLY | O_NONBLOCK);
     if (!old) {
-        if (old.error().error == ENOENT) return std::optional<mode_t>();
+        if (old.error().error == ENOENT) return std::optional<Keep>();
         return old.error();
     }
     auto info = old.value().Stat();
     if (!info) return info.error();
-    return std::optional<mode_t>(info.value().st_mode & 07777);
+    const struct stat& found = info.value();
+    if (!S_ISREG(found.st_mode)) return NotARegularFile("open", path, found.st_mode);
+    return std::optional<Keep>(Keep{found.st_mode & 07777, found.st_uid, found.st_gid});
+}
+
+// Gives the temporary the owner and group of the file it replaces. Where the
+// process may not, the replacement is refused rather than hand the file to
+// another owner.
+FileStatus KeepOwner(FileHandle& temp, const Keep& keep, const std::string& path) {
+    auto info = temp.Stat();
+    if (!info) return info.error();
+    if (info.value().st_uid == keep.owner && info.value().st_gid == keep.group) return std::nullopt;
+    if (temp.ops().Fchown(temp.fd(), keep.owner, keep.group) == 0) return std::nullopt;
+    FileError error = LastError("chown", path);
+    error.note =
+        "its owner or group cannot be kept (" + error.Reason() + "), so it was left as it was";
+    return error;
 }
 
 // Writes, flushes and closes the temporary file; its stamp once complete.
-Result<FileStamp> FillTemporary(FileHandle& temp, std::optional<mode_t> mode,
-                                const ContentProducer& produce) {
-    if (mode && temp.ops().Fchmod(temp.fd(), *mode) != 0) return LastError("chmod", temp.path());
+Result<FileStamp> FillTemporary(FileHandle& temp, const std::optional<Keep>& keep,
+                                const std::string& path, const ContentProducer& produce) {
+    if (keep) {
+        if (auto failure = KeepOwner(temp, *keep, path)) return *failure;
+        // After the owner: a change of owner may clear the set-id bits.
+        if (temp.ops().Fchmod(temp.fd(), keep->mode) != 0) return LastError("chmod", temp.path());
+    }
     ContentWriter writer(temp);
     produce(writer);
     if (auto failure = writer.Finish()) return *failure;
@@ -100,7 +128,7 @@ Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStam
     if (!file) return file.error();
     auto info = file.value().Stat();
     if (!info) return info.error();
-    if (S_ISDIR(info.value().st_mode)) return FileError{EISDIR, "read", path};
+    if (!S_ISREG(info.value().st_mode)) return NotARegularFile("read", path, info.value().st_mode);
     if (stamp != nullptr) *stamp = FileStamp::Of(info.value());
 
     std::string data;
@@ -133,6 +161,8 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
         if (created) UndoAppend(ops, file, path, 0, created);
         return before.error();
     }
+    if (!S_ISREG(before.value().st_mode))
+        return NotARegularFile("open", path, before.value().st_mode);
     const off_t oldSize = before.value().st_size;
 
     FileStatus failure = file.WriteAll(bytes);
@@ -187,14 +217,14 @@ Result<FileStamp> ReplaceAtomically(FileOps& ops, const std::string& directory,
                                     const std::string& name, const std::string& temporaryPrefix,
                                     const ContentProducer& produce) {
     const std::string path = JoinPath(directory, name);
-    auto mode = ExistingMode(ops, path);
-    if (!mode) return mode.error();
+    auto keep = ExistingFile(ops, path);
+    if (!keep) return keep.error();
     auto created = CreateTemporary(ops, directory, temporaryPrefix);
     if (!created) return created.error();
     FileHandle& temp = created.value();
     const std::string tempPath = temp.path();
 
-    auto stamp = FillTemporary(temp, mode.value(), produce);
+    auto stamp = FillTemporary(temp, keep.value(), path, produce);
     if (stamp && ops.Rename(tempPath.c_str(), path.c_str()) != 0) {
         stamp = LastError("rename", path);
     }

@@ -204,7 +204,7 @@ TEST(LogFile, LineHoldingACtrlZIsNotTakenForCleanData) {
                          "B"),
               std::nullopt);
     ASSERT_EQ(log.Append("C"), std::nullopt);
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n");
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"AB\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
@@ -218,7 +218,8 @@ TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
     auto loaded = log.Load();
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().error, EISDIR);
-    EXPECT_EQ(loaded.error().Describe(), "read " + dir.File("quorvex.log") + ": Is a directory");
+    EXPECT_EQ(loaded.error().Describe(),
+              "read " + dir.File("quorvex.log") + ": it is a directory, not a regular file");
     EXPECT_EQ(log.Append("A").value_or(FileError{}).error, EISDIR);
     EXPECT_EQ(log.Rewrite(Lines{"A"}).value_or(FileError{}).error, EISDIR);
 }
@@ -381,6 +382,7 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
 
     TempDir dir;
     const std::string path = dir.File("quorvex.log");
+    const std::string sideFile = dir.File(AfterEndOfDataName());
     FaultyFileOps faulty;
     int failures = 0;
     for (const Scenario& scenario : kScenarios) {
@@ -395,6 +397,7 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                             ", " + OpName(op) + " #" + std::to_string(nth) + ", " +
                             (error == kShortWrite ? "short write" : std::strerror(error));
                         std::filesystem::remove(path);
+                        std::filesystem::remove(sideFile);
                         if (scenario.old) WriteFile(path, *scenario.old);
                         faulty.Disarm();
                         LogFile log(dir.path(), faulty);
@@ -408,8 +411,13 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                         faulty.Disarm();
 
                         const std::optional<std::string> now = Contents(path);
-                        EXPECT_EQ(NamesIn(dir.path()).size(), now ? 1u : 0u)
+                        const std::optional<std::string> saved = Contents(sideFile);
+                        EXPECT_EQ(NamesIn(dir.path()).size(), (now ? 1u : 0u) + (saved ? 1u : 0u))
                             << what << ": a temporary file was left";
+                        // Whatever failed, the bytes after the Ctrl-Z are still on disk.
+                        if (scenario.appendIsReplace && now != scenario.old) {
+                            EXPECT_EQ(saved, "rest") << what;
+                        }
                         if (!result) {
                             EXPECT_EQ(now, expected) << what;
                             continue;
