@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     DevicePrinter device(PrinterDevicePath());
     LinePrinter printer(device);
     BackendSlot slot;
+    // A report waiting on a printer that takes no bytes gives up as soon as
+    // the program is asked to end.
+    device.SetGiveUpCheck([&slot] { return slot.QuitRequested(); });
     Program program(slot, clock, printer, log);
     try {
         program.Start();

@@ -431,7 +431,17 @@ Event TerminalBackend::WaitEvent() {
     }
 }
 
-bool TerminalBackend::QuitRequested() { return gQuitRequested || state_->lost; }
+bool TerminalBackend::QuitRequested() {
+    State& s = *state_;
+    // Asked from long waits that read no input (a stalled printer): a hang-up
+    // of the terminal must show here without a read.
+    if (!s.lost && !gQuitRequested) {
+        pollfd input{kInput, 0, 0};
+        if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            s.lost = true;
+    }
+    return gQuitRequested || s.lost;
+}
 
 void TerminalBackend::Beep() {
     if (state_->active && !state_->lost) beep();
