@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program with odd things in the log's place and an odd terminal: a
 # FIFO, /dev/null and /dev/zero (under a memory limit) named quorvex.log are
-# refused at start with exit code 1 before the terminal is touched; a terminal
+# refused at start with exit code 1 before the terminal is touched, and a log
+# too large for the memory limit is named with its size; a terminal
 # that cannot place the cursor is refused too; keys and clicks sent while the
 # window is too small are dropped, and the program goes on.
 . "$(dirname "$0")/lib.sh" "$1"
@@ -25,6 +26,11 @@ for device in /dev/null /dev/zero; do
   expect_refused "$device" "quorvex.log: it is a character device, not a regular file"
   [ -L "$QX_DIR/quorvex.log" ] || qx_fail "$device: the link was replaced"
 done
+
+# A log larger than the memory the program may use.
+qx_workdir
+truncate -s 2G "$QX_DIR/quorvex.log"
+expect_refused "huge log" "cannot read the log file quorvex.log: at 2147483648 bytes it is too large for the memory available. Nothing was changed; free memory"
 
 # A terminal type without cursor addressing.
 qx_workdir
