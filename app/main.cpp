@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         return Fail("cannot lock this directory for the log file " + log.Name() + ": " +
                     error->error.Reason());
     }
-    log.RemoveStaleTemporaries();
+    // Best effort: a temporary that stays is removed at a later start.
+    (void)log.RemoveStaleTemporaries();
 
     SystemClock clock;
     DevicePrinter device(PrinterDevicePath());

@@ -89,7 +89,7 @@ FileStatus LogFile::RemoveStaleTemporaries() {
         const std::string targetDirectory = SplitPath(target.value()).directory;
         if (targetDirectory != directory_) {
             FileStatus there = RemoveStaleTemporariesIn(targetDirectory);
-            if (!failure) failure = there;
+            if (failure.ok()) failure = there;
         }
     }
     return failure;
@@ -102,7 +102,7 @@ FileStatus LogFile::RemoveStaleTemporariesIn(const std::string& directory) {
     for (const DirectoryEntry& entry : entries.value()) {
         if (!entry.regular || !entry.name.starts_with(TemporaryPrefix())) continue;
         const std::string path = JoinPath(directory, entry.name);
-        if (ops_->Unlink(path.c_str()) != 0 && errno != ENOENT && !failure) {
+        if (ops_->Unlink(path.c_str()) != 0 && errno != ENOENT && failure.ok()) {
             failure = LastError("remove", path);
         }
     }
@@ -112,11 +112,11 @@ FileStatus LogFile::RemoveStaleTemporariesIn(const std::string& directory) {
 FileStatus LogFile::CheckFileKind() {
     struct stat info {};
     if (ops_->Stat(path_.c_str(), &info) != 0) {
-        if (errno == ENOENT) return std::nullopt;
+        if (errno == ENOENT) return {};
         return LastError("stat", path_);
     }
     if (!S_ISREG(info.st_mode)) return NotARegularFile("open", path_, info.st_mode);
-    return std::nullopt;
+    return {};
 }
 
 Result<std::vector<std::string>> LogFile::Load() {
@@ -156,7 +156,7 @@ FileStatus LogFile::AppendAfterScan(const PathParts& where, const std::string& e
         return Remember(
             AppendDurably(*ops_, where.directory, where.name, std::string(separator) + entry));
     }
-    if (auto failure = SaveBytesAfterEndOfData(data.value())) return failure;
+    if (FileStatus failure = SaveBytesAfterEndOfData(data.value()); !failure.ok()) return failure;
     return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
                                       [&](ContentWriter& out) {
                                           out.Append(log);
@@ -169,7 +169,7 @@ FileStatus LogFile::Rewrite(std::size_t count,
                             const std::function<std::string_view(std::size_t)>& lineAt) {
     auto target = FollowLinks(*ops_, path_);
     if (!target) return target.error();
-    if (auto failure = SaveBeforeRewrite(target.value())) return failure;
+    if (FileStatus failure = SaveBeforeRewrite(target.value()); !failure.ok()) return failure;
     const PathParts where = SplitPath(target.value());
     return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
                                       [&](ContentWriter& out) {
@@ -188,10 +188,10 @@ FileStatus LogFile::Rewrite(const std::vector<std::string>& lines) {
 FileStatus LogFile::SaveBeforeRewrite(const std::string& target) {
     struct stat info {};
     if (ops_->Stat(target.c_str(), &info) != 0) {
-        if (errno == ENOENT) return std::nullopt;
+        if (errno == ENOENT) return {};
         return LastError("stat", target);
     }
-    if (clean_ && *clean_ == FileStamp::Of(info)) return std::nullopt;
+    if (clean_ && *clean_ == FileStamp::Of(info)) return {};
     auto data = ReadAllBytes(*ops_, target);
     if (!data) return data.error();
     return SaveBytesAfterEndOfData(data.value());
@@ -199,10 +199,10 @@ FileStatus LogFile::SaveBeforeRewrite(const std::string& target) {
 
 FileStatus LogFile::SaveBytesAfterEndOfData(std::string_view data) {
     const std::string_view after = BytesAfterEndOfData(data);
-    if (after.empty()) return std::nullopt;
+    if (after.empty()) return {};
     auto saved = AppendDurably(*ops_, directory_, AfterEndOfDataName(), after);
     if (!saved) return saved.error();
-    return std::nullopt;
+    return {};
 }
 
 // Every entry written reads back as the one entry written and leaves the file
@@ -212,7 +212,7 @@ FileStatus LogFile::Remember(Result<FileStamp> written) {
     clean_.reset();
     if (!written) return written.error();
     clean_ = written.value();
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace qx

@@ -34,8 +34,8 @@ namespace {
 }  // namespace
 
 void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log) {
-    if (auto wrongKind = log.CheckFileKind()) {
-        throw LogUnreadable(*wrongKind,
+    if (FileStatus wrongKind = log.CheckFileKind(); !wrongKind.ok()) {
+        throw LogUnreadable(wrongKind.error(),
                             "rename or remove it, or start the program in another directory");
     }
     // More than one spelling of the name in the directory still means a log
@@ -62,10 +62,10 @@ FileStatus RewriteLogWithout(ListBox& List1, int without, LogFile& log) {
     auto status = log.Rewrite(count, [&](std::size_t i) -> std::string_view {
         return items[without >= 0 && i >= skip ? i + 1 : i];
     });
-    if (status) return status;
+    if (!status.ok()) return status;
     if (without >= 0) List1.RemoveItem(without);
     List1.SetListIndex(List1.ListCount() - 1);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace qx

@@ -93,12 +93,12 @@ FileStatus FileHandle::WriteAll(std::string_view bytes) const {
         if (written == 0) return FileError{ENOSPC, "write", path_};
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return std::nullopt;
+    return {};
 }
 
 FileStatus FileHandle::Sync() const {
     if (ops_->Fsync(fd_) != 0) return LastError("fsync", path_);
-    return std::nullopt;
+    return {};
 }
 
 FileStatus FileHandle::Truncate(off_t length) const {
@@ -107,14 +107,14 @@ FileStatus FileHandle::Truncate(off_t length) const {
         rc = ops_->Ftruncate(fd_, length);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) return LastError("truncate", path_);
-    return std::nullopt;
+    return {};
 }
 
 FileStatus FileHandle::Close() {
     // The descriptor is gone after close() whatever it reports, so it is never retried.
     int fd = std::exchange(fd_, -1);
     if (fd >= 0 && ops_->Close(fd) != 0 && errno != EINTR) return LastError("close", path_);
-    return std::nullopt;
+    return {};
 }
 
 FileStatus SyncDirectory(FileOps& ops, const std::string& directory) {

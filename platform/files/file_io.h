@@ -37,12 +37,25 @@ struct FileError {
 // The error for the errno value current right now.
 FileError LastError(std::string operation, std::string path);
 
-// Nothing on success, the error otherwise.
-using FileStatus = std::optional<FileError>;
+// How a file operation ended: ok(), or the error that stopped it.
+class [[nodiscard]] FileStatus {
+public:
+    FileStatus() = default;  // ok
+    FileStatus(FileError error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    // The error; only when not ok().
+    const FileError& error() const { return *error_; }
+    // "ok", or the error's `Describe()`.
+    std::string Describe() const { return ok() ? "ok" : error_->Describe(); }
+
+private:
+    std::optional<FileError> error_;
+};
 
 // A value or the error that prevented it.
 template <typename T, typename E = FileError>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}

@@ -30,7 +30,7 @@ Result<FileHandle> OpenForAppend(FileOps& ops, const std::string& path, bool& cr
 // failure that brought it here.
 void UndoAppend(FileOps& ops, FileHandle& file, const std::string& path, off_t size, bool created) {
     if (created) {
-        file.Close();
+        (void)file.Close();  // undoing: the unlink below is what counts
         ops.Unlink(path.c_str());
         return;
     }
@@ -39,7 +39,9 @@ void UndoAppend(FileOps& ops, FileHandle& file, const std::string& path, off_t s
         if (!reopened) return;
         file = std::move(reopened.value());
     }
-    if (!file.Truncate(size)) file.Sync();
+    if (file.Truncate(size).ok()) {
+        (void)file.Sync();  // best effort: the caller reports the first failure
+    }
 }
 
 std::string RandomSuffix() {
@@ -89,8 +91,8 @@ Result<std::optional<Keep>> ExistingFile(FileOps& ops, const std::string& path) 
 FileStatus KeepOwner(FileHandle& temp, const Keep& keep, const std::string& path) {
     auto info = temp.Stat();
     if (!info) return info.error();
-    if (info.value().st_uid == keep.owner && info.value().st_gid == keep.group) return std::nullopt;
-    if (temp.ops().Fchown(temp.fd(), keep.owner, keep.group) == 0) return std::nullopt;
+    if (info.value().st_uid == keep.owner && info.value().st_gid == keep.group) return {};
+    if (temp.ops().Fchown(temp.fd(), keep.owner, keep.group) == 0) return {};
     FileError error = LastError("chown", path);
     error.note =
         "its owner or group cannot be kept (" + error.Reason() + "), so it was left as it was";
@@ -101,17 +103,18 @@ FileStatus KeepOwner(FileHandle& temp, const Keep& keep, const std::string& path
 Result<FileStamp> FillTemporary(FileHandle& temp, const std::optional<Keep>& keep,
                                 const std::string& path, const ContentProducer& produce) {
     if (keep) {
-        if (auto failure = KeepOwner(temp, *keep, path)) return *failure;
+        if (FileStatus failure = KeepOwner(temp, *keep, path); !failure.ok())
+            return failure.error();
         // After the owner: a change of owner may clear the set-id bits.
         if (temp.ops().Fchmod(temp.fd(), keep->mode) != 0) return LastError("chmod", temp.path());
     }
     ContentWriter writer(temp);
     produce(writer);
-    if (auto failure = writer.Finish()) return *failure;
-    if (auto failure = temp.Sync()) return *failure;
+    if (FileStatus failure = writer.Finish(); !failure.ok()) return failure.error();
+    if (FileStatus failure = temp.Sync(); !failure.ok()) return failure.error();
     auto info = temp.Stat();
     if (!info) return info.error();
-    if (auto failure = temp.Close()) return *failure;
+    if (FileStatus failure = temp.Close(); !failure.ok()) return failure.error();
     return FileStamp::Of(info.value());
 }
 
@@ -166,20 +169,20 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
     const off_t oldSize = before.value().st_size;
 
     FileStatus failure = file.WriteAll(bytes);
-    if (!failure) failure = file.Sync();
-    if (!failure && created) failure = SyncDirectory(ops, directory);
+    if (failure.ok()) failure = file.Sync();
+    if (failure.ok() && created) failure = SyncDirectory(ops, directory);
     std::optional<FileStamp> stamp;
-    if (!failure) {
+    if (failure.ok()) {
         auto after = file.Stat();
         if (after)
             stamp = FileStamp::Of(after.value());
         else
             failure = after.error();
     }
-    if (!failure) failure = file.Close();
-    if (failure) {
+    if (failure.ok()) failure = file.Close();
+    if (!failure.ok()) {
         UndoAppend(ops, file, path, oldSize, created);
-        return *failure;
+        return failure.error();
     }
     return *stamp;
 }
@@ -187,11 +190,11 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
 ContentWriter::ContentWriter(const FileHandle& file) : file_(file) { buffer_.reserve(kBlockSize); }
 
 void ContentWriter::Append(std::string_view bytes) {
-    if (failure_) return;
+    if (!failure_.ok()) return;
     if (buffer_.size() + bytes.size() > kBlockSize) {
         failure_ = file_.WriteAll(buffer_);
         buffer_.clear();
-        if (failure_) return;
+        if (!failure_.ok()) return;
     }
     if (bytes.size() >= kBlockSize) {
         failure_ = file_.WriteAll(bytes);
@@ -201,7 +204,7 @@ void ContentWriter::Append(std::string_view bytes) {
 }
 
 FileStatus ContentWriter::Finish() {
-    if (!failure_ && !buffer_.empty()) failure_ = file_.WriteAll(buffer_);
+    if (failure_.ok() && !buffer_.empty()) failure_ = file_.WriteAll(buffer_);
     buffer_.clear();
     return failure_;
 }
@@ -229,14 +232,14 @@ Result<FileStamp> ReplaceAtomically(FileOps& ops, const std::string& directory,
         stamp = LastError("rename", path);
     }
     if (!stamp) {
-        temp.Close();
+        (void)temp.Close();  // failed already: the temporary goes
         ops.Unlink(tempPath.c_str());
         return stamp.error();
     }
     // The rename has taken effect: the new content is the file now, and the
     // caller must treat it so. A failed flush of the directory only leaves the
     // rename's durability to the next flush.
-    SyncDirectory(ops, directory);
+    (void)SyncDirectory(ops, directory);  // durability only, see above
     return stamp;
 }
 

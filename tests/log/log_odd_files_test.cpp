@@ -16,9 +16,12 @@
 #include "log/log_file.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/file_status.h"
 
 namespace qx {
 namespace {
+
+using testing::IsOk;
 
 using testing::Entries;
 using testing::NamesIn;
@@ -50,11 +53,11 @@ TEST(LogOddFiles, BytesAfterACtrlZSurviveRecordAndDelete) {
         LogFile log(dir.path());
         ASSERT_EQ(log.Load().value(), kBefore);
         if (deleteFirst) {
-            ASSERT_EQ(log.Rewrite(Lines{kBefore[1]}), std::nullopt);
-            ASSERT_EQ(log.Append("NEW"), std::nullopt);
+            ASSERT_TRUE(IsOk(log.Rewrite(Lines{kBefore[1]})));
+            ASSERT_TRUE(IsOk(log.Append("NEW")));
         } else {
-            ASSERT_EQ(log.Append("NEW"), std::nullopt);
-            ASSERT_EQ(log.Rewrite(Lines{kBefore[1], "NEW"}), std::nullopt);
+            ASSERT_TRUE(IsOk(log.Append("NEW")));
+            ASSERT_TRUE(IsOk(log.Rewrite(Lines{kBefore[1], "NEW"})));
         }
         EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries({kBefore[1], "NEW"}));
         EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), after) << "saved once, unchanged";
@@ -66,14 +69,14 @@ TEST(LogOddFiles, SideFileIsAddedToAndNotMadeForAnEndOfFileMark) {
     WriteFile(dir.File("quorvex.log.after-eof"), "OLD");
     WriteFile(dir.File("quorvex.log"), Entries(kBefore) + "\x1A" + "X,Y");
     LogFile log(dir.path());
-    ASSERT_EQ(log.Rewrite(kBefore), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(kBefore)));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), "OLDX,Y");
 
     TempDir mark;
     WriteFile(mark.File("quorvex.log"), Entries(kBefore) + "\x1A\r\n \x1A\t");
     LogFile marked(mark.path());
-    ASSERT_EQ(marked.Append("NEW"), std::nullopt);
-    ASSERT_EQ(marked.Rewrite(kBefore), std::nullopt);
+    ASSERT_TRUE(IsOk(marked.Append("NEW")));
+    ASSERT_TRUE(IsOk(marked.Rewrite(kBefore)));
     EXPECT_EQ(NamesIn(mark.path()), (std::vector<std::string>{"quorvex.log"}));
 }
 
@@ -85,9 +88,9 @@ TEST(LogOddFiles, SymbolicLinkStaysAndItsTargetIsTheLog) {
     {
         LogFile log(dir.path());
         ASSERT_EQ(log.Load().value(), kBefore);
-        ASSERT_EQ(log.Append("NEW"), std::nullopt);
-        ASSERT_EQ(log.Rewrite(Lines{kBefore[0], "NEW"}), std::nullopt);
-        ASSERT_EQ(log.Append("LAST"), std::nullopt);
+        ASSERT_TRUE(IsOk(log.Append("NEW")));
+        ASSERT_TRUE(IsOk(log.Rewrite(Lines{kBefore[0], "NEW"})));
+        ASSERT_TRUE(IsOk(log.Append("LAST")));
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("quorvex.log")));
     EXPECT_EQ(ReadFile(dir.File("real/contest.log")), Entries({kBefore[0], "NEW", "LAST"}));
@@ -100,8 +103,8 @@ TEST(LogOddFiles, DanglingLinkGetsItsTargetCreated) {
     TempDir dir;
     std::filesystem::create_symlink("new.log", dir.File("quorvex.log"));
     LogFile log(dir.path());
-    EXPECT_EQ(log.CheckFileKind(), std::nullopt);
-    ASSERT_EQ(log.Append("NEW"), std::nullopt);
+    EXPECT_TRUE(IsOk(log.CheckFileKind()));
+    ASSERT_TRUE(IsOk(log.Append("NEW")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("quorvex.log")));
     EXPECT_EQ(ReadFile(dir.File("new.log")), LogEntry("NEW"));
 
@@ -109,9 +112,9 @@ TEST(LogOddFiles, DanglingLinkGetsItsTargetCreated) {
     std::filesystem::remove(dir.File("quorvex.log"));
     std::filesystem::rename(dir.File("other"), dir.File("quorvex.log"));
     LogFile lost(dir.path());
-    auto failure = lost.Append("NEW");
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->Describe(),
+    FileStatus failure = lost.Append("NEW");
+    ASSERT_FALSE(failure.ok());
+    EXPECT_EQ(failure.error().Describe(),
               "open " + dir.path() + "/missing/x.log: No such file or directory");
 }
 
@@ -137,12 +140,12 @@ TEST(LogOddFiles, OtherThanARegularFileIsRefusedWithoutWaiting) {
         const int reader =
             c.heldOpen ? ::open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK) : -1;
         LogFile log(dir.path());
-        auto kind = log.CheckFileKind();
-        ASSERT_TRUE(kind.has_value()) << c.target;
-        EXPECT_EQ(kind->Reason(), c.kind);
+        FileStatus kind = log.CheckFileKind();
+        ASSERT_FALSE(kind.ok()) << c.target;
+        EXPECT_EQ(kind.error().Reason(), c.kind);
         EXPECT_FALSE(log.Load().ok()) << c.target;
-        EXPECT_TRUE(log.Append("NEW").has_value()) << c.target;
-        EXPECT_TRUE(log.Rewrite(Lines{"NEW"}).has_value()) << c.target;
+        EXPECT_FALSE(log.Append("NEW").ok()) << c.target;
+        EXPECT_FALSE(log.Rewrite(Lines{"NEW"}).ok()) << c.target;
         EXPECT_TRUE(std::filesystem::is_symlink(dir.File("quorvex.log")));
         if (reader >= 0) {
             char byte;
@@ -170,7 +173,7 @@ TEST(LogOddFiles, RewriteAsRootKeepsTheOwner) {
     ASSERT_EQ(::chown(dir.File("quorvex.log").c_str(), *nobody, *nobody), 0);
     ASSERT_EQ(::chmod(dir.File("quorvex.log").c_str(), 0644), 0);
     LogFile log(dir.path());
-    ASSERT_EQ(log.Rewrite(Lines{kBefore[1]}), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(Lines{kBefore[1]})));
     struct stat info {};
     ASSERT_EQ(::stat(dir.File("quorvex.log").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, *nobody);
@@ -196,9 +199,9 @@ TEST(LogOddFiles, OwnerThatCannotBeKeptLeavesTheLog) {
     ASSERT_EQ(::chown(dir.File("quorvex.log").c_str(), *nobody, *nobody), 0);
     NoChown ops;
     LogFile log(dir.path(), ops);
-    auto failure = log.Rewrite(Lines{kBefore[1]});
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->Reason(),
+    FileStatus failure = log.Rewrite(Lines{kBefore[1]});
+    ASSERT_FALSE(failure.ok());
+    EXPECT_EQ(failure.error().Reason(),
               "its owner or group cannot be kept (Operation not permitted), so it was left as it "
               "was");
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries(kBefore));
