@@ -46,9 +46,9 @@ std::optional<FileStamp> CleanStamp(std::string_view data, std::string_view sepa
 
 }  // namespace
 
-std::vector<std::string> ListLogFiles(const std::string& directory) {
+std::vector<std::string> ListLogFiles(const std::string& directory, FileOps& ops) {
     std::vector<std::string> names;
-    auto entries = ReadDirectory(directory);
+    auto entries = ops.ListDirectory(directory.empty() ? "." : directory);
     if (!entries) return names;
     for (const DirectoryEntry& entry : entries.value()) {
         if (entry.regular && SameLetters(entry.name, kLogFileName)) names.push_back(entry.name);
@@ -57,11 +57,11 @@ std::vector<std::string> ListLogFiles(const std::string& directory) {
     return names;
 }
 
-std::string FindLogName(const std::string& directory) {
+std::string FindLogName(const std::string& directory, FileOps& ops) {
     const std::string exact(kLogFileName);
     struct stat info {};
-    if (::lstat(JoinPath(directory, exact).c_str(), &info) == 0) return exact;
-    std::vector<std::string> others = ListLogFiles(directory);
+    if (ops.Lstat(JoinPath(directory, exact).c_str(), &info) == 0) return exact;
+    std::vector<std::string> others = ListLogFiles(directory, ops);
     return others.empty() ? exact : others.front();
 }
 
@@ -70,7 +70,7 @@ std::string AfterEndOfDataName() { return std::string(kLogFileName) + ".after-eo
 LogFile::LogFile(std::string directory, FileOps& ops)
     : ops_(&ops),
       directory_(std::move(directory)),
-      name_(FindLogName(directory_)),
+      name_(FindLogName(directory_, ops)),
       path_(JoinPath(directory_, name_)) {}
 
 std::optional<LockError> LogFile::Lock() {
@@ -96,7 +96,7 @@ FileStatus LogFile::RemoveStaleTemporaries() {
 }
 
 FileStatus LogFile::RemoveStaleTemporariesIn(const std::string& directory) {
-    auto entries = ReadDirectory(directory.empty() ? "." : directory);
+    auto entries = ops_->ListDirectory(directory.empty() ? "." : directory);
     if (!entries) return entries.error();
     FileStatus failure;
     for (const DirectoryEntry& entry : entries.value()) {
@@ -107,6 +107,11 @@ FileStatus LogFile::RemoveStaleTemporariesIn(const std::string& directory) {
         }
     }
     return failure;
+}
+
+bool LogFile::Exists() const {
+    struct stat info {};
+    return ops_->Stat(path_.c_str(), &info) == 0;
 }
 
 FileStatus LogFile::CheckFileKind() {

@@ -36,13 +36,14 @@ std::string AfterEndOfDataName();
 
 // The regular files of `directory` named "QUORVEX.LOG" in any letter case,
 // sorted. An unreadable directory lists none.
-std::vector<std::string> ListLogFiles(const std::string& directory);
+std::vector<std::string> ListLogFiles(const std::string& directory,
+                                      FileOps& ops = DefaultFileOps());
 
 // The name the log goes by in `directory`: "quorvex.log" when a file of that
 // exact name exists or when no other spelling does; otherwise the regular file
 // spelled differently ("QUORVEX.LOG"), the first of `ListLogFiles` when there
 // are several.
-std::string FindLogName(const std::string& directory);
+std::string FindLogName(const std::string& directory, FileOps& ops = DefaultFileOps());
 
 class LogFile {
 public:
@@ -53,6 +54,13 @@ public:
     const std::string& Path() const { return path_; }
     // The file's name alone, for messages.
     const std::string& Name() const { return name_; }
+    // The directory the log is in, and the file operations it goes through.
+    const std::string& Directory() const { return directory_; }
+    FileOps& Ops() const { return *ops_; }
+
+    // Whether something (a file, a device, ...) has the log's name; a
+    // dangling symbolic link does not count.
+    bool Exists() const;
 
     // Takes the lock for as long as this object lives: an exclusive lock on
     // the directory itself. Fails with `heldByAnotherCopy` when another copy of

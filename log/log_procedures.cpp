@@ -33,14 +33,13 @@ namespace {
 
 }  // namespace
 
-void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log) {
+void LoadLog(ListBox& List1, LogFile& log) {
     if (FileStatus wrongKind = log.CheckFileKind(); !wrongKind.ok()) {
         throw LogUnreadable(wrongKind.error(),
                             "rename or remove it, or start the program in another directory");
     }
-    // More than one spelling of the name in the directory still means a log
-    // exists: the log file resolves which one it is.
-    if (File1.ListCount() < 1) return;
+    // The log file has resolved which spelling of the name is the log.
+    if (!log.Exists()) return;
     try {
         auto entries = log.Load();
         if (!entries) throw LogUnreadable(entries.error());

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "log/log_file.h"
-#include "platform/forms/file_list_box.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 
@@ -40,10 +39,10 @@ struct EntryBoxes {
 // texts back into the boxes, and returns the contact line.
 std::string ComposeContactLine(const EntryBoxes& boxes);
 
-// Fills List1 from the log when File1 saw a log file at start-up; throws
+// Fills List1 from the log when there is one; throws
 // LogUnreadable when it cannot be read, when something other than a regular
 // file has its name, and when it is too large for the memory there is.
-void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log);
+void LoadLog(ListBox& List1, LogFile& log);
 
 // Writes every line of List1 but the one at `without` as the new log. Only
 // when that succeeded is the line removed from the list, which then has its

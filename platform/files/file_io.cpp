@@ -177,7 +177,7 @@ FileError NotARegularFile(const std::string& operation, const std::string& path,
                      "it is " + std::string(FileKind(mode)) + ", not a regular file"};
 }
 
-Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& directory) {
+Result<std::vector<DirectoryEntry>> PosixFileOps::ListDirectory(const std::string& directory) {
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return LastError("open directory", directory);
     std::vector<DirectoryEntry> entries;

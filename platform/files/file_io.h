@@ -70,7 +70,14 @@ private:
     std::variant<T, E> state_;
 };
 
-// The file operations, POSIX style: -1 and errno on failure.
+// One name in a directory, with what it refers to (symbolic links followed).
+struct DirectoryEntry {
+    std::string name;
+    bool regular = false;
+};
+
+// The file operations, POSIX style: -1 and errno on failure; the directory
+// listing as a typed result.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -90,6 +97,8 @@ public:
     virtual int Fchmod(int fd, mode_t mode) = 0;
     virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
     virtual int Flock(int fd, int operation) = 0;
+    // The names in `directory` except "." and "..", in the order the system gives.
+    virtual Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) = 0;
 };
 
 // The real file system.
@@ -110,6 +119,7 @@ public:
     int Fchmod(int fd, mode_t mode) override;
     int Fchown(int fd, uid_t owner, gid_t group) override;
     int Flock(int fd, int operation) override;
+    Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) override;
 };
 
 // The process-wide real file system.
@@ -173,15 +183,6 @@ std::string_view FileKind(mode_t mode);
 
 // The error for a file at `path` that should be a regular file but is not.
 FileError NotARegularFile(const std::string& operation, const std::string& path, mode_t mode);
-
-// One name in a directory, with what it refers to (symbolic links followed).
-struct DirectoryEntry {
-    std::string name;
-    bool regular = false;
-};
-
-// The names in `directory` except "." and "..", in the order the system gives.
-Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& directory);
 
 // Why a directory lock was not taken.
 struct LockError {
