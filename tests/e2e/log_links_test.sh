@@ -3,7 +3,8 @@
 # DOS "copy a+b" (a Ctrl-Z and 17 entries after it), then Record and Delete:
 # every byte after the Ctrl-Z is still on disk, in quorvex.log.after-eof; and a
 # log that is a symbolic link, through Record, Delete and a restart: the link
-# stays and its target is the log.
+# stays and its target is the log; and, as root, a log owned by another user
+# keeps its owner through a Delete.
 . "$(dirname "$0")/lib.sh" "$1"
 
 K1ABC='K1ABC      2B        14:06:10 06-27-2026  40m SSB               N'
@@ -79,4 +80,22 @@ qx_wait_for "$AA1A"
 qx_wait_for "W9NEW"
 qx_alt e
 qx_expect_exit 0
+
+# An operator's log, deleted from by root: it stays the operator's.
+if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  qx_workdir
+  printf '"%s"\r\n' "$K1ABC" "$AA1A" >"$QX_DIR/quorvex.log"
+  chown nobody:"$(id -gn nobody)" "$QX_DIR/quorvex.log"
+  chmod 644 "$QX_DIR/quorvex.log"
+  qx_start 25
+  qx_wait_for "Tevrin's Quorvex System"
+  delete_contact "k1abc" "K1ABC"
+  qx_alt e
+  qx_expect_exit 0
+  grep -qF "K1ABC" "$QX_DIR/quorvex.log" && qx_fail "K1ABC was not deleted"
+  [ "$(stat -c '%U %a' "$QX_DIR/quorvex.log")" = "nobody 644" ] ||
+    qx_fail "the log changed hands: $(stat -c '%U:%G %a' "$QX_DIR/quorvex.log")"
+else
+  echo "SKIP (part): the log owned by another user needs root and a user nobody"
+fi
 qx_pass
