@@ -63,9 +63,14 @@ std::string ContactLine(std::string_view callSign, std::string_view exchange,
 }
 
 std::string LogEntry(std::string_view line) {
-    line = line.substr(0, kMaxTextLength);
     std::string entry;
-    entry.reserve(line.size() + 4);
+    AppendLogEntry(entry, line);
+    return entry;
+}
+
+void AppendLogEntry(std::string& entry, std::string_view line) {
+    line = line.substr(0, kMaxTextLength);
+    entry.reserve(entry.size() + line.size() + 4);
     if (QuotesAsIs(line)) {
         entry += '"';
         entry += line;
@@ -76,7 +81,6 @@ std::string LogEntry(std::string_view line) {
         AppendQuotedStripped(entry, line);
     }
     entry += "\r\n";
-    return entry;
 }
 
 }  // namespace qx

@@ -42,5 +42,7 @@ std::string ContactLine(std::string_view callSign, std::string_view exchange,
 //   reads back the same from then on.
 // Ctrl-Z, which would end the log's data, never goes into an entry.
 std::string LogEntry(std::string_view line);
+// The same bytes added to the end of `out`.
+void AppendLogEntry(std::string& out, std::string_view line);
 
 }  // namespace qx

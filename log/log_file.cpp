@@ -178,8 +178,11 @@ FileStatus LogFile::Rewrite(std::size_t count,
     const PathParts where = SplitPath(target.value());
     return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
                                       [&](ContentWriter& out) {
+                                          std::string entry;
                                           for (std::size_t i = 0; i < count; ++i) {
-                                              out.Append(LogEntry(lineAt(i)));
+                                              entry.clear();
+                                              AppendLogEntry(entry, lineAt(i));
+                                              out.Append(entry);
                                           }
                                       }));
 }
