@@ -5,7 +5,8 @@
 // is opened and written without blocking, and a Write that the device takes
 // no byte of for the time-out fails with 24. A device that has gone away or
 // whose reader has quit fails with its code; the program never dies of it
-// (SIGPIPE is ignored).
+// (SIGPIPE is ignored). While it waits, the give-up check is asked after
+// every signal and every 100 ms.
 //
 // Codes: no device or it cannot be opened 68; out of paper (ENOSPC) 27; off
 // line or printer fault (EIO) 25; not ready within the time-out 24; any other

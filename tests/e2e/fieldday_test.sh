@@ -99,7 +99,7 @@ for command in check score cabrillo adif dupes; do
     "$club" "$command" club-a.log notes.txt
 done
 mkdir "$club/a-directory"
-bad "a directory for a log" "quorvex-fd: cannot read a-directory: Is a directory" "$club" check a-directory
+bad "a directory for a log" "quorvex-fd: cannot read a-directory: it is a directory, not a regular file" "$club" check a-directory
 bad "a missing log" "quorvex-fd: cannot read missing.log: No such file or directory" "$club" score missing.log
 cp "$fixtures/club-a.log" "$club/locked.log"
 chmod 000 "$club/locked.log"
