@@ -125,15 +125,23 @@ FileStatus LogFile::CheckFileKind() {
 }
 
 Result<std::vector<std::string>> LogFile::Load() {
+    auto loaded = LoadInPlace();
+    if (!loaded) return loaded.error();
+    const std::vector<std::string_view>& entries = loaded.value().reading.entries;
+    return std::vector<std::string>(entries.begin(), entries.end());
+}
+
+Result<LoadedLog> LogFile::LoadInPlace() {
     FileStamp stamp;
     auto data = ReadAllBytes(*ops_, path_, &stamp);
     if (!data) {
         clean_.reset();
         return data.error();
     }
-    LogReading reading = ReadLog(data.value());
-    clean_ = CleanStamp(data.value(), reading.separator, stamp);
-    return std::move(reading.entries);
+    LoadedLog loaded{std::make_unique<std::string>(std::move(data.value())), {}};
+    loaded.reading = ReadLogViews(*loaded.bytes);
+    clean_ = CleanStamp(*loaded.bytes, loaded.reading.separator, stamp);
+    return loaded;
 }
 
 FileStatus LogFile::Append(std::string_view line) {

@@ -41,15 +41,15 @@ void LoadLog(ListBox& List1, LogFile& log) {
     // The log file has resolved which spelling of the name is the log.
     if (!log.Exists()) return;
     try {
-        auto entries = log.Load();
-        if (!entries) throw LogUnreadable(entries.error());
-        List1.AddItems(std::move(entries.value()));
+        auto loaded = log.LoadInPlace();
+        if (!loaded) throw LogUnreadable(loaded.error());
+        // The list keeps the bytes read as the store of the texts.
+        List1.AddItems(std::move(*loaded.value().bytes), loaded.value().reading.entries);
     } catch (const std::bad_alloc&) {
         ThrowTooLarge(log);
     }
 #ifdef __GLIBC__
-    // The list keeps its own copy of the texts, in list order; hand the pages
-    // the file's copy used back to the system.
+    // Hand back the pages the reading and the sort used for a moment.
     malloc_trim(0);
 #endif
 }

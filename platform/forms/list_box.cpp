@@ -54,7 +54,7 @@ void ListBox::AddItems(const std::vector<std::string>& texts) {
     AddSorted(std::move(added));
 }
 
-void ListBox::AddItems(std::string bytes, const std::vector<std::string_view>& texts) {
+void ListBox::AddItems(std::string&& bytes, const std::vector<std::string_view>& texts) {
     // Where the texts lie is worked out from the addresses before the block
     // moves into the store; afterwards they are read from the store only.
     const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());

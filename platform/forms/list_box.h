@@ -51,7 +51,7 @@ public:
     void AddItems(const std::vector<std::string>& items);
     // The same for texts that lie in `bytes` (any that do not are copied):
     // the list keeps `bytes` as the store of those texts.
-    void AddItems(std::string bytes, const std::vector<std::string_view>& items);
+    void AddItems(std::string&& bytes, const std::vector<std::string_view>& items);
     // An index that does not exist is error 5.
     void RemoveItem(int index);
 
