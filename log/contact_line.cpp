@@ -7,8 +7,12 @@ namespace {
 
 constexpr char kEndOfDataByte = '\x1A';
 
+// No quote, NUL or Ctrl-Z: one pass over the line, without the search for
+// each of its bytes in a set that find_first_of makes.
 bool QuotesAsIs(std::string_view line) {
-    return line.find_first_of(std::string_view("\"\0\x1A", 3)) == std::string_view::npos;
+    bool odd = false;
+    for (const char c : line) odd |= c == '"' || c == '\0' || c == kEndOfDataByte;
+    return !odd;
 }
 
 bool GoesUnquoted(std::string_view line) {

@@ -7,6 +7,7 @@
 
 #include "log/contact_line.h"
 #include "log/log_reader.h"
+#include "platform/text/text.h"
 
 namespace qx {
 namespace {
@@ -188,6 +189,8 @@ FileStatus LogFile::Rewrite(std::size_t count,
                                       [&](ContentWriter& out) {
                                           std::string entry;
                                           for (std::size_t i = 0; i < count; ++i) {
+                                              if (i + kPrefetchAhead < count)
+                                                  PrefetchText(lineAt(i + kPrefetchAhead));
                                               entry.clear();
                                               AppendLogEntry(entry, lineAt(i));
                                               out.Append(entry);

@@ -2,7 +2,7 @@
 
 #include "platform/text/cp850.h"
 #include "platform/text/text.h"
-#include "report/band_modes_held.h"
+#include "report/band_mode_contacts.h"
 #include "report/report_lines.h"
 
 namespace qx {
@@ -47,7 +47,7 @@ void FieldDayReport::PrintReport() {
     float modeCount = 0;
     float grandTotal = 0;
     const int bandModes = List2.ListCount();
-    const BandModesHeld held(List1, List2);
+    const BandModeContacts byBandMode(List1, List2);
     for (int i = 0; i < bandModes; ++i) {
         recovery_.Step([&] { List2.SetListIndex(i); });
         const std::string bandMode(List2.Text());
@@ -55,9 +55,14 @@ void FieldDayReport::PrintReport() {
         bool modeHasContacts = false;
         float linesOnPage = kHeaderLines;
         const int contacts = List1.ListCount();
+        const std::vector<int>& holding = byBandMode.Holding(i);
+        std::size_t next = 0;
         for (int j = 0; j < contacts; ++j) {
             recovery_.Step([&] { List1.SetListIndex(j); });
-            if (!held.Holds(j, i)) continue;
+            if (next == holding.size() || holding[next] != j) continue;
+            if (next + kPrefetchAhead < holding.size())
+                PrefetchText(List1.List(holding[next + kPrefetchAhead]));
+            ++next;
             const std::string_view contactLine = List1.Text();
             modeHasContacts = true;
             if (!sectionStarted) {
