@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/collate.h"
+#include "platform/text/text.h"
 
 namespace qx {
 namespace {
@@ -55,6 +56,11 @@ void RadixSortByKey(ListItem* first, ListItem* last, std::vector<ListItem>& spar
 // A run of items whose texts collate equal over their first `depth` bytes,
 // to be ordered by what follows; or, with `restore`, a run whose keys go back
 // to `key` once everything inside it is ordered.
+struct Run {
+    ListItem* first;
+    ListItem* last;
+};
+
 struct Task {
     ListItem* first;
     ListItem* last;
@@ -73,6 +79,7 @@ bool ItemBefore(const ListItem& a, const ListItem& b, const TextStore& store) {
 void SortByCollation(std::span<ListItem> items, const TextStore& store) {
     const auto byKey = [](const ListItem& a, const ListItem& b) { return a.key < b.key; };
     std::vector<ListItem> spare;
+    std::vector<Run> deeper;
     std::vector<Task> tasks{{items.data(), items.data() + items.size(), 0, false, 0}};
     while (!tasks.empty()) {
         const Task task = tasks.back();
@@ -87,6 +94,8 @@ void SortByCollation(std::span<ListItem> items, const TextStore& store) {
         else
             StableSort(task.first, task.last, byKey);
         const std::size_t next = task.depth + 8;
+        // The runs that tie on these 8 bytes, to be ordered by the next 8.
+        deeper.clear();
         for (ListItem* run = task.first; run < task.last;) {
             const std::uint64_t key = run->key;
             ListItem* end = run + 1;
@@ -105,14 +114,39 @@ void SortByCollation(std::span<ListItem> items, const TextStore& store) {
                     });
                     longer = std::partition_point(run, end, ends);
                 }
-                if (end - longer > 1) {
-                    for (ListItem* i = longer; i < end; ++i)
-                        i->key = CollationPrefix(store.View(i->ref).substr(next));
-                    tasks.push_back({longer, end, 0, true, key});
-                    tasks.push_back({longer, end, next, false, 0});
-                }
+                if (end - longer > 1) deeper.push_back({longer, end});
             }
             run = end;
+        }
+        // They are ordered in one walk over all of them, with the texts a few
+        // items ahead fetched meanwhile, as they lie anywhere in memory: a
+        // short run by comparing what follows, a long one by its next 8 bytes.
+        std::size_t aheadRun = 0;
+        ListItem* ahead = deeper.empty() ? nullptr : deeper.front().first;
+        const auto fetchAhead = [&] {
+            while (aheadRun < deeper.size() && ahead == deeper[aheadRun].last)
+                if (++aheadRun < deeper.size()) ahead = deeper[aheadRun].first;
+            if (aheadRun == deeper.size()) return;
+            PrefetchText(store.View(ahead->ref).substr(next));
+            ++ahead;
+        };
+        for (std::size_t k = 0; k < kPrefetchAhead; ++k) fetchAhead();
+        for (const Run& run : deeper) {
+            if (run.last - run.first <= kInsertionSortUpTo) {
+                for (ListItem* i = run.first; i < run.last; ++i) fetchAhead();
+                StableSort(run.first, run.last, [&](const ListItem& a, const ListItem& b) {
+                    return Collate(store.View(a.ref).substr(next), store.View(b.ref).substr(next)) <
+                           0;
+                });
+                continue;
+            }
+            const std::uint64_t key = run.first->key;
+            for (ListItem* i = run.first; i < run.last; ++i) {
+                fetchAhead();
+                i->key = CollationPrefix(store.View(i->ref).substr(next));
+            }
+            tasks.push_back({run.first, run.last, 0, true, key});
+            tasks.push_back({run.first, run.last, next, false, 0});
         }
     }
 }
