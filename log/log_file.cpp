@@ -25,6 +25,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+constexpr std::size_t kRewriteChunk = 256 * 1024;
+
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 
 // The bytes after the first Ctrl-Z that a write dropping them would lose: none
@@ -187,14 +189,20 @@ FileStatus LogFile::Rewrite(std::size_t count,
     const PathParts where = SplitPath(target.value());
     return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
                                       [&](ContentWriter& out) {
-                                          std::string entry;
+                                          // Entries are built straight into
+                                          // chunks that go out whole.
+                                          std::string chunk;
+                                          chunk.reserve(kRewriteChunk + kMaxTextLength + 4);
                                           for (std::size_t i = 0; i < count; ++i) {
                                               if (i + kPrefetchAhead < count)
                                                   PrefetchText(lineAt(i + kPrefetchAhead));
-                                              entry.clear();
-                                              AppendLogEntry(entry, lineAt(i));
-                                              out.Append(entry);
+                                              AppendLogEntry(chunk, lineAt(i));
+                                              if (chunk.size() >= kRewriteChunk) {
+                                                  out.Append(chunk);
+                                                  chunk.clear();
+                                              }
                                           }
+                                          out.Append(chunk);
                                       }));
 }
 
