@@ -5,8 +5,14 @@
 
 namespace qx {
 
+void ItemSequence::AddBlock() {
+    auto own = std::make_unique_for_overwrite<ListItem[]>(kBlockSize);
+    ListItem* items = own.get();
+    blocks_.push_back({items, 0, std::move(own)});
+}
+
 void ItemSequence::Insert(std::size_t index, const ListItem& item) {
-    if (size_ == blocks_.size() * kBlockSize) blocks_.emplace_back();
+    if (size_ == blocks_.size() * kBlockSize) AddBlock();
     const std::size_t target = index >> kBits;
     // Each block after the target takes the last item of the one before it
     // at its front; the target block then has room at its end.
@@ -40,15 +46,14 @@ void ItemSequence::Erase(std::size_t index) {
     if (size_ <= (blocks_.size() - 1) * kBlockSize) blocks_.pop_back();
 }
 
-void ItemSequence::Assign(const std::vector<ListItem>& items) {
+void ItemSequence::Assign(std::vector<ListItem>&& items) {
     blocks_.clear();
-    blocks_.reserve((items.size() + kMask) >> kBits);
-    for (std::size_t from = 0; from < items.size(); from += kBlockSize) {
-        Block& block = blocks_.emplace_back();
-        const std::size_t n = std::min(kBlockSize, items.size() - from);
-        std::copy_n(items.begin() + static_cast<std::ptrdiff_t>(from), n, block.items.get());
-    }
     size_ = items.size();
+    items.resize(Capacity(size_));
+    whole_ = std::move(items);
+    blocks_.reserve(whole_.size() >> kBits);
+    for (std::size_t from = 0; from < whole_.size(); from += kBlockSize)
+        blocks_.push_back({whole_.data() + from, 0, nullptr});
 }
 
 std::vector<ListItem> ItemSequence::Flat() const {

@@ -26,8 +26,11 @@ public:
     void Insert(std::size_t index, const ListItem& item);
     // Takes the item at `index` (0..size-1) out.
     void Erase(std::size_t index);
-    // Replaces all items by `items`, in that order.
-    void Assign(const std::vector<ListItem>& items);
+    // Replaces all items by `items`, in that order, taking over their
+    // storage (reserved to a multiple of 1024 items, it is not copied).
+    void Assign(std::vector<ListItem>&& items);
+    // The storage `Assign` takes over without copying for `count` items.
+    static std::size_t Capacity(std::size_t count) { return (count + kMask) & ~kMask; }
     // A copy of all items in order.
     std::vector<ListItem> Flat() const;
 
@@ -37,13 +40,18 @@ private:
     static constexpr std::size_t kMask = kBlockSize - 1;
 
     struct Block {
-        std::unique_ptr<ListItem[]> items = std::make_unique_for_overwrite<ListItem[]>(kBlockSize);
+        ListItem* items;
         std::size_t head = 0;  // where the block's first item is
+        // The block's own storage; none for a block in `whole_`.
+        std::unique_ptr<ListItem[]> own;
 
         ListItem& At(std::size_t i) { return items[(head + i) & kMask]; }
     };
+    void AddBlock();
 
     std::vector<Block> blocks_;
+    // The storage taken over by Assign, where the first blocks lie.
+    std::vector<ListItem> whole_;
     std::size_t size_ = 0;
 };
 

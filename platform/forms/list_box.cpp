@@ -49,7 +49,7 @@ void ListBox::AddItem(std::string_view text) {
 
 void ListBox::AddItems(const std::vector<std::string>& texts) {
     std::vector<ListItem> added;
-    added.reserve(texts.size());
+    added.reserve(ItemSequence::Capacity(texts.size()));
     for (const std::string& text : texts) added.push_back(Keep(text));
     AddSorted(std::move(added));
 }
@@ -61,7 +61,7 @@ void ListBox::AddItems(std::string&& bytes, const std::vector<std::string_view>&
     const std::size_t size = bytes.size();
     const std::uint32_t base = store_.Adopt(std::move(bytes));
     std::vector<ListItem> added;
-    added.reserve(texts.size());
+    added.reserve(ItemSequence::Capacity(texts.size()));
     for (std::string_view text : texts) {
         const auto at = reinterpret_cast<std::uintptr_t>(text.data());
         if (text.empty() || at < begin || at - begin > size || text.size() > size - (at - begin)) {
@@ -97,14 +97,14 @@ void ListBox::AddSorted(std::vector<ListItem> added) {
                                                           items_[oldSelected], before) -
                                              added.begin();
     if (items_.empty()) {
-        items_.Assign(added);
+        items_.Assign(std::move(added));
     } else {
         const std::vector<ListItem> present = items_.Flat();
         std::vector<ListItem> merged;
-        merged.reserve(added.size() + present.size());
+        merged.reserve(ItemSequence::Capacity(added.size() + present.size()));
         std::merge(added.begin(), added.end(), present.begin(), present.end(),
                    std::back_inserter(merged), before);
-        items_.Assign(merged);
+        items_.Assign(std::move(merged));
     }
     if (oldSelected >= 0) selected_ = oldSelected + static_cast<int>(ahead);
 }

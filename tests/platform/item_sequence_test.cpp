@@ -39,7 +39,11 @@ TEST(ItemSequence, InsertsAndRemovalsKeepTheOrderOfAVector) {
     while (!expected.empty()) step(random() % 4 == 0);
     EXPECT_TRUE(sequence.empty());
 
-    sequence.Assign(std::vector<ListItem>(2500, ListItem{7, {}}));
+    std::vector<ListItem> whole(2500, ListItem{7, {}});
+    whole.reserve(ItemSequence::Capacity(whole.size()));
+    const ListItem* storage = whole.data();
+    sequence.Assign(std::move(whole));
+    EXPECT_EQ(&sequence[0], storage);
     sequence.Insert(0, ListItem{1, {}});
     sequence.Erase(2500);
     EXPECT_EQ(sequence.size(), 2500u);
