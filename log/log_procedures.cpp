@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "log/contact_line.h"
@@ -21,11 +22,11 @@ std::string ComposeContactLine(const EntryBoxes& b) {
 
 namespace {
 
-[[noreturn]] void ThrowTooLarge(LogFile& log) {
+[[noreturn]] void ThrowTooLarge(LogFile& log, const char* limit) {
     struct stat info {};
     const long long size = ::stat(log.Path().c_str(), &info) == 0 ? info.st_size : -1;
     FileError error{ENOMEM, "read", log.Path()};
-    error.note = "at " + std::to_string(size) + " bytes it is too large for the memory available";
+    error.note = "at " + std::to_string(size) + " bytes it is too large for " + limit;
     throw LogUnreadable(std::move(error),
                         "free memory (close other programs, raise the memory limit), or move the "
                         "log to another directory and start a new log here");
@@ -46,7 +47,9 @@ void LoadLog(ListBox& List1, LogFile& log) {
         // The list keeps the bytes read as the store of the texts.
         List1.AddItems(std::move(*loaded.value().bytes), loaded.value().reading.entries);
     } catch (const std::bad_alloc&) {
-        ThrowTooLarge(log);
+        ThrowTooLarge(log, "the memory available");
+    } catch (const std::length_error&) {
+        ThrowTooLarge(log, "the 4 GiB of texts the contact list holds");
     }
 #ifdef __GLIBC__
     // Hand back the pages the reading and the sort used for a moment.
