@@ -7,6 +7,7 @@
 
 #include "app/backend_slot.h"
 #include "app/command_line.h"
+#include "app/printer_choice.h"
 #include "app/printer_device.h"
 #include "app/program.h"
 #include "log/log_procedures.h"
@@ -45,9 +46,10 @@ int main(int argc, char** argv) {
     log.RemoveStaleTemporaries();
 
     SystemClock clock;
-    DevicePrinter device(PrinterDevicePath());
-    LinePrinter printer(device);
     BackendSlot slot;
+    const std::unique_ptr<PrinterDevice> device =
+        MakePrinterDevice(PrinterDeviceSetting(), [&slot] { return slot.QuitRequested(); });
+    LinePrinter printer(*device);
     Program program(slot, clock, printer, log);
     try {
         program.Start();

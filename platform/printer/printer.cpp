@@ -112,4 +112,11 @@ void LinePrinter::Tab(int column) {
 
 void LinePrinter::FormFeed() { PrintLine("\f"); }
 
+PrinterDocument::~PrinterDocument() {
+    try {
+        printer_.EndDocument();
+    } catch (const PrinterError&) {
+    }
+}
+
 }  // namespace qx

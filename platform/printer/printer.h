@@ -40,8 +40,11 @@ private:
     std::string what_;
 };
 
-// Where the bytes go. Open is called before the first Write; a device, once
-// open, stays open until it is destroyed.
+// Where the bytes go. Open is called before the first Write. A character
+// device, once open, stays open until it is destroyed. A device that prints
+// documents (a print job) opens one with the first Write after BeginDocument
+// and closes it at EndDocument, or when a failure ends it; the next Open then
+// begins another document with the same title.
 class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
@@ -51,6 +54,13 @@ public:
     // Sends all of `bytes` or throws PrinterError, whose Written() says how
     // many of them were sent. Needs an open device.
     virtual void Write(std::string_view bytes) = 0;
+    // The documents opened from now on are called `title` (code page 850).
+    // Sends nothing.
+    virtual void BeginDocument(std::string_view /*title*/) {}
+    // Prints the open document as it stands and closes it; nothing without
+    // one. Throws PrinterError when the document cannot be finished (it is
+    // closed all the same).
+    virtual void EndDocument() {}
 };
 
 // The printer's column rules over a device it does not own (the device must
@@ -83,6 +93,10 @@ public:
     // Byte 12 on a line of its own, as PrintLine("\f"): 12 13 10 at column 1.
     void FormFeed();
 
+    // The device's documents (PrinterDevice::BeginDocument, EndDocument).
+    void BeginDocument(std::string_view title) { device_.BeginDocument(title); }
+    void EndDocument() { device_.EndDocument(); }
+
     // The column the next printable byte takes, 1 to 80; 81 when a failure
     // came between a full line and its inserted line end (the next text then
     // begins a new line).
@@ -91,6 +105,23 @@ public:
 private:
     PrinterDevice& device_;
     int column_ = 1;
+};
+
+// One document on a line printer: begun with the scope and ended when the
+// scope ends, unless EndDocument was called before (a report that was
+// abandoned still prints what it sent). A failure to end it then goes
+// unreported: the scope ends on the way out.
+class PrinterDocument {
+public:
+    PrinterDocument(LinePrinter& printer, std::string_view title) : printer_(printer) {
+        printer_.BeginDocument(title);
+    }
+    ~PrinterDocument();
+    PrinterDocument(const PrinterDocument&) = delete;
+    PrinterDocument& operator=(const PrinterDocument&) = delete;
+
+private:
+    LinePrinter& printer_;
 };
 
 }  // namespace qx

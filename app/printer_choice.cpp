@@ -1,0 +1,18 @@
+#include "app/printer_choice.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/printer/device_printer.h"
+
+namespace qx {
+
+std::unique_ptr<PrinterDevice> MakePrinterDevice(std::string_view setting,
+                                                 CupsPrinter::GiveUp giveUp) {
+    if (setting.substr(0, kCupsPrefix.size()) == kCupsPrefix)
+        return std::make_unique<CupsPrinter>(std::string(setting.substr(kCupsPrefix.size())),
+                                             CupsPrinter::kDefaultTimeout, std::move(giveUp));
+    return std::make_unique<DevicePrinter>(std::string(setting));
+}
+
+}  // namespace qx

@@ -1,0 +1,283 @@
+#include "platform/printer/cups_printer.h"
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/printer/device_printer.h"
+#include "platform/text/cp850.h"
+
+namespace qx {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How often a wait inside libcups looks at the time-out and at giveUp.
+constexpr double kWaitSliceSeconds = 0.1;
+constexpr std::chrono::milliseconds kConnectSlice{100};
+
+constexpr const char* kEndingReason = "gave up waiting: the program is ending";
+
+struct StateKeyword {
+    std::string_view keyword;
+    int code;
+};
+
+constexpr std::array kStateKeywords{
+    StateKeyword{.keyword = "media-empty", .code = kPrinterOutOfPaper},
+    StateKeyword{.keyword = "media-needed", .code = kPrinterOutOfPaper},
+    StateKeyword{.keyword = "offline", .code = kPrinterDeviceFault},
+};
+
+bool Succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+bool NamesKeyword(std::string_view reason, std::string_view keyword) {
+    if (reason.substr(0, keyword.size()) != keyword) return false;
+    const std::string_view rest = reason.substr(keyword.size());
+    return rest.empty() || rest == "-report" || rest == "-warning" || rest == "-error";
+}
+
+struct DestFree {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct DestInfoFree {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
+using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
+
+std::string DestOption(const cups_dest_t& dest, const char* name) {
+    const char* value = cupsGetOption(name, dest.num_options, dest.options);
+    return value ? value : "";
+}
+
+std::string LastError() { return cupsLastErrorString() ? cupsLastErrorString() : "unknown error"; }
+
+}  // namespace
+
+std::optional<int> DestinationStateCode(std::string_view stateReasons, bool stopped) {
+    for (std::size_t start = 0; start <= stateReasons.size();) {
+        std::size_t end = stateReasons.find(',', start);
+        if (end == std::string_view::npos) end = stateReasons.size();
+        const std::string_view reason = stateReasons.substr(start, end - start);
+        for (const StateKeyword& entry : kStateKeywords)
+            if (NamesKeyword(reason, entry.keyword)) return entry.code;
+        start = end + 1;
+    }
+    if (stopped) return kPrinterDeviceFault;
+    return std::nullopt;
+}
+
+// One connection to the scheduler. Every wait on it is bounded: Begin starts
+// the clock for one request or write, and libcups asks KeepWaiting every
+// slice whether to wait on.
+class CupsPrinter::Connection {
+public:
+    Connection(std::chrono::milliseconds timeout, const GiveUp& giveUp)
+        : timeout_(timeout), giveUp_(giveUp) {
+        const std::string server = cupsServer();
+        const auto deadline = SteadyClock::now() + timeout_;
+        int cancel = 0;
+        for (;;) {
+            if (GivingUp()) throw PrinterError(kPrinterIoError, kEndingReason);
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            const int slice = static_cast<int>(
+                std::clamp(left, std::chrono::milliseconds(1), kConnectSlice).count());
+            errno = 0;
+            http_ = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 slice, &cancel);
+            if (http_) break;
+            // Only a slice that ran out is tried again; a refusal is final.
+            const bool sliceRanOut = errno == ETIMEDOUT || errno == EINPROGRESS;
+            if (!sliceRanOut || left <= kConnectSlice)
+                throw PrinterError(kPrinterUnavailable,
+                                   "no print scheduler at " + server + ": " + LastError());
+        }
+        httpSetTimeout(http_, kWaitSliceSeconds, &Connection::KeepWaiting, this);
+    }
+    ~Connection() { httpClose(http_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    http_t* Http() { return http_; }
+
+    void Begin() {
+        deadline_ = SteadyClock::now() + timeout_;
+        timedOut_ = false;
+        gaveUp_ = false;
+    }
+
+    // The failure of what followed Begin, for `what` (a destination), with
+    // `account` (the scheduler's) when neither the clock nor giveUp ended it.
+    PrinterError Failure(int code, const std::string& what, const std::string& account) const {
+        if (gaveUp_) return PrinterError(kPrinterIoError, what + ": " + kEndingReason);
+        if (timedOut_)
+            return PrinterError(kPrinterTimeout, what + ": no answer within " +
+                                                     std::to_string(timeout_.count()) + " ms");
+        return PrinterError(code, what + ": " + account);
+    }
+    bool Interrupted() const { return gaveUp_ || timedOut_; }
+
+private:
+    bool GivingUp() const { return giveUp_ && giveUp_(); }
+
+    static int KeepWaiting(http_t*, void* self) {
+        auto& connection = *static_cast<Connection*>(self);
+        if (connection.GivingUp()) {
+            connection.gaveUp_ = true;
+            return 0;
+        }
+        if (SteadyClock::now() >= connection.deadline_) {
+            connection.timedOut_ = true;
+            return 0;
+        }
+        return 1;
+    }
+
+    std::chrono::milliseconds timeout_;
+    const GiveUp& giveUp_;
+    http_t* http_ = nullptr;
+    SteadyClock::time_point deadline_ = SteadyClock::now();
+    bool timedOut_ = false;
+    bool gaveUp_ = false;
+};
+
+// An open job: its connection, destination and raw document under way.
+class CupsPrinter::Job {
+public:
+    Job(const CupsPrinter& printer)
+        : printer_(printer), connection_(printer.timeout_, printer.giveUp_) {
+        dest_ = FindDestination(connection_, printer.destination_);
+        name_ = "CUPS destination " + std::string(dest_->name);
+        if (DestOption(*dest_, "printer-is-accepting-jobs") == "false")
+            throw PrinterError(kPrinterUnavailable, name_ + ": not accepting jobs");
+        if (auto refusal = StateRefusal(*dest_, name_)) throw *refusal;
+
+        connection_.Begin();
+        info_.reset(cupsCopyDestInfo(connection_.Http(), dest_.get()));
+        if (!info_) throw connection_.Failure(kPrinterIoError, name_, LastError());
+
+        const std::string title = Cp850ToUtf8(printer.title_);
+        connection_.Begin();
+        const ipp_status_t created = cupsCreateDestJob(connection_.Http(), dest_.get(), info_.get(),
+                                                       &id_, title.c_str(), 0, nullptr);
+        if (!Succeeded(created)) {
+            const bool refused = created == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
+                                 created == IPP_STATUS_ERROR_NOT_FOUND;
+            throw connection_.Failure(refused ? kPrinterUnavailable : kPrinterIoError, name_,
+                                      LastError());
+        }
+        connection_.Begin();
+        if (cupsStartDestDocument(connection_.Http(), dest_.get(), info_.get(), id_, title.c_str(),
+                                  CUPS_FORMAT_RAW, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+            const PrinterError error = connection_.Failure(kPrinterIoError, name_, LastError());
+            if (!connection_.Interrupted()) {
+                connection_.Begin();
+                (void)cupsCancelDestJob(connection_.Http(), dest_.get(), id_);
+            }
+            throw error;
+        }
+    }
+
+    // Throws PrinterError; the job is then cut off and may be dropped.
+    void Write(std::string_view bytes) {
+        connection_.Begin();
+        if (cupsWriteRequestData(connection_.Http(), bytes.data(), bytes.size()) !=
+            HTTP_STATUS_CONTINUE)
+            throw JobFailure();
+    }
+
+    void Finish() {
+        connection_.Begin();
+        if (!Succeeded(cupsFinishDestDocument(connection_.Http(), dest_.get(), info_.get())))
+            throw JobFailure();
+    }
+
+private:
+    static DestPtr FindDestination(Connection& connection, const std::string& wanted) {
+        connection.Begin();
+        DestPtr dest(cupsGetNamedDest(connection.Http(), wanted.empty() ? nullptr : wanted.c_str(),
+                                      nullptr));
+        if (dest) return dest;
+        const std::string what =
+            wanted.empty() ? "default CUPS destination" : "CUPS destination " + wanted;
+        throw connection.Failure(
+            kPrinterUnavailable, what,
+            (wanted.empty() ? "none is set (" : "no such destination (") + LastError() + ")");
+    }
+
+    static std::optional<PrinterError> StateRefusal(const cups_dest_t& dest,
+                                                    const std::string& name) {
+        const std::string reasons = DestOption(dest, "printer-state-reasons");
+        const bool stopped =
+            DestOption(dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED);
+        const std::optional<int> code = DestinationStateCode(reasons, stopped);
+        if (!code) return std::nullopt;
+        return PrinterError(*code,
+                            name + (stopped ? ": stopped" : ": not ready") + " (" + reasons + ")");
+    }
+
+    // The code of a failed write or finish: the destination's state where it
+    // tells, looked up on a new connection, else time-out or other failure.
+    PrinterError JobFailure() const {
+        const std::string account = LastError();
+        if (connection_.Interrupted()) return connection_.Failure(kPrinterIoError, name_, account);
+        try {
+            Connection fresh(printer_.timeout_, printer_.giveUp_);
+            const DestPtr dest = FindDestination(fresh, printer_.destination_);
+            if (auto refusal = StateRefusal(*dest, name_)) return *refusal;
+        } catch (const PrinterError&) {
+        }
+        return PrinterError(kPrinterIoError, name_ + ": " + account);
+    }
+
+    const CupsPrinter& printer_;
+    Connection connection_;
+    DestPtr dest_;
+    DestInfoPtr info_;
+    std::string name_;
+    int id_ = 0;
+};
+
+CupsPrinter::CupsPrinter(std::string destination, std::chrono::milliseconds timeout, GiveUp giveUp)
+    : destination_(std::move(destination)), timeout_(timeout), giveUp_(std::move(giveUp)) {
+    IgnoreBrokenPipeSignal();
+}
+
+CupsPrinter::~CupsPrinter() {
+    try {
+        EndDocument();
+    } catch (const PrinterError&) {
+    }
+}
+
+void CupsPrinter::BeginDocument(std::string_view title) { title_ = title; }
+
+void CupsPrinter::Open() {
+    if (!job_) job_ = std::make_unique<Job>(*this);
+}
+
+void CupsPrinter::Write(std::string_view bytes) {
+    if (!job_) throw std::logic_error("printer: Write before Open");
+    try {
+        job_->Write(bytes);
+    } catch (const PrinterError&) {
+        job_.reset();
+        throw;
+    }
+}
+
+void CupsPrinter::EndDocument() {
+    if (!job_) return;
+    const std::unique_ptr<Job> job = std::move(job_);
+    job->Finish();
+}
+
+}  // namespace qx

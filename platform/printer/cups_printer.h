@@ -1,0 +1,77 @@
+#pragma once
+// The printer reached through the print scheduler (CUPS): a destination named
+// when the program is built, or the default one (as `lpoptions -d` sets it).
+// Each document is one job, titled as the document and sent raw, so that the
+// scheduler hands the bytes to the printer untouched; the scheduler keeps
+// them until the document ends, then the job prints.
+//
+// Nothing here blocks for long: connecting, every request to the scheduler
+// and every Write are bounded by the time-out, and while one waits `giveUp`
+// is asked ten times a second; when it says yes the wait ends at once with
+// 57 (the program is ending).
+//
+// Codes: no scheduler, no such destination, or one that does not accept jobs
+// 68; the destination's state when a job begins or a write fails: out of paper
+// (media-empty, media-needed) 27, off line or stopped 25; no answer within the
+// time-out 24; any other failure 57. Reason() names the destination and gives
+// the scheduler's account.
+//
+// A failure inside a job ends the job (the scheduler sees it cut off): the
+// next Open begins a new one.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/printer/printer.h"
+
+namespace qx {
+
+class CupsPrinter final : public PrinterDevice {
+public:
+    static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+    // True when a wait is to end now.
+    using GiveUp = std::function<bool()>;
+
+    // `destination` empty: the default destination. Connects to nothing yet;
+    // ignores SIGPIPE for the process.
+    explicit CupsPrinter(std::string destination,
+                         std::chrono::milliseconds timeout = kDefaultTimeout, GiveUp giveUp = {});
+    // Finishes an open job; a failure then goes unreported.
+    ~CupsPrinter() override;
+    CupsPrinter(const CupsPrinter&) = delete;
+    CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+    void BeginDocument(std::string_view title) override;
+    // Connects to the scheduler, finds the destination, checks that it takes
+    // jobs and is ready, creates the job and begins its raw document.
+    void Open() override;
+    bool IsOpen() const override { return job_ != nullptr; }
+    // The time-out counts from the start of each Write.
+    void Write(std::string_view bytes) override;
+    // Finishes the job: the scheduler prints what it holds.
+    void EndDocument() override;
+
+    // Empty for the default destination.
+    const std::string& Destination() const { return destination_; }
+
+private:
+    class Connection;
+    class Job;
+
+    std::string destination_;
+    std::chrono::milliseconds timeout_;
+    GiveUp giveUp_;
+    std::string title_;
+    std::unique_ptr<Job> job_;
+};
+
+// The code a destination's state stands for, when it keeps jobs from
+// printing: `stateReasons` as the scheduler lists them (comma-separated,
+// each keyword perhaps with -report, -warning or -error after it) and
+// `stopped` for a stopped destination.
+std::optional<int> DestinationStateCode(std::string_view stateReasons, bool stopped);
+
+}  // namespace qx
