@@ -202,6 +202,14 @@ public:
 
 private:
     static DestPtr FindDestination(Connection& connection, const std::string& wanted) {
+        // cupsGetNamedDest also asks for the default destination, on a
+        // connection of libcups's own whose waits nothing here bounds: the
+        // same question on this connection first shows that the scheduler
+        // answers at all.
+        connection.Begin();
+        ippDelete(cupsDoRequest(connection.Http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+        if (connection.Interrupted())
+            throw connection.Failure(kPrinterIoError, "the print scheduler", "");
         connection.Begin();
         DestPtr dest(cupsGetNamedDest(connection.Http(), wanted.empty() ? nullptr : wanted.c_str(),
                                       nullptr));
