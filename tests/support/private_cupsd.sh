@@ -60,6 +60,10 @@ start() {
     user=lp group=lp
     id lp >/dev/null 2>&1 || skip "there is no user lp for the scheduler's backends"
     chmod 0755 "$dir"
+    if command -v runuser >/dev/null 2>&1 && ! runuser -u lp -- test -x "$dir"; then
+      echo "FAIL: user lp cannot reach $dir: its parent directories need search permission" >&2
+      exit 1
+    fi
   else
     user="$(id -un)" group="$(id -gn)"
   fi
