@@ -37,7 +37,7 @@ if [ -n "$cupsd_script" ]; then
   trap stop_printing EXIT
   qx_until 5 test -s "$QX_TMP/port" || qx_fail "the listener did not start"
   status=0
-  bash "$cupsd_script" start "$scheduler" quorvex-e2e "$(cat "$QX_TMP/port")" || status=$?
+  bash "$cupsd_script" start "$scheduler" quorvex-e2e "$(cat "$QX_TMP/port")" $$ || status=$?
   [ "$status" -ne 77 ] || exit 77
   [ "$status" -eq 0 ] || qx_fail "the private scheduler did not start"
   export CUPS_SERVER="$scheduler/cups.sock"

@@ -3,17 +3,21 @@
 # configuration, spool, cache, state and logs all live there, and it listens
 # only on the Unix socket DIR/cups.sock (hand it to clients as CUPS_SERVER).
 #
-#   private_cupsd.sh start DIR QUEUE PORT  starts it with the raw queue QUEUE,
-#                                          whose device is socket://127.0.0.1:PORT,
-#                                          made the default destination
-#   private_cupsd.sh stop DIR              stops it and waits for it to end
+#   private_cupsd.sh start DIR QUEUE PORT [OWNER]
+#       starts it with the raw queue QUEUE, whose device is
+#       socket://127.0.0.1:PORT, made the default destination; when the
+#       process OWNER ends (a test killed before it could stop the
+#       scheduler), the scheduler is stopped within a second
+#   private_cupsd.sh stop DIR
+#       stops it and waits for it to end
 #
 # start exits 77 with a message where the scheduler cannot run here (no cupsd,
 # or it does not come up), 1 on any other failure. Every wait is bounded.
 set -euo pipefail
 
-cmd="${1:?usage: $0 start DIR QUEUE PORT | stop DIR}"
-dir="${2:?usage: $0 start DIR QUEUE PORT | stop DIR}"
+usage="usage: $0 start DIR QUEUE PORT [OWNER] | stop DIR"
+cmd="${1:?$usage}"
+dir="${2:?$usage}"
 sock="$dir/cups.sock"
 
 skip() {
@@ -45,7 +49,7 @@ stop() {
 }
 
 start() {
-  local queue="${3:?usage: $0 start DIR QUEUE PORT}" port="${4:?usage: $0 start DIR QUEUE PORT}"
+  local queue="${3:?$usage}" port="${4:?$usage}" owner="${5:-}"
   local cupsd
   cupsd="$(command -v cupsd || true)"
   [ -n "$cupsd" ] || [ ! -x /usr/sbin/cupsd ] || cupsd=/usr/sbin/cupsd
@@ -128,10 +132,16 @@ CONF
   done
   lpadmin -p "$queue" -v "socket://127.0.0.1:$port" -E
   lpadmin -d "$queue"
+  if [ -n "$owner" ]; then
+    (
+      while kill -0 "$owner" 2>/dev/null && kill -0 "$pid" 2>/dev/null; do sleep 1; done
+      kill -TERM "$pid" 2>/dev/null || true
+    ) </dev/null >/dev/null 2>&1 &
+  fi
 }
 
 case "$cmd" in
   start) start "$@" ;;
   stop) stop ;;
-  *) echo "usage: $0 start DIR QUEUE PORT | stop DIR" >&2; exit 1 ;;
+  *) echo "$usage" >&2; exit 1 ;;
 esac

@@ -3,9 +3,11 @@
 // directory of its own, with the raw queue `queue` that prints to a
 // PrintListener and is the default destination. This process's libcups is
 // pointed at it (CUPS_SERVER and cupsSetServer); nothing from the user's own
-// printer settings reaches it (HOME, LPDEST and PRINTER are set aside).
+// printer settings reaches it (HOME, LPDEST and PRINTER are set aside). It
+// stops with the fixture, or soon after this process ends.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,10 +26,10 @@ public:
         ::unsetenv("PRINTER");
         ::setenv("CUPS_SERVER", Socket().c_str(), 1);
         cupsSetServer(Socket().c_str());
-        const int status =
-            std::system((Script() + " start " + dir_.path() + " " + queue + " " +
-                         std::to_string(port) + " >" + dir_.File("start.out") + " 2>&1")
-                            .c_str());
+        const int status = std::system((Script() + " start " + dir_.path() + " " + queue + " " +
+                                        std::to_string(port) + " " + std::to_string(::getpid()) +
+                                        " >" + dir_.File("start.out") + " 2>&1")
+                                           .c_str());
         startStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         startOutput_ = ReadFile(dir_.File("start.out"));
     }
