@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/printer/cups_printer.h"
@@ -126,32 +128,33 @@ TEST_F(CupsReportTest, NoSuchQueueAndNoSchedulerAlertWithAnEmptyMessage) {
     EXPECT_EQ(listener.Received(), "");
 }
 
-// The CUPS printer, with a terminating signal arriving after a number of
-// writes.
-class SignalAfterWrites final : public PrinterDevice {
+// A device that does `act` once, after a number of writes.
+class ActAfterWrites final : public PrinterDevice {
 public:
-    SignalAfterWrites(PrinterDevice& device, int writes) : device_(device), left_(writes) {}
-    void SignalTo(HeadlessBackend& backend) { backend_ = &backend; }
+    ActAfterWrites(PrinterDevice& device, int writes, std::function<void()> act)
+        : device_(device), left_(writes), act_(std::move(act)) {}
     void Open() override { device_.Open(); }
     bool IsOpen() const override { return device_.IsOpen(); }
     void Write(std::string_view bytes) override {
         device_.Write(bytes);
-        if (--left_ == 0 && backend_) backend_->RequestQuit();
+        if (--left_ == 0) act_();
     }
     void BeginDocument(std::string_view title) override { device_.BeginDocument(title); }
     void EndDocument() override { device_.EndDocument(); }
 
 private:
     PrinterDevice& device_;
-    HeadlessBackend* backend_ = nullptr;
     int left_;
+    std::function<void()> act_;
 };
 
 TEST_F(CupsReportTest, AbandonedReportPrintsWhatWasSentAndNothingMore) {
     CupsPrinter cups(kQueue, kTimeout);
-    SignalAfterWrites device(cups, 14);
+    ReportHarness* harness = nullptr;
+    // A terminating signal.
+    ActAfterWrites device(cups, 14, [&] { harness->backend.RequestQuit(); });
     ReportHarness h(device);
-    device.SignalTo(h.backend);
+    harness = &h;
     h.AddContacts("20m CW", 3);
     h.Print();
     EXPECT_TRUE(h.kit.Ended());
@@ -161,6 +164,24 @@ TEST_F(CupsReportTest, AbandonedReportPrintsWhatWasSentAndNothingMore) {
     const std::string expected =
         golden::Header(page, "20m CW") + golden::ContactLines("20m CW", 0, 2);
     EXPECT_EQ(PrintedJob(1), expected) << scheduler.ErrorLog();
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(CupsReportTest, SchedulerThatGoesAwayMidReportAlertsAndTheProgramLivesOn) {
+    CupsPrinter cups(kQueue, kTimeout);
+    ActAfterWrites device(cups, 20, [&] { scheduler.Stop(); });
+    ReportHarness h(device);
+    // Far more than libcups holds back, so that writes reach the dead socket.
+    h.AddContacts("15m SSB", 3000);
+    h.Print("W1AW", "yn");
+    EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{""});
+    EXPECT_FALSE(cups.IsOpen());
+    EXPECT_FALSE(h.kit.Ended());
 }
 
 }  // namespace
