@@ -152,10 +152,17 @@ private:
 // An open job: its connection, destination and raw document under way.
 class CupsPrinter::Job {
 public:
-    Job(const CupsPrinter& printer)
+    // Cancels `cutOff` (when not 0) before it creates the new job.
+    Job(const CupsPrinter& printer, int cutOff)
         : printer_(printer), connection_(printer.timeout_, printer.giveUp_) {
         dest_ = FindDestination(connection_, printer.destination_);
         name_ = "CUPS destination " + std::string(dest_->name);
+        if (cutOff != 0) {
+            connection_.Begin();
+            (void)cupsCancelDestJob(connection_.Http(), dest_.get(), cutOff);
+            if (connection_.Interrupted())
+                throw connection_.Failure(kPrinterIoError, name_, LastError());
+        }
         if (DestOption(*dest_, "printer-is-accepting-jobs") == "false")
             throw PrinterError(kPrinterUnavailable, name_ + ": not accepting jobs");
         if (auto refusal = StateRefusal(*dest_, name_)) throw *refusal;
@@ -164,10 +171,15 @@ public:
         info_.reset(cupsCopyDestInfo(connection_.Http(), dest_.get()));
         if (!info_) throw connection_.Failure(kPrinterIoError, name_, LastError());
 
+        // Held until its document is whole: a job cut off half-way, which
+        // the scheduler would print as far as it got, never prints.
         const std::string title = Cp850ToUtf8(printer.title_);
+        cups_option_t* options = nullptr;
+        const int optionCount = cupsAddOption("job-hold-until", "indefinite", 0, &options);
         connection_.Begin();
         const ipp_status_t created = cupsCreateDestJob(connection_.Http(), dest_.get(), info_.get(),
-                                                       &id_, title.c_str(), 0, nullptr);
+                                                       &id_, title.c_str(), optionCount, options);
+        cupsFreeOptions(optionCount, options);
         if (!Succeeded(created)) {
             const bool refused = created == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
                                  created == IPP_STATUS_ERROR_NOT_FOUND;
@@ -189,16 +201,32 @@ public:
     // Throws PrinterError; the job is then cut off and may be dropped.
     void Write(std::string_view bytes) {
         connection_.Begin();
-        if (cupsWriteRequestData(connection_.Http(), bytes.data(), bytes.size()) !=
-            HTTP_STATUS_CONTINUE)
+        const http_status_t status =
+            cupsWriteRequestData(connection_.Http(), bytes.data(), bytes.size());
+        // libcups drops a buffer it could not flush and reports success: the
+        // connection's error and the clock tell.
+        if (status != HTTP_STATUS_CONTINUE || connection_.Interrupted() ||
+            httpError(connection_.Http()) != 0)
             throw JobFailure();
     }
 
+    // Ends the document and releases the job to print.
     void Finish() {
         connection_.Begin();
         if (!Succeeded(cupsFinishDestDocument(connection_.Http(), dest_.get(), info_.get())))
             throw JobFailure();
+        ipp_t* release = ippNewRequest(IPP_OP_RELEASE_JOB);
+        ippAddString(release, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     DestOption(*dest_, "printer-uri-supported").c_str());
+        ippAddInteger(release, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id_);
+        ippAddString(release, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        connection_.Begin();
+        ippDelete(cupsDoRequest(connection_.Http(), release, "/jobs/"));
+        if (!Succeeded(cupsLastError())) throw JobFailure();
     }
+
+    int Id() const { return id_; }
 
 private:
     static DestPtr FindDestination(Connection& connection, const std::string& wanted) {
@@ -259,17 +287,24 @@ CupsPrinter::CupsPrinter(std::string destination, std::chrono::milliseconds time
     IgnoreBrokenPipeSignal();
 }
 
-CupsPrinter::~CupsPrinter() {
-    try {
-        EndDocument();
-    } catch (const PrinterError&) {
-    }
+CupsPrinter::~CupsPrinter() { AbandonDocument(); }
+
+void CupsPrinter::BeginDocument(std::string_view title) {
+    title_ = title;
+    document_.clear();
 }
 
-void CupsPrinter::BeginDocument(std::string_view title) { title_ = title; }
-
 void CupsPrinter::Open() {
-    if (!job_) job_ = std::make_unique<Job>(*this);
+    if (job_) return;
+    job_ = std::make_unique<Job>(*this, cutOffJob_);
+    cutOffJob_ = 0;
+    if (document_.empty()) return;
+    try {
+        job_->Write(document_);
+    } catch (const PrinterError&) {
+        CutOff();
+        throw;
+    }
 }
 
 void CupsPrinter::Write(std::string_view bytes) {
@@ -277,15 +312,39 @@ void CupsPrinter::Write(std::string_view bytes) {
     try {
         job_->Write(bytes);
     } catch (const PrinterError&) {
-        job_.reset();
+        CutOff();
         throw;
     }
+    document_.append(bytes);
 }
 
 void CupsPrinter::EndDocument() {
+    if (!job_ && document_.empty()) return;
+    Open();
+    try {
+        job_->Finish();
+    } catch (const PrinterError&) {
+        CutOff();
+        throw;
+    }
+    job_.reset();
+    document_.clear();
+}
+
+void CupsPrinter::AbandonDocument() {
+    document_.clear();
     if (!job_) return;
-    const std::unique_ptr<Job> job = std::move(job_);
-    job->Finish();
+    try {
+        job_->Finish();
+        job_.reset();
+    } catch (const PrinterError&) {
+        CutOff();
+    }
+}
+
+void CupsPrinter::CutOff() {
+    cutOffJob_ = job_->Id();
+    job_.reset();
 }
 
 }  // namespace qx

@@ -16,8 +16,10 @@
 // time-out 24; any other failure 57. Reason() names the destination and gives
 // the scheduler's account.
 //
-// A failure inside a job ends the job (the scheduler sees it cut off): the
-// next Open begins a new one.
+// A failure inside a job cuts it off: the scheduler would never print it, so
+// it is cancelled at the next Open, and the new job begins with every byte
+// the document had taken; the paper gets the document once, whole. The
+// document's bytes are kept in memory until it is printed or abandoned.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -39,20 +41,23 @@ public:
     // ignores SIGPIPE for the process.
     explicit CupsPrinter(std::string destination,
                          std::chrono::milliseconds timeout = kDefaultTimeout, GiveUp giveUp = {});
-    // Finishes an open job; a failure then goes unreported.
+    // Abandons the document.
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
 
     void BeginDocument(std::string_view title) override;
     // Connects to the scheduler, finds the destination, checks that it takes
-    // jobs and is ready, creates the job and begins its raw document.
+    // jobs and is ready, cancels a job cut off before, creates the job, begins
+    // its raw document and sends it what the document has taken so far.
     void Open() override;
     bool IsOpen() const override { return job_ != nullptr; }
     // The time-out counts from the start of each Write.
     void Write(std::string_view bytes) override;
-    // Finishes the job: the scheduler prints what it holds.
+    // Finishes the job, after a cut-off in a new one: the scheduler prints it.
     void EndDocument() override;
+    // Finishes an open job; one cut off stays unprinted.
+    void AbandonDocument() override;
 
     // Empty for the default destination.
     const std::string& Destination() const { return destination_; }
@@ -61,11 +66,17 @@ private:
     class Connection;
     class Job;
 
+    // Forgets the open job after a failure, to be cancelled at the next Open.
+    void CutOff();
+
     std::string destination_;
     std::chrono::milliseconds timeout_;
     GiveUp giveUp_;
     std::string title_;
+    // Every byte the document has taken, in whichever job.
+    std::string document_;
     std::unique_ptr<Job> job_;
+    int cutOffJob_ = 0;
 };
 
 // The code a destination's state stands for, when it keeps jobs from

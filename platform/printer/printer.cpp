@@ -112,11 +112,4 @@ void LinePrinter::Tab(int column) {
 
 void LinePrinter::FormFeed() { PrintLine("\f"); }
 
-PrinterDocument::~PrinterDocument() {
-    try {
-        printer_.EndDocument();
-    } catch (const PrinterError&) {
-    }
-}
-
 }  // namespace qx

@@ -42,9 +42,9 @@ private:
 
 // Where the bytes go. Open is called before the first Write. A character
 // device, once open, stays open until it is destroyed. A device that prints
-// documents (a print job) opens one with the first Write after BeginDocument
-// and closes it at EndDocument, or when a failure ends it; the next Open then
-// begins another document with the same title.
+// documents (print jobs) opens a job with the first Write after BeginDocument
+// and prints it at EndDocument; a failure that cuts a job off leaves the next
+// Open to begin a new job, which takes again all that the document has taken.
 class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
@@ -54,13 +54,15 @@ public:
     // Sends all of `bytes` or throws PrinterError, whose Written() says how
     // many of them were sent. Needs an open device.
     virtual void Write(std::string_view bytes) = 0;
-    // The documents opened from now on are called `title` (code page 850).
-    // Sends nothing.
+    // A new document called `title` (code page 850) begins with the next
+    // Write. Sends nothing.
     virtual void BeginDocument(std::string_view /*title*/) {}
-    // Prints the open document as it stands and closes it; nothing without
-    // one. Throws PrinterError when the document cannot be finished (it is
-    // closed all the same).
+    // Prints the document; nothing when it has taken no byte. Throws
+    // PrinterError when it cannot: calling it again tries again.
     virtual void EndDocument() {}
+    // The document stops here: what an open job holds is printed, nothing is
+    // sent again, and the document is forgotten. Never throws.
+    virtual void AbandonDocument() {}
 };
 
 // The printer's column rules over a device it does not own (the device must
@@ -93,9 +95,10 @@ public:
     // Byte 12 on a line of its own, as PrintLine("\f"): 12 13 10 at column 1.
     void FormFeed();
 
-    // The device's documents (PrinterDevice::BeginDocument, EndDocument).
+    // The device's documents (PrinterDevice::BeginDocument and so on).
     void BeginDocument(std::string_view title) { device_.BeginDocument(title); }
     void EndDocument() { device_.EndDocument(); }
+    void AbandonDocument() { device_.AbandonDocument(); }
 
     // The column the next printable byte takes, 1 to 80; 81 when a failure
     // came between a full line and its inserted line end (the next text then
@@ -107,16 +110,15 @@ private:
     int column_ = 1;
 };
 
-// One document on a line printer: begun with the scope and ended when the
-// scope ends, unless EndDocument was called before (a report that was
-// abandoned still prints what it sent). A failure to end it then goes
-// unreported: the scope ends on the way out.
+// One document on a line printer: begun with the scope and abandoned when
+// the scope ends (a report that stopped half-way prints what its job holds);
+// once EndDocument has printed it, there is nothing left to abandon.
 class PrinterDocument {
 public:
     PrinterDocument(LinePrinter& printer, std::string_view title) : printer_(printer) {
         printer_.BeginDocument(title);
     }
-    ~PrinterDocument();
+    ~PrinterDocument() { printer_.AbandonDocument(); }
     PrinterDocument(const PrinterDocument&) = delete;
     PrinterDocument& operator=(const PrinterDocument&) = delete;
 

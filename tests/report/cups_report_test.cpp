@@ -3,6 +3,7 @@
 // Each test skips where cupsd cannot run on this machine.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <functional>
@@ -141,6 +142,7 @@ public:
     }
     void BeginDocument(std::string_view title) override { device_.BeginDocument(title); }
     void EndDocument() override { device_.EndDocument(); }
+    void AbandonDocument() override { device_.AbandonDocument(); }
 
 private:
     PrinterDevice& device_;
@@ -182,6 +184,36 @@ TEST_F(CupsReportTest, SchedulerThatGoesAwayMidReportAlertsAndTheProgramLivesOn)
     EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{""});
     EXPECT_FALSE(cups.IsOpen());
     EXPECT_FALSE(h.kit.Ended());
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportOnceWhole) {
+    constexpr auto kShortTimeout = 5s;
+    CupsPrinter cups(kQueue, kShortTimeout);
+    ActAfterWrites device(cups, 20, [&] { scheduler.Signal(SIGSTOP); });
+    ReportHarness h(device);
+    // Far more than the sockets between the program and the scheduler hold,
+    // so that a write waits (and few enough that the calls K1000 on sort as
+    // the golden report has them).
+    constexpr int kContacts = 8000;
+    h.AddContacts("15m SSB", kContacts);
+    h.onAlert = [&] { scheduler.Signal(SIGCONT); };
+    h.Print("W1AW", "yy");
+    EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{"DEVICE TIMEOUT"});
+    // The job cut off is cancelled; the one that prints holds the report from
+    // its first byte.
+    int page = 1;
+    std::string expected = golden::Section("15m SSB", kContacts, page);
+    expected += golden::Totals(page, kContacts);
+    const std::string printed = PrintedJob(1);
+    EXPECT_EQ(printed.size(), expected.size());
+    EXPECT_TRUE(printed == expected) << scheduler.ErrorLog();
+    EXPECT_EQ(listener.WaitForJobs(2, 1s).size(), 1u);
 }
 
 }  // namespace

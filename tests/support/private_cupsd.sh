@@ -45,6 +45,7 @@ stop() {
   pid="$(cat "$dir/cupsd.pid")"
   rm -f "$dir/cupsd.pid"
   kill -TERM "$pid" 2>/dev/null || return 0
+  kill -CONT "$pid" 2>/dev/null || true  # a test may have stopped it
   until_ok 10 sh -c "! kill -0 $pid" || kill -KILL "$pid" 2>/dev/null || true
 }
 
@@ -136,6 +137,7 @@ CONF
     (
       while kill -0 "$owner" 2>/dev/null && kill -0 "$pid" 2>/dev/null; do sleep 1; done
       kill -TERM "$pid" 2>/dev/null || true
+      kill -CONT "$pid" 2>/dev/null || true
     ) </dev/null >/dev/null 2>&1 &
   fi
 }

@@ -7,6 +7,7 @@
 // stops with the fixture, or soon after this process ends.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,6 +60,13 @@ public:
     void Stop() {
         if (!stopped_) (void)std::system((Script() + " stop " + dir_.path()).c_str());
         stopped_ = true;
+    }
+
+    // Sends `signal` to the scheduler (SIGSTOP: it stops answering, SIGCONT:
+    // it goes on).
+    void Signal(int signal) const {
+        const int pid = std::atoi(ReadFile(dir_.File("cupsd.pid")).c_str());
+        if (pid > 0) ::kill(pid, signal);
     }
 
     std::string ErrorLog() const { return ReadFile(dir_.File("log/error_log")); }
