@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TerminalBackend> terminal;
     try {
-        terminal = std::make_unique<TerminalBackend>();
+        terminal = std::make_unique<TerminalBackend>(kProgramName);
     } catch (const TerminalUnavailable& e) {
         return Fail(e.what());
     }

@@ -88,9 +88,7 @@ int ModalBox::ButtonAt(const std::vector<std::string>& labels, const Event& e) c
 }
 
 MessageBoxView::MessageBoxView(std::string title, const std::string& text, Buttons buttons)
-    : title_(title.empty() ? kDefaultBoxTitle : std::move(title)),
-      lines_(SplitLines(text)),
-      buttons_(buttons) {
+    : title_(std::move(title)), lines_(SplitLines(text)), buttons_(buttons) {
     int width = static_cast<int>(title_.size()) + 10;
     for (const auto& l : lines_) width = std::max(width, static_cast<int>(l.size()) + 4);
     width = std::max(width, 24);
@@ -145,7 +143,7 @@ void MessageBoxView::HandleEvent(const Event& e, bool /*insertMode*/) {
 }
 
 InputBoxView::InputBoxView(std::string title, const std::string& prompt)
-    : title_(title.empty() ? kDefaultBoxTitle : std::move(title)) {
+    : title_(std::move(title)) {
     constexpr int kWidth = 60;
     prompt_ = WrapLabel(prompt, kWidth - 4, 6);
     if (prompt_.empty()) prompt_.emplace_back();

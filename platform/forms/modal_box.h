@@ -16,9 +16,6 @@ namespace qx {
 enum class Buttons { OK, YesNo };
 enum class Answer { OK, Yes, No };
 
-// The title a box shows when the program gives none.
-inline constexpr const char* kDefaultBoxTitle = "Quorvex";
-
 class ModalBox {
 public:
     virtual ~ModalBox() = default;

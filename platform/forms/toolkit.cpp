@@ -6,7 +6,8 @@
 
 namespace qx {
 
-Toolkit::Toolkit(Backend& backend) : backend_(backend) {}
+Toolkit::Toolkit(Backend& backend, std::string programName)
+    : backend_(backend), programName_(std::move(programName)) {}
 Toolkit::~Toolkit() = default;
 
 Window& Toolkit::Create(const WindowDef& def) {
@@ -105,13 +106,13 @@ void Toolkit::RunModal(ModalBox& box) {
 }
 
 Answer Toolkit::MessageBox(const std::string& text, Buttons buttons, const std::string& title) {
-    MessageBoxView box(title, text, buttons);
+    MessageBoxView box(title.empty() ? programName_ : title, text, buttons);
     RunModal(box);
     return box.Result();
 }
 
 std::string Toolkit::InputBox(const std::string& prompt, const std::string& title) {
-    InputBoxView box(title, prompt);
+    InputBoxView box(title.empty() ? programName_ : title, prompt);
     RunModal(box);
     return box.Result();
 }

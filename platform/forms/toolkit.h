@@ -22,7 +22,8 @@ namespace qx {
 
 class Toolkit {
 public:
-    explicit Toolkit(Backend& backend);
+    // `programName` titles the modal boxes the program gives no title.
+    Toolkit(Backend& backend, std::string programName);
     ~Toolkit();
     Toolkit(const Toolkit&) = delete;
     Toolkit& operator=(const Toolkit&) = delete;
@@ -75,6 +76,7 @@ private:
     Window* WindowAt(int row, int col) const;
 
     Backend& backend_;
+    std::string programName_;
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<Window*> zorder_;  // shown windows, bottom first; the last is active
     std::vector<ModalBox*> modal_;

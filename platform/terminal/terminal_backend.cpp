@@ -152,6 +152,7 @@ void UseUtf8Locale() {
 }  // namespace
 
 struct TerminalBackend::State {
+    std::string programName;
     SCREEN* term = nullptr;
     bool active = false;
     bool lost = false;
@@ -182,7 +183,8 @@ namespace {
 bool gBackendExists = false;
 }
 
-TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_unique<State>()) {
+    state_->programName = std::move(programName);
     if (gBackendExists)
         throw TerminalUnavailable("the terminal is already taken by another backend");
     if (!::isatty(kInput) || !::isatty(kOutput))
@@ -319,7 +321,8 @@ void TerminalBackend::State::Draw() {
     getmaxyx(stdscr, rows, cols);
     erase();
     if (rows < kMinRows || cols < kScreenCols) {
-        const std::string notice = "Quorvex needs a terminal of at least 80x24; this one is " +
+        const std::string notice = programName +
+                                   " needs a terminal of at least 80x24; this one is " +
                                    std::to_string(cols) + "x" + std::to_string(rows) + ".";
         ShowWrapped(notice, rows, cols);
         curs_set(0);

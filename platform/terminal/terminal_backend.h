@@ -7,7 +7,8 @@
 //
 // Size: rows 0-24 are shown on a terminal of 25 rows or more, rows 0-23 on one
 // of 24; a terminal smaller than 80x24 shows a one-line notice instead, and
-// the screen comes back when it is made large enough. A size change is
+// the screen comes back when it is made large enough. The notice names the
+// program as its caller calls it. A size change is
 // reported as Key::Resize.
 //
 // Signals, owned while the backend exists (so only one may exist at a time):
@@ -17,6 +18,7 @@
 // found and then takes its default action.
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/forms/backend.h"
 
@@ -33,7 +35,7 @@ public:
     // Takes over the terminal. Throws TerminalUnavailable when standard input
     // or output is not a terminal, the terminal type is unknown, or another
     // TerminalBackend exists.
-    TerminalBackend();
+    explicit TerminalBackend(std::string programName);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;

@@ -57,7 +57,7 @@ protected:
         kit.Show(*window);
     }
     HeadlessBackend backend;
-    Toolkit kit{backend};
+    Toolkit kit{backend, "Quorvex"};
     Window* window;
     ListBox& Sorted() { return window->Get<ListBox>("Sorted"); }
     TextBox& Box() { return window->Get<TextBox>("Box"); }
@@ -240,7 +240,7 @@ TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnRandomTexts) {
     const std::string alphabet = std::string("aAbB \0\x82\x90z", 10);
     std::mt19937 random(850);
     HeadlessBackend backend;
-    Toolkit kit(backend);
+    Toolkit kit(backend, "Quorvex");
     WindowDef def;
     def.name = "W";
     def.controls = {{1, "Bulk", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true},

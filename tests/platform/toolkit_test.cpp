@@ -46,7 +46,7 @@ protected:
     TextBox& A() { return w.Get<TextBox>("A"); }
     TextBox& B() { return w.Get<TextBox>("B"); }
     HeadlessBackend backend;
-    Toolkit kit{backend};
+    Toolkit kit{backend, "Quorvex"};
     Window& w;
     std::string log;
 };

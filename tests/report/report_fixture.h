@@ -22,8 +22,8 @@
 #include "platform/forms/text_box.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/headless_backend.h"
-#include "platform/text/clock.h"
 #include "report/field_day_report.h"
 
 namespace qx::testing {
@@ -75,7 +75,7 @@ public:
     std::function<void()> onAlert;
 
     HeadlessBackend backend;
-    Toolkit kit{backend};
+    Toolkit kit{backend, "Quorvex"};
     Window& form = kit.Create(QuorvexWindow());
     FakeClock clock;
     ListBox& List1 = form.Get<ListBox>("List1");
