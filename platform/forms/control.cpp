@@ -1,7 +1,6 @@
 #include "platform/forms/control.h"
 
 #include "platform/forms/runtime_error.h"
-#include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"
 
 namespace qx {
@@ -35,12 +34,13 @@ void Control::SetEnabled(bool enabled) {
 void Control::SetFocus() {
     if (!CanTakeFocus()) throw IllegalFunctionCall();
     owner_.SetFocusedControl(this);
-    if (owner_.IsShown()) Kit().Activate(owner_);
+    if (owner_.IsShown()) owner_.Activate();
 }
 
 bool Control::HasFocus() const { return owner_.Focused() == this; }
 
-Toolkit& Control::Kit() const { return owner_.Kit(); }
+void Control::Beep() const { owner_.Beep(); }
+bool Control::InsertMode() const { return owner_.InsertMode(); }
 
 void Control::FireClick() {
     if (Click) Click();

@@ -13,7 +13,6 @@
 namespace qx {
 
 class Window;
-class Toolkit;
 
 class Control {
 public:
@@ -66,8 +65,11 @@ public:
     // The control's own handling of a character code (after the key press
     // procedure).
     virtual void ProcessCode(std::int16_t /*code*/) {}
-    // Cursor and editing keys; true when used.
-    virtual bool HandleKey(const Event& /*e*/) { return false; }
+    // Cursor and editing keys.
+    virtual void HandleKey(const Event& /*e*/) {}
+    // A typed character this control refuses: the toolkit beeps and neither
+    // the key press procedure nor the control sees it.
+    virtual bool Refuses(std::uint8_t /*ch*/) const { return false; }
     // A left click at a cell relative to the control's top-left.
     virtual void HandleClick(int /*row*/, int /*col*/) {}
     // The access key of a button's caption, in lower case, or 0.
@@ -78,7 +80,9 @@ public:
 
 protected:
     virtual bool Focusable() const { return true; }
-    Toolkit& Kit() const;
+    // The toolkit's beep and insert/overtype mode, through the owner window.
+    void Beep() const;
+    bool InsertMode() const;
     void FireClick();
 
 private:

@@ -164,9 +164,10 @@ void InputBoxView::Draw(Screen& screen) const {
     DrawButtons(screen, {"OK", "Cancel"}, focused_ - 1);
 }
 
-int InputBoxView::CaretRow() const { return FieldRow() + 1; }
-int InputBoxView::CaretCol() const {
-    return Left() + 2 + static_cast<int>(field_.Caret() - field_.Scroll(FieldWidth()));
+bool InputBoxView::Caret(int& row, int& col) const {
+    row = FieldRow() + 1;
+    col = Left() + 2 + static_cast<int>(field_.Caret() - field_.Scroll(FieldWidth()));
+    return true;
 }
 
 void InputBoxView::Cancel() {

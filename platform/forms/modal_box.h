@@ -25,6 +25,8 @@ public:
     virtual void HandleEvent(const Event& e, bool insertMode) = 0;
     // Ends the box as closing it without a choice does (No, Cancel, OK).
     virtual void Cancel() = 0;
+    // Where the caret stands on the screen, or false when the box shows none.
+    virtual bool Caret(int& /*row*/, int& /*col*/) const { return false; }
     bool Done() const { return done_; }
 
     int Top() const { return top_; }
@@ -80,9 +82,8 @@ public:
     void Cancel() override;
     // The text typed when OK was chosen; the empty text after Cancel.
     const std::string& Result() const { return answer_; }
-    // Where the caret stands in the text field.
-    int CaretRow() const;
-    int CaretCol() const;
+    // In the text field.
+    bool Caret(int& row, int& col) const override;
 
 private:
     int FieldRow() const { return Top() + 2 + static_cast<int>(prompt_.size()); }

@@ -4,12 +4,15 @@
 // completion; the screen is drawn only when no event is pending, so a
 // procedure that moves a list's selection 100,000 times draws once.
 //
-// A key goes, in this order: Alt+letter to the active window's buttons, then
-// its menu; F10 to the menu bar; Tab and Shift+Tab move the focus; a key that
-// types a character (Enter 13 and Backspace 8 included) goes to the focused
-// control's key press procedure, which may change the code, and then to the
-// control that received it as ordinary input, even when the procedure moved
-// the focus; cursor and editing keys go to the focused control only.
+// Every event, in the main loop and in a modal box's nested loop alike, goes
+// through Dispatch. Quit ends the program (an open modal box ends as closed
+// without a choice); Insert switches insert and overtype; a modal box, while
+// open, takes every other event. Otherwise a key goes, in this order:
+// Alt+letter to the active window's buttons, then its menu; F10 to the menu bar; Tab and Shift+Tab
+// move the focus; a key that types a character (Enter 13 and Backspace 8 included) goes to the
+// focused control's key press procedure, which may change the code, and then to the control that
+// received it as ordinary input, even when the procedure moved the focus; cursor and editing keys
+// go to the focused control only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +71,8 @@ public:
 
 private:
     void Present();
+    // Draws when no event is pending, then waits for the next one.
+    Event NextEvent();
     void RunModal(ModalBox& box);
     void DispatchToWindow(Window& window, const Event& e);
     void DeliverCode(Window& window, std::int16_t code, std::uint8_t ch);

@@ -50,6 +50,11 @@ public:
     bool IsShown() const { return shown_; }
     void Show();
     void Hide();
+    // Makes this the active window.
+    void Activate();
+    // The toolkit's beep and insert/overtype mode, for the controls.
+    void Beep() const;
+    bool InsertMode() const;
 
     int Top() const { return def_.top; }
     int Left() const { return def_.left; }
