@@ -9,9 +9,13 @@ namespace qx {
 
 enum class ControlKind { Label, TextBox, ListBox, CommandButton, FileListBox, MenuItem };
 
+// Every member has a default (the strings too, so that no compiler asks for
+// them), so a table entry written with designated initializers names only
+// what its control sets.
+
 struct ControlDef {
     int index = 0;
-    std::string name;
+    std::string name{};
     ControlKind kind = ControlKind::Label;
     int top = 0;
     int left = 0;
@@ -19,18 +23,19 @@ struct ControlDef {
     int width = 1;
     int tabIndex = 0;
     bool shown = true;
-    std::string caption;  // a label's or button's caption, a text box's text, a file list's pattern
+    std::string
+        caption{};  // a label's or button's caption, a text box's text, a file list's pattern
     int background = 7;
     int foreground = 0;
     int borderStyle = 0;  // text boxes: 1 framed, 0 plain
     bool sorted = false;  // list boxes
     bool tabStop = true;
-    std::string refused;  // text boxes: characters refused with a beep
+    std::string refused{};  // text boxes: characters refused with a beep
 };
 
 struct WindowDef {
-    std::string name;
-    std::string caption;
+    std::string name{};
+    std::string caption{};
     int top = 0;
     int left = 0;
     int height = 25;
@@ -38,7 +43,7 @@ struct WindowDef {
     int borderStyle = 1;  // 1 fixed single line, 2 sizable single line
     int background = 7;
     int foreground = 0;
-    std::vector<ControlDef> controls;  // menu items included, kind MenuItem
+    std::vector<ControlDef> controls{};  // menu items included, kind MenuItem
 };
 
 }  // namespace qx
