@@ -9,7 +9,6 @@ Control::Control(Window& owner, const ControlDef& def)
     : owner_(owner),
       name_(def.name),
       kind_(def.kind),
-      index_(def.index),
       top_(def.top),
       left_(def.left),
       height_(def.height),
@@ -24,11 +23,6 @@ void Control::SetVisible(int flag) {
     if (show == shown_) return;
     shown_ = show;
     if (!show) owner_.ControlHidden(*this);
-}
-
-void Control::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (!enabled) owner_.ControlHidden(*this);
 }
 
 void Control::SetFocus() {

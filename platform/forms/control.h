@@ -23,16 +23,10 @@ public:
 
     const std::string& Name() const { return name_; }
     ControlKind Kind() const { return kind_; }
-    int Index() const { return index_; }
-    Window& Owner() const { return owner_; }
 
-    // The visible flag reads -1 when shown and 0 when hidden; any non-zero
-    // value shows the control.
-    int Visible() const { return shown_ ? -1 : 0; }
     bool Shown() const { return shown_; }
+    // Any non-zero flag shows the control (the program writes -1), 0 hides it.
     void SetVisible(int flag);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
 
     int Top() const { return top_; }
     int Left() const { return left_; }
@@ -43,10 +37,10 @@ public:
     bool TabStop() const { return tabStop_; }
     std::uint8_t Colours() const { return colours_; }
 
-    // Shown, enabled and of a kind that takes the focus.
-    bool CanTakeFocus() const { return shown_ && enabled_ && Focusable(); }
-    // Gives this control the focus and activates its window; a hidden or
-    // disabled control is run-time error 5.
+    // Shown and of a kind that takes the focus.
+    bool CanTakeFocus() const { return shown_ && Focusable(); }
+    // Gives this control the focus and activates its window; a hidden control
+    // is run-time error 5.
     void SetFocus();
     bool HasFocus() const;
 
@@ -89,12 +83,10 @@ private:
     Window& owner_;
     std::string name_;
     ControlKind kind_;
-    int index_;
     int top_, left_, height_, width_;
     int tabIndex_;
     bool tabStop_;
     bool shown_;
-    bool enabled_ = true;
     std::uint8_t colours_;
 };
 

@@ -41,7 +41,7 @@ std::vector<std::string> ListMatchingFiles(const std::string& directory, std::st
 }
 
 FileListBox::FileListBox(Window& owner, const ControlDef& def)
-    : Control(owner, def), pattern_(def.caption), files_(ListMatchingFiles(".", def.caption)) {}
+    : Control(owner, def), files_(ListMatchingFiles(".", def.caption)) {}
 
 void FileListBox::Draw(Screen& screen, int row, int col) const {
     screen.Fill(row, col, Height(), Width(), ' ', Colours());

@@ -179,7 +179,7 @@ void Toolkit::HandleMenuKey(Window& w, const Event& e) {
         case Key::Enter: {
             MenuItem* item = items[menuIndex_];
             menuIndex_ = -1;
-            if (item->Shown() && item->Enabled()) item->Choose();
+            if (item->Shown()) item->Choose();
             return;
         }
         case Key::Char:
@@ -207,12 +207,9 @@ void Toolkit::HandleClick(const Event& e) {
     if (!w) return;
     if (w != ActiveWindow()) Activate(*w);
     if (w->OnControlBox(e.row, e.col)) return Close(*w);
-    if (MenuItem* item = w->MenuItemAt(e.row, e.col)) {
-        if (item->Enabled()) item->Choose();
-        return;
-    }
+    if (MenuItem* item = w->MenuItemAt(e.row, e.col)) return item->Choose();
     Control* c = w->ControlAt(e.row, e.col);
-    if (!c || !c->Enabled()) return;
+    if (!c) return;
     if (c->CanTakeFocus()) w->SetFocusedControl(c);
     c->HandleClick(e.row - w->ClientRow() - c->Top(), e.col - w->ClientCol() - c->Left());
 }

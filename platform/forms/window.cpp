@@ -137,7 +137,7 @@ bool Window::PressAccessKey(char letter) {
 
 MenuItem* Window::MenuItemForKey(char letter) const {
     for (MenuItem* m : menu_)
-        if (m->Shown() && m->Enabled() && m->AccessKey() == letter) return m;
+        if (m->Shown() && m->AccessKey() == letter) return m;
     return nullptr;
 }
 

@@ -71,7 +71,7 @@ public:
     // The first control in tab order that can take the focus, or null.
     Control* FirstInTabOrder() const;
     void FocusNext(bool backwards);
-    // Called when a control is hidden or disabled: the focus moves on.
+    // Called when a control is hidden: the focus moves on.
     void ControlHidden(Control& control);
 
     // The topmost shown control at a screen cell, or null.
@@ -84,7 +84,7 @@ public:
         return row == Top() && col >= Left() && col < Left() + 3;
     }
 
-    // Alt+letter: presses the shown, enabled button with that access key;
+    // Alt+letter: presses the shown button with that access key;
     // false when none has it.
     bool PressAccessKey(char letter);
     MenuItem* MenuItemForKey(char letter) const;

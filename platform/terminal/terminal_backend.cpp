@@ -165,7 +165,6 @@ struct TerminalBackend::State {
     std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
     std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
     struct sigaction oldResize {};
-    struct sigaction oldPipe {};
 
     void InstallSignals();
     void RestoreSignals();
@@ -266,11 +265,6 @@ void TerminalBackend::State::InstallSignals() {
     sigemptyset(&crash.sa_mask);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
-
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &oldPipe);
 }
 
 void TerminalBackend::State::RestoreSignals() {
@@ -279,7 +273,6 @@ void TerminalBackend::State::RestoreSignals() {
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
     ::sigaction(SIGWINCH, &oldResize, nullptr);
-    ::sigaction(SIGPIPE, &oldPipe, nullptr);
 }
 
 void TerminalBackend::State::SetUpColours() {

@@ -13,7 +13,7 @@
 //
 // Signals, owned while the backend exists (so only one may exist at a time):
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT give Key::Quit once per signal; a
-// terminal that has gone away gives Key::Quit too; SIGPIPE is ignored; a crash
+// terminal that has gone away gives Key::Quit too; a crash
 // signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) hands the terminal back as it was
 // found and then takes its default action.
 #include <memory>

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,10 @@ protected:
         dir = pattern;
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    // As the program's main does: a FIFO whose reader has gone fails the
+    // write with EPIPE instead of ending the process.
+    static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
 
     std::string MakeFifo() const {
         const std::string path = (dir / "lp").string();
