@@ -20,8 +20,8 @@ class ModalBox {
 public:
     virtual ~ModalBox() = default;
     virtual void Draw(Screen& screen) const = 0;
-    // `insertMode`: the toolkit's insert/overtype mode. Returns false when the
-    // event was not used (the toolkit beeps for refused characters).
+    // Every event but Quit, Insert, Resize and Refused, which the toolkit
+    // handles itself. `insertMode`: the toolkit's insert/overtype mode.
     virtual void HandleEvent(const Event& e, bool insertMode) = 0;
     // Ends the box as closing it without a choice does (No, Cancel, OK).
     virtual void Cancel() = 0;

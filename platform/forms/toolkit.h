@@ -6,13 +6,15 @@
 //
 // Every event, in the main loop and in a modal box's nested loop alike, goes
 // through Dispatch. Quit ends the program (an open modal box ends as closed
-// without a choice); Insert switches insert and overtype; a modal box, while
-// open, takes every other event. Otherwise a key goes, in this order:
-// Alt+letter to the active window's buttons, then its menu; F10 to the menu bar; Tab and Shift+Tab
-// move the focus; a key that types a character (Enter 13 and Backspace 8 included) goes to the
-// focused control's key press procedure, which may change the code, and then to the control that
-// received it as ordinary input, even when the procedure moved the focus; cursor and editing keys
-// go to the focused control only.
+// without a choice); Insert switches insert and overtype (unless the menu bar
+// has the keyboard); a modal box, while open, takes every other event.
+// Otherwise a key goes, in this order:
+// Alt+letter to the active window's buttons, then its menu; F10 to the menu
+// bar; Tab and Shift+Tab move the focus; a key that types a character (Enter
+// 13 and Backspace 8 included) goes to the focused control's key press
+// procedure, which may change the code, and then to the control that received
+// it as ordinary input, even when the procedure moved the focus; cursor and
+// editing keys go to the focused control only.
 #include <memory>
 #include <string>
 #include <vector>

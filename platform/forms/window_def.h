@@ -1,7 +1,8 @@
 #pragma once
 // Windows are defined as data: a table of controls with their kind, place,
 // size, tab index, visibility, caption and settings. The toolkit creates the
-// window and its controls from it, in the order of the table.
+// window and its controls from it, in the order of their index (a later
+// control draws over an earlier one; menu items make the bar in that order).
 #include <string>
 #include <vector>
 

@@ -8,14 +8,14 @@
 // Size: rows 0-24 are shown on a terminal of 25 rows or more, rows 0-23 on one
 // of 24; a terminal smaller than 80x24 shows a one-line notice instead, and
 // the screen comes back when it is made large enough. The notice names the
-// program as its caller calls it. A size change is
-// reported as Key::Resize.
+// program as its caller calls it. A size change is reported as Key::Resize.
 //
 // Signals, owned while the backend exists (so only one may exist at a time):
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT give Key::Quit once per signal; a
-// terminal that has gone away gives Key::Quit too; a crash
-// signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) hands the terminal back as it was
-// found and then takes its default action.
+// terminal that has gone away gives Key::Quit too; a crash signal (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE) hands the terminal back as it was found and then
+// takes its default action. SIGPIPE is the process's business (main ignores
+// it).
 #include <memory>
 #include <stdexcept>
 #include <string>

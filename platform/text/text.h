@@ -1,6 +1,6 @@
 #pragma once
-// The shared text helpers: number to text and back, trimming, comparison and
-// substring search, all over 8-bit code page 850 strings. Pure functions.
+// The shared text helpers: number to text and back, trimming and cutting, all
+// over 8-bit code page 850 strings. Pure functions.
 #include <string>
 #include <string_view>
 
