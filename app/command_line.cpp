@@ -7,7 +7,14 @@ namespace qx {
 std::optional<CommandLineAnswer> AnswerCommandLine(int argc, const char* const* argv) {
     if (argc <= 1) return std::nullopt;
     const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--version") return CommandLineAnswer{"quorvex " QUORVEX_VERSION "\n"};
+    if (argc == 2 && arg == "--version")
+        return CommandLineAnswer{
+            "quorvex " QUORVEX_VERSION
+            "\n"
+            "Copyright (C) 2026 the Quorvex project\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n"};
     if (argc == 2 && arg == "--help")
         return CommandLineAnswer{
             "Usage: quorvex\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The only arguments the program answers: --version and --help. The logger
-// itself takes none; anything else is a usage error (exit code 2).
+// itself takes none; anything else is a usage error (exit code 2). --version
+// prints "quorvex VERSION" on its first line, then the copyright and licence.
 #include <optional>
 #include <string>
 

@@ -3,7 +3,7 @@
 # are installed: installs them as root, otherwise prints the apt-get line.
 set -euo pipefail
 build_pkgs=(cmake ninja-build g++ pkg-config libncurses-dev)
-test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev man-db groff-base dpkg-dev locales clang-format git)
+test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev man-db groff-base dpkg-dev locales clang-format git lintian file)
 pkgs=("${build_pkgs[@]}")
 [ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
 

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# The Debian package and the install rules. CPack builds the package from the
-# build directory the program comes from (into a scratch directory); it is
-# unpacked into a scratch root with dpkg -x. The unpacked program answers
-# --version and refuses other arguments; the package holds the program and the
-# gzipped manual page and nothing else, and depends on packages this machine
-# has; the manual page renders without a warning, `man` finds it in the
-# unpacked tree, and it documents the messages the program really prints.
-# `cmake --install` into a scratch prefix puts the same two files in place.
-# Skips (exit 77) where cpack, dpkg-deb or man are missing.
+# The Debian package and the install rules. `cmake --install` into a scratch
+# prefix gives the list of files the build installs (its install manifest);
+# CPack builds the package from the same build directory (into a scratch
+# directory, under umask 077), and the package must hold exactly those files
+# under /usr, owned by root, directories and programs 0755, other files 0644.
+# lintian finds no error or warning that the package does not override with a
+# reason. Every program is stripped, has its manual page, and its libraries'
+# packages are in Depends. Every gzipped file is compressed -9 -n. The
+# copyright file reads as a machine-readable copyright file naming the
+# licence; the changelogs match the package and CHANGELOG.md. The package is
+# unpacked into a scratch root with dpkg -x: the unpacked quorvex answers
+# --version and refuses other arguments, and every manual page renders
+# without a warning, is found by `man`, and quorvex(1) documents the messages
+# the program really prints.
+# Skips (exit 77) where cpack, dpkg-deb, man, lintian or readelf are missing.
 set -euo pipefail
 
-for tool in cpack dpkg-deb dpkg-query man gzip; do
+for tool in cpack dpkg-deb dpkg-query man gzip lintian readelf; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (packages cmake, dpkg, man-db, gzip)"
+    echo "SKIP: $tool is not installed (packages cmake, dpkg, man-db, gzip, lintian, binutils)"
     exit 77
   fi
 done
@@ -46,8 +52,17 @@ if [ -z "$build" ]; then
     { cat "$scratch/build.log" >&2; fail "build failed"; }
 fi
 
+# --- cmake --install: what the build installs ---
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+installed_files="$(sed "s|^$prefix/||" "$build/install_manifest.txt" | sort)"
+[ -x "$prefix/bin/quorvex" ] || fail "cmake --install put no program in bin/"
+[ -f "$prefix/share/man/man1/quorvex.1.gz" ] || [ -f "$prefix/share/man/man1/quorvex.1" ] ||
+  fail "cmake --install put no manual page in share/man/man1/"
+
 # --- the package ---
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 ||
+(umask 077 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg") >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack -G DEB failed"; }
 shopt -s nullglob
 debs=("$scratch"/pkg/*.deb)
@@ -59,8 +74,139 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quorvex ] || fail "package name \"$(field Package)\", expected quorvex"
 version="$(field Version)"
 upstream="${version%-*}"
+[ "$(field Section)" = hamradio ] || fail "Section is \"$(field Section)\", expected hamradio"
+[ "$(field Priority)" = optional ] || fail "Priority is \"$(field Priority)\", expected optional"
+maintainer="$(field Maintainer)"
+[[ "$maintainer" =~ ^[^\<]+\ \<([^@\>]+@[^\>]+)\>$ ]] || fail "Maintainer \"$maintainer\" is not \"Name <address>\""
+address="${BASH_REMATCH[1]}"
+[[ "$address" =~ @(localhost|.*example\.(org|com|net)|.*\.invalid)$ ]] && fail "Maintainer \"$maintainer\" is a placeholder"
+grep -qF "$address" "$source_dir/README.md" || fail "the README does not give the maintainer's address $address"
+
+# Every entry belongs to root; folders and programs 0755, other files 0644;
+# the files are exactly those cmake --install puts under the prefix.
+listing="$(dpkg-deb -c "$deb")"
+owners="$(awk '$2 != "root/root" { print $2, $6 }' <<<"$listing")"
+[ -z "$owners" ] || fail "entries not owned by root/root:
+$owners"
+modes="$(awk '($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
+              ($1 !~ /^d/ && $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-x") ||
+              ($1 !~ /^d/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--") { print $1, $6 }' <<<"$listing")"
+[ -z "$modes" ] || fail "entries with the wrong permissions (umask 077 at build time):
+$modes"
+packaged_files="$(awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' <<<"$listing" | sort)"
+[ "$packaged_files" = "$installed_files" ] || fail "the package holds, besides its folders:
+$packaged_files
+cmake --install installs:
+$installed_files"
+for doc in doc/quorvex/copyright doc/quorvex/changelog.gz doc/quorvex/changelog.Debian.gz \
+  lintian/overrides/quorvex; do
+  grep -qxF "share/$doc" <<<"$packaged_files" || fail "the package has no /usr/share/$doc"
+done
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+installed="$root/usr/bin/quorvex"
+
+# --- lintian ---
+# Each override in the package has its reason on the comment line above it.
+overrides="$root/usr/share/lintian/overrides/quorvex"
+unexplained="$(awk '/^#/ { reason = 1; next } /^[^[:space:]]/ && !reason { print } { reason = 0 }' "$overrides")"
+[ -z "$unexplained" ] || fail "lintian overrides without a reason on the line above:
+$unexplained"
+set +e
+lintian_out="$(lintian --display-info --fail-on error,warning "$deb" 2>&1)"
+lintian_rc=$?
+set -e
+tags="$(grep -E '^(E|W): |^I: .*(unused|mismatched)-override' <<<"$lintian_out" || true)"
+[ -z "$tags" ] || fail "lintian reports:
+$tags"
+[ "$lintian_rc" = 0 ] || fail "lintian exited with $lintian_rc:
+$lintian_out"
+
+# --- every gzipped file: valid, no name and no time stamp, best compression ---
+while IFS= read -r file; do
+  gzip -t "$root/usr/$file" || fail "/usr/$file is not a valid gzip file"
+  read -r flags mtime xfl < <(od -An -tu1 -j3 -N6 "$root/usr/$file" |
+    awk '{ print $1, $2 + $3 + $4 + $5, $6 }')
+  [ $((flags & 8)) = 0 ] || fail "/usr/$file keeps its file name (gzip without -n)"
+  [ "$mtime" = 0 ] || fail "/usr/$file keeps a time stamp (gzip without -n)"
+  [ "$xfl" = 2 ] || fail "/usr/$file is not compressed with -9"
+done < <(grep '\.gz$' <<<"$packaged_files")
+
+# --- the copyright file: machine-readable, naming the licence ---
+copyright="$root/usr/share/doc/quorvex/copyright"
+# Prints what is wrong with a machine-readable copyright file: paragraphs of
+# "Field: value" lines and continuation lines, a header with the format URL,
+# Files paragraphs with Copyright and License, each licence's text given in
+# its paragraph or in a stand-alone License paragraph.
+dep5_problems() {
+  awk '
+    function finish() {
+      if (!lines) return
+      paragraphs++
+      if (paragraphs == 1) {
+        if (value["format"] != "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+          print "the header paragraph has no Format: line with the format URL"
+      } else if ("files" in value) {
+        files++
+        if (!("copyright" in value)) print "a Files paragraph (" value["files"] ") has no Copyright"
+        if (!("license" in value)) print "a Files paragraph (" value["files"] ") has no License"
+        else if (has_text["license"]) text[value["license"]] = 1
+        else used[value["license"]] = 1
+      } else if ("license" in value) {
+        if (has_text["license"]) text[value["license"]] = 1
+        else print "the stand-alone License paragraph " value["license"] " has no text"
+      } else print "paragraph " paragraphs " is neither Files nor License"
+      delete value; delete has_text; lines = 0
+    }
+    /^[ \t]*$/ { finish(); next }
+    /^[ \t]/ {
+      if (!lines) print "line " NR " continues no field"
+      else has_text[last] = 1
+      next
+    }
+    /^[A-Za-z0-9][A-Za-z0-9-]*:/ {
+      last = tolower(substr($0, 1, index($0, ":") - 1))
+      if (last in value) print "line " NR " repeats the field " last
+      v = substr($0, index($0, ":") + 1); gsub(/^[ \t]+|[ \t]+$/, "", v)
+      value[last] = v; lines++
+      next
+    }
+    { print "line " NR " is neither a field nor a continuation: " $0 }
+    END {
+      finish()
+      if (!files) print "there is no Files paragraph"
+      for (name in used) if (!(name in text)) print "the licence " name " has no text"
+    }' "$1"
+}
+problems="$(dep5_problems "$copyright")"
+[ -z "$problems" ] || fail "the copyright file is not machine-readable:
+$problems"
+grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no Files: * paragraph"
+grep -qx 'License: GPL-3.0+' "$copyright" || fail "the copyright file does not name GPL-3.0+"
+grep -qF '"/usr/share/common-licenses/GPL-3"' "$copyright" ||
+  fail "the copyright file does not point to /usr/share/common-licenses/GPL-3"
+holder="$(sed -n 's/^Copyright: //p' "$copyright" | head -n 1)"
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL-3 text"
+fi
+
+# --- the changelogs ---
+debian_changelog="$(gzip -dc "$root/usr/share/doc/quorvex/changelog.Debian.gz")"
+head -n 1 <<<"$debian_changelog" | grep -qxE "quorvex \($version\) [a-z-]+; urgency=[a-z]+" ||
+  fail "changelog.Debian.gz does not begin with the entry for $version: $(head -n 1 <<<"$debian_changelog")"
+grep -qE "^ -- $maintainer  [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4}$" <<<"$debian_changelog" ||
+  fail "changelog.Debian.gz has no trailer line by $maintainer:
+$debian_changelog"
+gzip -dc "$root/usr/share/doc/quorvex/changelog.gz" | cmp -s - "$source_dir/CHANGELOG.md" ||
+  fail "the packaged changelog.gz differs from CHANGELOG.md"
+[ "$(grep -m 1 '^## ' "$source_dir/CHANGELOG.md" | cut -d' ' -f2)" = "$upstream" ] ||
+  fail "the newest entry of CHANGELOG.md is not for $upstream"
+
+# --- the programs: stripped, with a manual page, their libraries in Depends ---
 depends="$(field Depends)"
 [ -n "$depends" ] || fail "the package has no Depends"
+names=" "
 # Every dependency (one of each set of alternatives) is installed here in a
 # version that satisfies it, so dpkg -i would accept the package.
 satisfied() {
@@ -72,7 +218,6 @@ satisfied() {
 }
 # "name", "name:arch" or "name (op version)".
 dependency='^ *([^ (]+) *(\((<<|<=|=|>=|>>) *([^)]+)\))? *$'
-names=" "
 IFS=',' read -ra clauses <<<"$depends"
 for clause in "${clauses[@]}"; do
   ok=false
@@ -86,26 +231,37 @@ for clause in "${clauses[@]}"; do
   done
   $ok || fail "dependency \"${clause# }\" is not satisfied on this machine"
 done
-for lib in libc6 libstdc++6 libncursesw6; do
-  [[ "$names" == *" $lib "* ]] || fail "Depends does not name $lib: $depends"
+
+programs=()
+while IFS= read -r file; do programs+=("${file#bin/}"); done < <(grep '^bin/' <<<"$packaged_files")
+[ "${#programs[@]}" -ge 1 ] || fail "the package holds no program"
+for program in "${programs[@]}"; do
+  path="$root/usr/bin/$program"
+  if readelf -S --wide "$path" | grep -qF '.symtab'; then fail "/usr/bin/$program is not stripped"; fi
+  grep -qxF "share/man/man1/$program.1.gz" <<<"$packaged_files" ||
+    fail "/usr/bin/$program has no manual page /usr/share/man/man1/$program.1.gz"
+  # Each library the program needs comes from a package that Depends names.
+  while IFS= read -r soname; do
+    # "pkg:arch, pkg:arch: /path", a line for each path of that name.
+    holders="$(dpkg-query -S "*/$soname" 2>/dev/null | sed 's/: \/.*//; s/, /\n/g' | sed 's/:.*//' | sort -u)" ||
+      fail "no installed package holds $soname, which /usr/bin/$program needs"
+    named=false
+    for owner in $holders; do [[ "$names" == *" $owner "* ]] && named=true; done
+    $named || fail "/usr/bin/$program needs $soname (from $(tr '\n' ' ' <<<"$holders")) but Depends is: $depends"
+  done < <(readelf -d "$path" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
 
-files="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort)"
-expected="$(printf '%s\n' '-rw-r--r-- ./usr/share/man/man1/quorvex.1.gz' '-rwxr-xr-x ./usr/bin/quorvex' | sort)"
-[ "$files" = "$expected" ] || fail "the package holds, besides its folders:
-$files
-expected:
-$expected"
-
-root="$scratch/root"
-dpkg-deb -x "$deb" "$root"
-installed="$root/usr/bin/quorvex"
-manpage="$root/usr/share/man/man1/quorvex.1.gz"
-
-# --- the unpacked program ---
+# --- the unpacked quorvex ---
 answer="$("$installed" --version)" || fail "--version exited with $?"
-[ "$answer" = "quorvex $upstream" ] || fail "--version says \"$answer\", the package is $version"
+[ "$(head -n 1 <<<"$answer")" = "quorvex $upstream" ] ||
+  fail "--version begins \"$(head -n 1 <<<"$answer")\", the package is $version"
 [ "$answer" = "$("$bin" --version)" ] || fail "the packaged program is not the built one"
+grep -qxF "Copyright (C) $holder" <<<"$answer" ||
+  fail "--version does not name the copyright holder of the copyright file, \"$holder\":
+$answer"
+grep -qF 'GNU GPL version 3 or later' <<<"$answer" || fail "--version does not name the licence:
+$answer"
+grep -qF 'GPL-3.0-or-later' "$source_dir/README.md" || fail "the README does not name the licence"
 "$installed" --help | grep -qF 'quorvex(1)' || fail "--help does not point to the manual page"
 set +e
 usage="$("$installed" --no-such-option 2>&1 >/dev/null)"
@@ -136,39 +292,40 @@ if command -v flock >/dev/null 2>&1; then
 fi
 [ ! -e "$run_dir/quorvex.log" ] || fail "a program that could not start made a log file"
 
-# --- the manual page ---
-gzip -t "$manpage" || fail "the manual page is not a valid gzip file"
-gzip -dc "$manpage" | cmp -s - "$source_dir/doc/quorvex.1" ||
-  fail "the packaged manual page differs from doc/quorvex.1"
-for locale in C C.UTF-8; do
-  warnings="$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null)"
-  [ -z "$warnings" ] || fail "man --warnings -l (LC_ALL=$locale) warns:
+# --- the manual pages ---
+while IFS= read -r file; do
+  manpage="$root/usr/$file"
+  page="$(basename "$file" .gz)"
+  name="${page%.*}"
+  gzip -dc "$manpage" | cmp -s - "$source_dir/doc/$page" || fail "the packaged $page differs from doc/$page"
+  for locale in C C.UTF-8; do
+    warnings="$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "man --warnings -l $page (LC_ALL=$locale) warns:
 $warnings"
-done
-if command -v groff >/dev/null 2>&1; then
-  warnings="$(gzip -dc "$manpage" | groff -man -ww -z 2>&1)"
-  [ -z "$warnings" ] || fail "groff -man -ww warns:
+  done
+  if command -v groff >/dev/null 2>&1; then
+    warnings="$(gzip -dc "$manpage" | groff -man -ww -z 2>&1)"
+    [ -z "$warnings" ] || fail "groff -man -ww $page warns:
 $warnings"
-fi
-found="$(MANPATH="$root/usr/share/man" man -w quorvex 2>&1)" || fail "man -w quorvex: $found"
-[ "$found" = "$manpage" ] || fail "man quorvex finds \"$found\", expected $manpage"
+  fi
+  found="$(MANPATH="$root/usr/share/man" man -w "${page##*.}" "$name" 2>&1)" || fail "man -w $name: $found"
+  [ "$found" = "$manpage" ] || fail "man $name finds \"$found\", expected $manpage"
+  # The text as read, lines joined, neither hyphenated nor justified.
+  text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj -l "$manpage" 2>/dev/null | tr -s ' \n' '  ')"
+  for section in NAME SYNOPSIS DESCRIPTION; do
+    grep -qF " $section " <<<"$text" || fail "$page has no $section section"
+  done
+  grep -qF " $name - " <<<"$text" || fail "the NAME line of $page is not one whatis can read"
+done < <(grep '^share/man/' <<<"$packaged_files")
 
-# The text as read, lines joined, neither hyphenated nor justified.
-text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj -l "$manpage" 2>/dev/null | tr -s ' \n' '  ')"
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES PRINTER ENVIRONMENT "EXIT STATUS" DIAGNOSTICS; do
-  grep -qF " $section " <<<"$text" || fail "the manual page has no $section section"
+text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj -l "$root/usr/share/man/man1/quorvex.1.gz" 2>/dev/null |
+  tr -s ' \n' '  ')"
+for section in OPTIONS KEYS FILES PRINTER ENVIRONMENT "EXIT STATUS" DIAGNOSTICS COPYRIGHT; do
+  grep -qF " $section " <<<"$text" || fail "quorvex.1 has no $section section"
 done
-grep -qF "quorvex - Field Day contact logger" <<<"$text" || fail "the NAME line is not one whatis can read"
+grep -qF "Copyright © $holder" <<<"$text" || fail "quorvex.1 does not name the copyright holder \"$holder\""
 for message in "${messages[@]}"; do
-  grep -qF -- "$message" <<<"$text" || fail "the manual page does not explain \"$message\""
+  grep -qF -- "$message" <<<"$text" || fail "quorvex.1 does not explain \"$message\""
 done
 
-# --- cmake --install ---
-prefix="$scratch/prefix"
-cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
-  { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
-[ -x "$prefix/bin/quorvex" ] || fail "cmake --install put no program in bin/"
-[ -f "$prefix/share/man/man1/quorvex.1.gz" ] || [ -f "$prefix/share/man/man1/quorvex.1" ] ||
-  fail "cmake --install put no manual page in share/man/man1/"
-
-echo "PASS: $(basename "$0") ($(basename "$deb"))"
+echo "PASS: $(basename "$0") ($(basename "$deb"): ${programs[*]}; lintian clean)"
