@@ -120,44 +120,78 @@ private:
 
 TEST(Find, MatchesTheCallSignColumnsWhateverTheLetterCase) {
     struct Case {
-        const char* recorded;
+        const char* recorded;  // a line of the log, or null: the typed key finds nothing
         const char* typed;
     };
     const Case cases[] = {
-        {"W1AW", "w1aw"},        {"k1abc", "K1ABC"},
-        {"Ve3xY", "vE3Xy"},      {"F\x82X", "f\x90x"},  // e acute typed in upper case
-        {"\x90T1", "\x82t1"},                           // and the other way round
-        {"G\x98Z", "gyz"},                              // y diaeresis has no partner: it reads as Y
-        {"N0CALL", "N0CALL   "},                        // trailing spaces of the key do not count
+        {"W1AW", "w1aw"},          {"k1abc", "K1ABC"},
+        {"Ve3xY", "vE3Xy"},        {"F\x82X", "f\x90x"},  // e acute typed in upper case
+        {"\x90T1", "\x82t1"},                             // and the other way round
+        {"G\x98Z", "gyz"},          // y diaeresis has no partner: it reads as Y
+        {"N0CALL", "N0CALL   "},    // trailing spaces of the key do not count
+        {" W1AW", " w1aw"},         // a leading space is part of the key
+        {"ABCDEFGHI", "abcdefgh"},  // only the first eight characters of a call sign take part
+        {nullptr, "ABCDEFGHI"},     // so a ninth never matches
     };
     Lines lines;
-    for (const Case& c : cases) lines.push_back(Line(c.recorded));
+    for (const Case& c : cases)
+        if (c.recorded) lines.push_back(Line(c.recorded));
     Search s(lines);
     for (const Case& c : cases) {
         s.Find(c.typed);
+        if (!c.recorded) {
+            EXPECT_EQ(s.Boxes(), Boxes{kNotFound}) << c.typed;
+            continue;
+        }
         EXPECT_EQ(s.List1().Text(), Line(c.recorded)) << c.typed;
         EXPECT_EQ(s.Pointer(), std::to_string(s.Selected())) << c.typed;
         EXPECT_EQ(s.Focus(), "Text1");
+        EXPECT_TRUE(s.Boxes().empty()) << c.typed;
     }
-    EXPECT_TRUE(s.Boxes().empty());
 }
 
-TEST(Find, ALeadingSpaceIsPartOfTheKey) {
-    Search s({Line("W1AW"), Line(" W1AW")});
-    s.Find(" w1aw");
-    EXPECT_EQ(s.List1().Text(), Line(" W1AW"));
-    s.Find("W1AW");
-    EXPECT_EQ(s.List1().Text(), Line("W1AW"));
-    EXPECT_TRUE(s.Boxes().empty());
+TEST(FindKey, TheFirstEightCharactersTrimmedAndUpperCasedEqualTheKey) {
+    struct Case {
+        std::string line;
+        const char* key;  // as Find passes it: trimmed and upper-cased
+        bool matches;
+    };
+    const Case cases[] = {
+        {Line("W1AW"), "W1AW", true},
+        {Line("w1aw"), "W1AW", true},
+        {Line("W1AW"), "W1A", false},
+        {Line("W1A"), "W1AW", false},
+        {Line(" W1AW"), " W1AW", true},
+        {Line(" W1AW"), "W1AW", false},
+        {Line("ABCDEFGHI"), "ABCDEFGH", true},
+        {Line("ABCDEFGHI"), "ABCDEFGHI", false},
+        {Line("\x82t1"), "\x90T1", true},
+        {Line(""), "", true},
+        {"   ", "", true},
+        {"", "", true},
+        {Line("\tW1AW"), "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LineKeyMatches(c.line, c.key), c.matches)
+            << '"' << c.line << "\" / \"" << c.key << '"';
 }
 
-TEST(Find, OnlyTheFirstEightCharactersOfACallSignTakePart) {
-    Search s({Line("ABCDEFGHI"), Line("K1ABC")});
-    s.Find("ABCDEFGHI");
-    EXPECT_EQ(s.Boxes(), Boxes{kNotFound});
-    s.Find("abcdefgh");
-    EXPECT_EQ(s.List1().Text(), Line("ABCDEFGHI"));
-    EXPECT_TRUE(s.Boxes().empty());
+TEST(DeleteQuestion, NamesTheCallSignColumnsOrAnEmptyEntry) {
+    struct Case {
+        std::string line;
+        const char* question;
+    };
+    const Case cases[] = {
+        {Line("W1AW"), "DELETE W1AW?"},
+        {Line("ABCDEFGHI"), "DELETE ABCDEFGH?"},
+        {Line(" W1AW"), "DELETE  W1AW?"},
+        {Line("w1aw"), "DELETE w1aw?"},
+        {Line(""), "DELETE EMPTY ENTRY?"},
+        {"   ", "DELETE ?"},
+        {"", "DELETE ?"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeleteQuestion(c.line), c.question) << '"' << c.line << '"';
 }
 
 TEST(Find, AnEmptyKeyFindsALineWithoutCallSign) {
