@@ -40,19 +40,22 @@ std::string LockFailure(const LockError& error, const std::string& logName) {
 int RunLogger() {
     LogFile log(".");
     if (auto error = log.Lock()) return Fail(LockFailure(*error, log.Name()));
-    log.RemoveStaleTemporaries();
+    // Best effort: a temporary that stays is removed at a later start.
+    (void)log.RemoveStaleTemporaries();
 
     SystemClock clock;
     DevicePrinter device(PrinterDevicePath());
     LinePrinter printer(device);
     BackendSlot slot;
+    // A report waiting on a printer that takes no bytes gives up as soon as
+    // the program is asked to end.
+    device.SetGiveUpCheck([&slot] { return slot.QuitRequested(); });
     Program program(slot, clock, printer, log);
     try {
         program.Start();
     } catch (const LogUnreadable& e) {
         return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
-                    ". Nothing was changed; fix the file's permissions or the disk, then start "
-                    "again.");
+                    ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
 
     TerminalBackend terminal(kProgramName);

@@ -17,8 +17,10 @@
 // editing keys go to the focused control only.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/files/file_io.h"
 #include "platform/forms/backend.h"
 #include "platform/forms/modal_box.h"
 #include "platform/forms/window.h"
@@ -38,6 +40,16 @@ public:
     Window& Create(const WindowDef& def);
     // The window whose closing ends the program.
     void SetMainWindow(Window& window) { main_ = &window; }
+
+    // Where file list boxes created from now on look: the file operations
+    // (which must outlive the toolkit) and the directory. At first the real
+    // file system and the current directory.
+    void SetFileSystem(FileOps& ops, std::string directory) {
+        files_ = &ops;
+        directory_ = std::move(directory);
+    }
+    FileOps& Files() const { return *files_; }
+    const std::string& Directory() const { return directory_; }
 
     // Shows a window without making it modal and makes it the active window;
     // the focus goes to its focused control, or the first in tab order.
@@ -84,6 +96,8 @@ private:
 
     Backend& backend_;
     std::string programName_;
+    FileOps* files_ = &DefaultFileOps();
+    std::string directory_ = ".";
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<Window*> zorder_;  // shown windows, bottom first; the last is active
     std::vector<ModalBox*> modal_;

@@ -6,6 +6,8 @@
 // no byte of for the time-out fails with 24. A device that has gone away or
 // whose reader has quit fails with its code, provided the process ignores
 // SIGPIPE (the program's main does; so do the tests that print to a FIFO).
+// While it waits, the give-up check is asked after every signal and every
+// 100 ms.
 //
 // Codes: no device or it cannot be opened 68; out of paper (ENOSPC) 27; off
 // line or printer fault (EIO) 25; not ready within the time-out 24; any other

@@ -8,7 +8,10 @@
 // Size: rows 0-24 are shown on a terminal of 25 rows or more, rows 0-23 on one
 // of 24; a terminal smaller than 80x24 shows a one-line notice instead, and
 // the screen comes back when it is made large enough. The notice names the
-// program as its caller calls it. A size change is reported as Key::Resize.
+// program as its caller calls it. While only the notice shows, keys and
+// clicks are dropped (a key with a beep); Ctrl-C and the signals below still
+// give Key::Quit. A size change is reported as Key::Resize. A terminal type
+// that cannot place the cursor ("dumb") is refused with TerminalUnavailable.
 //
 // Signals, owned while the backend exists (so only one may exist at a time):
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT give Key::Quit once per signal; a

@@ -182,6 +182,28 @@ TEST(MainWindow, ALogCreatedWhileRunningDoesNotChangeTheFileList) {
     EXPECT_EQ(f.Get<FileListBox>("File1").ListCount(), 0);
 }
 
+// The file list box and the log's name both come from the file operations
+// the program was given, in the log's directory, whatever the current one.
+class ListsALogThatIsNotThere : public PosixFileOps {
+public:
+    Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) override {
+        listed.push_back(directory);
+        return std::vector<DirectoryEntry>{{"QUORVEX.LOG", true}, {".hidden.log", true}};
+    }
+    std::vector<std::string> listed;
+};
+
+TEST(MainWindow, TheFileListAndTheLogNameComeFromTheFileOperations) {
+    ProgramFixture f;
+    ListsALogThatIsNotThere ops;
+    f.Start(ops);
+    EXPECT_EQ(f.Get<FileListBox>("File1").Files(), (std::vector<std::string>{"QUORVEX.LOG"}));
+    ASSERT_FALSE(ops.listed.empty());
+    for (const std::string& directory : ops.listed) EXPECT_EQ(directory, f.Dir().Path());
+    // The listed file is not on the disk: there is no log to load.
+    EXPECT_EQ(f.Get<ListBox>("List1").ListCount(), 0);
+}
+
 class FailingReads : public PosixFileOps {
 public:
     ssize_t Read(int, void*, std::size_t) override {

@@ -12,8 +12,8 @@ rules=(
   "platform/text                  platform/text"
   "platform/files                 platform/files"
   "platform/printer               platform/printer"
-  "platform/forms                 platform/forms platform/text"
-  "platform/terminal              platform/terminal platform/forms platform/text"
+  "platform/forms                 platform/forms platform/text platform/files"
+  "platform/terminal              platform/terminal platform/forms platform/text platform/files"
   "platform/testing               platform/testing platform/forms platform/printer platform/files platform/text"
   "log/contact_line               log/contact_line log/band_modes platform/text platform/files"
   "log/log_reader                 log/log_reader log/contact_line platform/text platform/files"
@@ -21,7 +21,7 @@ rules=(
   "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
-  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file report/report_lines platform/text platform/files platform/printer"
+  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
   "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal"
 )
 

@@ -16,9 +16,12 @@
 #include "log/log_reader.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/file_status.h"
 
 namespace qx {
 namespace {
+
+using testing::IsOk;
 
 using testing::Entries;
 using testing::NamesIn;
@@ -38,7 +41,7 @@ TEST(LogFile, AppendedAndRewrittenLinesComeBackWhole) {
     TempDir dir;
     {
         LogFile log(dir.path());
-        for (const std::string& line : kLines) ASSERT_EQ(log.Append(line), std::nullopt);
+        for (const std::string& line : kLines) ASSERT_TRUE(IsOk(log.Append(line)));
     }
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries(kLines));
 
@@ -48,8 +51,8 @@ TEST(LogFile, AppendedAndRewrittenLinesComeBackWhole) {
     EXPECT_EQ(loaded.value(), kLines);
 
     const Lines fewer = {kLines[3], kLines[0], kLines[2]};
-    ASSERT_EQ(log.Rewrite(fewer), std::nullopt);
-    ASSERT_EQ(log.Append(kLines[1]), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(fewer)));
+    ASSERT_TRUE(IsOk(log.Append(kLines[1])));
     LogFile again(dir.path());
     EXPECT_EQ(again.Load().value(), (Lines{kLines[3], kLines[0], kLines[2], kLines[1]}));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"quorvex.log"}));
@@ -59,10 +62,10 @@ TEST(LogFile, RewriteOfNoLinesLeavesAnEmptyFile) {
     TempDir dir;
     WriteFile(dir.File("quorvex.log"), Entries(kLines));
     LogFile log(dir.path());
-    ASSERT_EQ(log.Rewrite(Lines{}), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(Lines{})));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "");
     EXPECT_TRUE(log.Load().value().empty());
-    ASSERT_EQ(log.Append("A"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("A")));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n");
 }
 
@@ -71,7 +74,7 @@ TEST(LogFile, RewriteKeepsThePermissions) {
     WriteFile(dir.File("quorvex.log"), Entries(kLines));
     ASSERT_EQ(::chmod(dir.File("quorvex.log").c_str(), 0604), 0);
     LogFile log(dir.path());
-    ASSERT_EQ(log.Rewrite(Lines{"A"}), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(Lines{"A"})));
     struct stat info {};
     ASSERT_EQ(::stat(dir.File("quorvex.log").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
@@ -107,8 +110,8 @@ TEST(LogFile, UpperCaseLogIsReadAndWritten) {
     WriteFile(dir.File("QUORVEX.LOG"), "\"A\"\r\n");
     LogFile log(dir.path());
     EXPECT_EQ(log.Load().value(), Lines{"A"});
-    ASSERT_EQ(log.Append("B"), std::nullopt);
-    ASSERT_EQ(log.Rewrite(Lines{"C", "B"}), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("B")));
+    ASSERT_TRUE(IsOk(log.Rewrite(Lines{"C", "B"})));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"QUORVEX.LOG"}));
     EXPECT_EQ(ReadFile(dir.File("QUORVEX.LOG")), "\"C\"\r\n\"B\"\r\n");
 }
@@ -145,7 +148,7 @@ TEST(LogFile, AppendCompletesAnUnfinishedLastEntryFirst) {
         LogFile log(dir.path());
         Lines expected = log.Load().value();
         expected.push_back("C");
-        ASSERT_EQ(log.Append("C"), std::nullopt) << c.name;
+        ASSERT_TRUE(IsOk(log.Append("C"))) << c.name;
         EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.old + c.written + "\"C\"\r\n") << c.name;
         EXPECT_EQ(LogFile(dir.path()).Load().value(), expected) << c.name;
     }
@@ -154,8 +157,8 @@ TEST(LogFile, AppendCompletesAnUnfinishedLastEntryFirst) {
 TEST(LogFile, LineWithQuotesDoesNotSpoilTheNextEntry) {
     TempDir dir;
     LogFile log(dir.path());
-    ASSERT_EQ(log.Append("\""), std::nullopt);
-    ASSERT_EQ(log.Append("K9Z"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("\"")));
+    ASSERT_TRUE(IsOk(log.Append("K9Z")));
     EXPECT_EQ(LogFile(dir.path()).Load().value().back(), "K9Z");
 }
 
@@ -171,8 +174,8 @@ TEST(LogFile, AppendTakesThePlaceOfTheFirstCtrlZ) {
         WriteFile(dir.File("quorvex.log"), old);
         LogFile log(dir.path());
         EXPECT_EQ(log.Load().value(), Lines{"A"}) << name;
-        ASSERT_EQ(log.Append("C"), std::nullopt) << name;
-        ASSERT_EQ(log.Append("D"), std::nullopt) << name;
+        ASSERT_TRUE(IsOk(log.Append("C"))) << name;
+        ASSERT_TRUE(IsOk(log.Append("D"))) << name;
         EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n\"D\"\r\n") << name;
         EXPECT_EQ(LogFile(dir.path()).Load().value(), (Lines{"A", "C", "D"})) << name;
     }
@@ -182,29 +185,29 @@ TEST(LogFile, CtrlZAfterATornEntryGetsItCompleted) {
     TempDir dir;
     WriteFile(dir.File("quorvex.log"), "\"A\"\r\n\"B\x1Arest");
     LogFile log(dir.path());
-    ASSERT_EQ(log.Append("C"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("C")));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, AppendSeesAChangeMadeBehindItsBack) {
     TempDir dir;
     LogFile log(dir.path());
-    ASSERT_EQ(log.Append("A"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("A")));
     WriteFile(dir.File("quorvex.log"),
               "\"A\"\r\n\x1A"
               "after a hand edit");
-    ASSERT_EQ(log.Append("B"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("B")));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n");
 }
 
 TEST(LogFile, LineHoldingACtrlZIsNotTakenForCleanData) {
     TempDir dir;
     LogFile log(dir.path());
-    ASSERT_EQ(log.Append("A\x1A"
-                         "B"),
-              std::nullopt);
-    ASSERT_EQ(log.Append("C"), std::nullopt);
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n");
+    ASSERT_TRUE(
+        IsOk(log.Append("A\x1A"
+                        "B")));
+    ASSERT_TRUE(IsOk(log.Append("C")));
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"AB\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
@@ -218,9 +221,10 @@ TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
     auto loaded = log.Load();
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().error, EISDIR);
-    EXPECT_EQ(loaded.error().Describe(), "read " + dir.File("quorvex.log") + ": Is a directory");
-    EXPECT_EQ(log.Append("A").value_or(FileError{}).error, EISDIR);
-    EXPECT_EQ(log.Rewrite(Lines{"A"}).value_or(FileError{}).error, EISDIR);
+    EXPECT_EQ(loaded.error().Describe(),
+              "read " + dir.File("quorvex.log") + ": it is a directory, not a regular file");
+    EXPECT_EQ(log.Append("A").error().error, EISDIR);
+    EXPECT_EQ(log.Rewrite(Lines{"A"}).error().error, EISDIR);
 }
 
 TEST(LogFile, StaleTemporariesAreRemovedAndNeverLoaded) {
@@ -230,7 +234,7 @@ TEST(LogFile, StaleTemporariesAreRemovedAndNeverLoaded) {
     WriteFile(dir.File("other.txt"), "keep");
     LogFile log(dir.path());
     EXPECT_EQ(log.Name(), "quorvex.log");
-    ASSERT_EQ(log.RemoveStaleTemporaries(), std::nullopt);
+    ASSERT_TRUE(IsOk(log.RemoveStaleTemporaries()));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"other.txt", "quorvex.log"}));
     EXPECT_EQ(log.Load().value(), Lines{"A"});
 }
@@ -381,6 +385,7 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
 
     TempDir dir;
     const std::string path = dir.File("quorvex.log");
+    const std::string sideFile = dir.File(AfterEndOfDataName());
     FaultyFileOps faulty;
     int failures = 0;
     for (const Scenario& scenario : kScenarios) {
@@ -395,6 +400,7 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                             ", " + OpName(op) + " #" + std::to_string(nth) + ", " +
                             (error == kShortWrite ? "short write" : std::strerror(error));
                         std::filesystem::remove(path);
+                        std::filesystem::remove(sideFile);
                         if (scenario.old) WriteFile(path, *scenario.old);
                         faulty.Disarm();
                         LogFile log(dir.path(), faulty);
@@ -408,16 +414,21 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                         faulty.Disarm();
 
                         const std::optional<std::string> now = Contents(path);
-                        EXPECT_EQ(NamesIn(dir.path()).size(), now ? 1u : 0u)
+                        const std::optional<std::string> saved = Contents(sideFile);
+                        EXPECT_EQ(NamesIn(dir.path()).size(), (now ? 1u : 0u) + (saved ? 1u : 0u))
                             << what << ": a temporary file was left";
-                        if (!result) {
+                        // Whatever failed, the bytes after the Ctrl-Z are still on disk.
+                        if (scenario.appendIsReplace && now != scenario.old) {
+                            EXPECT_EQ(saved, "rest") << what;
+                        }
+                        if (result.ok()) {
                             EXPECT_EQ(now, expected) << what;
                             continue;
                         }
                         ++failures;
                         EXPECT_TRUE(faulty.hit()) << what;
-                        EXPECT_NE(error, kShortWrite) << what << ": " << result->Describe();
-                        EXPECT_EQ(result->error, error) << what;
+                        EXPECT_NE(error, kShortWrite) << what << ": " << result.error().Describe();
+                        EXPECT_EQ(result.error().error, error) << what;
                         // A replace leaves the new content only when the directory
                         // flush after its rename failed.
                         const bool replace = !append || scenario.appendIsReplace;
@@ -430,7 +441,7 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
 
                         // The object stays usable: the next append lands whole.
                         const std::string current = now.value_or("");
-                        ASSERT_EQ(log.Append("AFTER"), std::nullopt) << what;
+                        ASSERT_TRUE(IsOk(log.Append("AFTER"))) << what;
                         EXPECT_EQ(ReadFile(path), Before(current) + LogEntry("AFTER")) << what;
                     }
                 }

@@ -178,5 +178,33 @@ TEST_F(DevicePrinterTest, FullDeviceIsOutOfPaper) {
     }
 }
 
+volatile std::sig_atomic_t gTerminated = 0;
+void OnTerminate(int) { gTerminated = 1; }
+
+// A printer held open and never read, then SIGTERM: the wait gives up on the
+// signal instead of waiting out its time-out.
+TEST_F(DevicePrinterTest, StalledPrinterGivesUpOnATerminatingSignal) {
+    const std::string path = MakeFifo();
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    struct sigaction handler {
+    }, old{};
+    handler.sa_handler = OnTerminate;
+    ::sigaction(SIGTERM, &handler, &old);
+    gTerminated = 0;
+
+    DevicePrinter printer(path, DevicePrinter::kDefaultTimeout);
+    printer.SetGiveUpCheck([] { return gTerminated != 0; });
+    printer.Open();
+    std::thread terminator([] {
+        std::this_thread::sleep_for(50ms);
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_THROW(printer.Write(std::string(1 << 20, 'X')), PrinterWaitAbandoned);
+    terminator.join();
+    ::sigaction(SIGTERM, &old, nullptr);
+    ::close(reader);
+}
+
 }  // namespace
 }  // namespace qx

@@ -258,6 +258,14 @@ TEST_F(PrinterRecoveryTest, YesRepeatsTheUnitWhateverFailed) {
     EXPECT_EQ(recovery.Message(), "");
 }
 
+TEST_F(PrinterRecoveryTest, AnAbandonedPrinterWaitEndsTheProgramWithoutAnAlert) {
+    const PrinterRecovery::Scope on(recovery);
+    answers = "y";
+    EXPECT_THROW(recovery.Step([] { throw PrinterWaitAbandoned(); }), ReportAbandoned);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(kit.Ended());
+}
+
 TEST_F(PrinterRecoveryTest, NoAbandonsAndProgrammingErrorsAreNotTrapped) {
     const PrinterRecovery::Scope on(recovery);
     answers = "n";
