@@ -14,6 +14,7 @@
 
 #include "log/contact_line.h"
 #include "log/log_reader.h"
+#include "platform/testing/faulty_file_ops.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/file_status.h"
@@ -256,93 +257,6 @@ TEST(LogFile, LockKeepsASecondCopyOut) {
 // ---------------------------------------------------------------------------
 // Faults injected at the file-operation seam.
 
-enum class Op {
-    kOpen,
-    kRead,
-    kWrite,
-    kFsync,
-    kClose,
-    kRename,
-    kFtruncate,
-    kUnlink,
-    kFstat,
-    kStat,
-    kFchmod
-};
-
-const char* OpName(Op op) {
-    static const char* const kNames[] = {"open",      "read",   "write", "fsync", "close", "rename",
-                                         "ftruncate", "unlink", "fstat", "stat",  "fchmod"};
-    return kNames[static_cast<int>(op)];
-}
-
-constexpr int kShortWrite = 0;
-
-// The real file system, except that the nth call of one operation fails with
-// the chosen errno, or, for kShortWrite, writes only half of what it was given.
-class FaultyFileOps : public PosixFileOps {
-public:
-    void Arm(Op op, int nth, int error) {
-        op_ = op;
-        nth_ = nth;
-        error_ = error;
-        calls_ = 0;
-        hit_ = false;
-    }
-    void Disarm() { nth_ = 0; }
-    bool hit() const { return hit_; }
-
-    int Open(const char* path, int flags, mode_t mode) override {
-        return Fails(Op::kOpen) ? -1 : PosixFileOps::Open(path, flags, mode);
-    }
-    ssize_t Read(int fd, void* buffer, std::size_t count) override {
-        return Fails(Op::kRead) ? -1 : PosixFileOps::Read(fd, buffer, count);
-    }
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override {
-        if (!Fails(Op::kWrite)) return PosixFileOps::Write(fd, buffer, count);
-        if (error_ != kShortWrite) return -1;
-        return PosixFileOps::Write(fd, buffer, (count + 1) / 2);
-    }
-    int Fsync(int fd) override { return Fails(Op::kFsync) ? -1 : PosixFileOps::Fsync(fd); }
-    int Close(int fd) override {
-        // Like the kernel, a failing close() still releases the descriptor.
-        int rc = PosixFileOps::Close(fd);
-        return Fails(Op::kClose) ? -1 : rc;
-    }
-    int Rename(const char* from, const char* to) override {
-        return Fails(Op::kRename) ? -1 : PosixFileOps::Rename(from, to);
-    }
-    int Ftruncate(int fd, off_t length) override {
-        return Fails(Op::kFtruncate) ? -1 : PosixFileOps::Ftruncate(fd, length);
-    }
-    int Unlink(const char* path) override {
-        return Fails(Op::kUnlink) ? -1 : PosixFileOps::Unlink(path);
-    }
-    int Fstat(int fd, struct stat* info) override {
-        return Fails(Op::kFstat) ? -1 : PosixFileOps::Fstat(fd, info);
-    }
-    int Stat(const char* path, struct stat* info) override {
-        return Fails(Op::kStat) ? -1 : PosixFileOps::Stat(path, info);
-    }
-    int Fchmod(int fd, mode_t mode) override {
-        return Fails(Op::kFchmod) ? -1 : PosixFileOps::Fchmod(fd, mode);
-    }
-
-private:
-    bool Fails(Op op) {
-        if (nth_ == 0 || op != op_ || ++calls_ != nth_) return false;
-        hit_ = true;
-        if (error_ != kShortWrite) errno = error_;
-        return true;
-    }
-
-    Op op_ = Op::kOpen;
-    int nth_ = 0;
-    int error_ = 0;
-    int calls_ = 0;
-    bool hit_ = false;
-};
-
 // Where the log stands before the faulty call.
 struct Scenario {
     const char* name;
@@ -376,8 +290,9 @@ std::string Before(const std::optional<std::string>& old) {
 }
 
 TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
-    const Op ops[] = {Op::kOpen,      Op::kRead,   Op::kWrite, Op::kFsync, Op::kClose, Op::kRename,
-                      Op::kFtruncate, Op::kUnlink, Op::kFstat, Op::kStat,  Op::kFchmod};
+    const FileOp ops[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,     FileOp::Fsync,
+                          FileOp::Close, FileOp::Rename, FileOp::Ftruncate, FileOp::Unlink,
+                          FileOp::Fstat, FileOp::Stat,   FileOp::Fchmod};
     const int errors[] = {ENOSPC, EIO, EACCES, EROFS, kShortWrite};
     const Lines rewritten = {kLines[2], kLines[0]};
     const std::string entry = LogEntry("NEW");
@@ -391,13 +306,13 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
     for (const Scenario& scenario : kScenarios) {
         for (bool append : {kAppend, !kAppend}) {
             const std::string expected = append ? Before(scenario.old) + entry : Entries(rewritten);
-            for (Op op : ops) {
+            for (FileOp op : ops) {
                 for (int nth = 1; nth <= 3; ++nth) {
                     for (int error : errors) {
-                        if (error == kShortWrite && op != Op::kWrite) continue;
+                        if (error == kShortWrite && op != FileOp::Write) continue;
                         const std::string what =
                             std::string(scenario.name) + ", " + (append ? "Append" : "Rewrite") +
-                            ", " + OpName(op) + " #" + std::to_string(nth) + ", " +
+                            ", " + FileOpName(op) + " #" + std::to_string(nth) + ", " +
                             (error == kShortWrite ? "short write" : std::strerror(error));
                         std::filesystem::remove(path);
                         std::filesystem::remove(sideFile);
@@ -433,7 +348,8 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                         // flush after its rename failed.
                         const bool replace = !append || scenario.appendIsReplace;
                         if (replace && now == expected) {
-                            EXPECT_TRUE(op == Op::kOpen || op == Op::kFsync || op == Op::kClose)
+                            EXPECT_TRUE(op == FileOp::Open || op == FileOp::Fsync ||
+                                        op == FileOp::Close)
                                 << what;
                         } else {
                             EXPECT_EQ(now, scenario.old) << what;
