@@ -127,67 +127,52 @@ TEST(LogFile, ListsRegularFilesOfAnySpelling) {
     EXPECT_TRUE(ListLogFiles(dir.File("none")).empty());
 }
 
-// The old entries read as before and the new one reads whole.
-TEST(LogFile, AppendCompletesAnUnfinishedLastEntryFirst) {
-    struct TailCase {
-        const char* name;
-        std::string old;
-        std::string written;  // what comes before the new entry
-    };
-    const TailCase cases[] = {
-        {"torn quoted entry", "\"A\"\r\n\"B", "\"\r\n"},
-        {"hand edit without line end", "\"A\"\r\nB", "\r\n"},
-        {"closing quote without line end", "\"A\"  ", "\r\n"},
-        {"CR alone", "\"A\"\r", "\n"},
-        {"LF alone", "\"A\"\nB\n", ","},
-        {"trailing spaces after a whole entry", "\"A\"\r\n   ", ""},
-        {"trailing comma", "\"A\",", ""},
-    };
-    for (const TailCase& c : cases) {
-        TempDir dir;
-        WriteFile(dir.File("quorvex.log"), c.old);
-        LogFile log(dir.path());
-        Lines expected = log.Load().value();
-        expected.push_back("C");
-        ASSERT_TRUE(IsOk(log.Append("C"))) << c.name;
-        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.old + c.written + "\"C\"\r\n") << c.name;
-        EXPECT_EQ(LogFile(dir.path()).Load().value(), expected) << c.name;
-    }
-}
-
-TEST(LogFile, LineWithQuotesDoesNotSpoilTheNextEntry) {
-    TempDir dir;
-    LogFile log(dir.path());
-    ASSERT_TRUE(IsOk(log.Append("\"")));
-    ASSERT_TRUE(IsOk(log.Append("K9Z")));
-    EXPECT_EQ(LogFile(dir.path()).Load().value().back(), "K9Z");
-}
-
-TEST(LogFile, AppendTakesThePlaceOfTheFirstCtrlZ) {
+// The file's bytes, then appends: the bytes after them and the entries they
+// read back as. The old entries always read as before.
+TEST(LogFile, AppendsAfterTheOldBytes) {
     const std::string far(4000, 'x');
-    const std::pair<const char*, std::string> cases[] = {
-        {"at the end", "\"A\"\r\n\x1A"},
-        {"near the end", "\"A\"\r\n\x1A\"B\"\r\n"},
-        {"far from the end", "\"A\"\r\n\x1A\"" + far + "\"\r\n\x1A"},
+    struct Case {
+        const char* name;
+        std::optional<std::string> old;  // the file's bytes, or no file
+        Lines appended;
+        std::string bytes;  // the file afterwards
+        Lines entries;      // the file read back
     };
-    for (const auto& [name, old] : cases) {
+    // clang-format off
+    const Case cases[] = {
+        // An unfinished last entry is completed before the new one.
+        {"torn quoted entry",                   "\"A\"\r\n\"B",  {"C"}, "\"A\"\r\n\"B\"\r\n\"C\"\r\n", {"A", "B", "C"}},
+        {"hand edit without line end",          "\"A\"\r\nB",    {"C"}, "\"A\"\r\nB\r\n\"C\"\r\n",     {"A", "B", "C"}},
+        {"closing quote without line end",      "\"A\"  ",       {"C"}, "\"A\"  \r\n\"C\"\r\n",        {"A", "C"}},
+        {"CR alone",                            "\"A\"\r",       {"C"}, "\"A\"\r\n\"C\"\r\n",          {"A", "C"}},
+        {"LF alone",                            "\"A\"\nB\n",    {"C"}, "\"A\"\nB\n,\"C\"\r\n",        {"A", "B", "C"}},
+        {"trailing spaces after a whole entry", "\"A\"\r\n   ",  {"C"}, "\"A\"\r\n   \"C\"\r\n",       {"A", "C"}},
+        {"trailing comma",                      "\"A\",",        {"C"}, "\"A\",\"C\"\r\n",             {"A", "C"}},
+        // The new entries take the place of the first Ctrl-Z and what follows it.
+        {"Ctrl-Z at the end",         "\"A\"\r\n\x1A",                           {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z near the end",       "\"A\"\r\n\x1A\"B\"\r\n",                  {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z far from the end",   "\"A\"\r\n\x1A\"" + far + "\"\r\n\x1A",    {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z after a torn entry", "\"A\"\r\n\"B\x1Arest",                    {"C"},      "\"A\"\r\n\"B\"\r\n\"C\"\r\n", {"A", "B", "C"}},
+        // What a line holds never spoils the next entry.
+        {"line with a quote",     std::nullopt, {"\"", "K9Z"},         "\t\"\r\n\"K9Z\"\r\n",  {"\"", "K9Z"}},
+        {"line holding a Ctrl-Z", std::nullopt, {"A\x1A" "B", "C"},    "\"AB\"\r\n\"C\"\r\n",  {"AB", "C"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
         TempDir dir;
-        WriteFile(dir.File("quorvex.log"), old);
         LogFile log(dir.path());
-        EXPECT_EQ(log.Load().value(), Lines{"A"}) << name;
-        ASSERT_TRUE(IsOk(log.Append("C"))) << name;
-        ASSERT_TRUE(IsOk(log.Append("D"))) << name;
-        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n\"D\"\r\n") << name;
-        EXPECT_EQ(LogFile(dir.path()).Load().value(), (Lines{"A", "C", "D"})) << name;
+        Lines before;
+        if (c.old) {
+            WriteFile(dir.File("quorvex.log"), *c.old);
+            before = log.Load().value();
+        }
+        for (const std::string& line : c.appended) ASSERT_TRUE(IsOk(log.Append(line))) << c.name;
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.bytes) << c.name;
+        const Lines entries = LogFile(dir.path()).Load().value();
+        EXPECT_EQ(entries, c.entries) << c.name;
+        ASSERT_GE(entries.size(), before.size()) << c.name;
+        EXPECT_EQ(Lines(entries.begin(), entries.begin() + before.size()), before) << c.name;
     }
-}
-
-TEST(LogFile, CtrlZAfterATornEntryGetsItCompleted) {
-    TempDir dir;
-    WriteFile(dir.File("quorvex.log"), "\"A\"\r\n\"B\x1Arest");
-    LogFile log(dir.path());
-    ASSERT_TRUE(IsOk(log.Append("C")));
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, AppendSeesAChangeMadeBehindItsBack) {
@@ -199,16 +184,6 @@ TEST(LogFile, AppendSeesAChangeMadeBehindItsBack) {
               "after a hand edit");
     ASSERT_TRUE(IsOk(log.Append("B")));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n");
-}
-
-TEST(LogFile, LineHoldingACtrlZIsNotTakenForCleanData) {
-    TempDir dir;
-    LogFile log(dir.path());
-    ASSERT_TRUE(
-        IsOk(log.Append("A\x1A"
-                        "B")));
-    ASSERT_TRUE(IsOk(log.Append("C")));
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"AB\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
