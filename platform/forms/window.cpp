@@ -51,6 +51,8 @@ void Window::Hide() { kit_.Hide(*this); }
 void Window::Activate() { kit_.Activate(*this); }
 void Window::Beep() const { kit_.Beep(); }
 bool Window::InsertMode() const { return kit_.InsertMode(); }
+FileOps& Window::Files() const { return kit_.Files(); }
+const std::string& Window::Directory() const { return kit_.Directory(); }
 
 std::vector<Control*> Window::TabOrder() const {
     std::vector<Control*> order;

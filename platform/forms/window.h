@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_io.h"
 #include "platform/forms/control.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/window_def.h"
@@ -52,9 +53,12 @@ public:
     void Hide();
     // Makes this the active window.
     void Activate();
-    // The toolkit's beep and insert/overtype mode, for the controls.
+    // The toolkit's beep, insert/overtype mode and file system, for the
+    // controls.
     void Beep() const;
     bool InsertMode() const;
+    FileOps& Files() const;
+    const std::string& Directory() const;
 
     int Top() const { return def_.top; }
     int Left() const { return def_.left; }
