@@ -111,8 +111,12 @@ contacts; the Field Day report prints with per-band/mode counts and totals.\n\
 quorvex-fd turns one or more logs into the Field Day entry: check, score,\n\
 Cabrillo, ADIF and the dupe sheet.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The folders made by the install, 0755 whatever the umask of the build.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging-permissions.cmake)
+# The folders made by the install, 0755 whatever the umask of the build; the
+# programs without the sections a stripped Debian binary leaves out.
+set(CPACK_QUORVEX_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PRE_BUILD_SCRIPTS
+  ${PROJECT_SOURCE_DIR}/cmake/debian/staging-permissions.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/debian/staging-sections.cmake)
 
 # dpkg-shlibdeps (package dpkg-dev, with file to find the binaries) reads the
 # libraries that every installed program and library really needs; without
