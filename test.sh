@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, screen and end-to-end tests,
-# then the unit tests again under AddressSanitizer and UBSan, then short
-# fuzzing runs.
+# then the unit tests again under AddressSanitizer and UBSan, then the
+# fuzz corpus replayed (scripts/fuzz-for.sh SECONDS fuzzes for a time).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/deps.sh" test

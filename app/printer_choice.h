@@ -5,15 +5,12 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/printer/cups_printer.h"
 #include "platform/printer/printer.h"
 
 namespace qx {
 
 inline constexpr std::string_view kCupsPrefix = "cups:";
 
-// `giveUp` ends the CUPS printer's waits (a terminating signal).
-std::unique_ptr<PrinterDevice> MakePrinterDevice(std::string_view setting,
-                                                 CupsPrinter::GiveUp giveUp);
+std::unique_ptr<PrinterDevice> MakePrinterDevice(std::string_view setting);
 
 }  // namespace qx

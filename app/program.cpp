@@ -4,13 +4,14 @@
 #include "log/band_modes.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
-#include "platform/forms/file_list_box.h"
 #include "platform/forms/label.h"
 
 namespace qx {
 
 Program::Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log)
-    : kit_(backend), clock_(clock), printer_(printer), log_(log) {}
+    : kit_(backend, kProgramName), clock_(clock), printer_(printer), log_(log) {
+    kit_.SetFileSystem(log.Ops(), log.Directory());
+}
 
 void Program::Start() {
     main_ = &kit_.Create(QuorvexWindow());
@@ -50,7 +51,7 @@ void Program::Quorvex_Load() {
     Get<Label>("Label1").SetCaption(Get<Label>("Label2").Caption());
     ListBox& List2 = Get<ListBox>("List2");
     for (const auto& name : BandModeTable()) List2.AddItem(name);
-    LoadLog(Get<FileListBox>("File1"), Get<ListBox>("List1"), log_);
+    LoadLog(Get<ListBox>("List1"), log_);
 }
 
 void Program::ctlsearch_Click() {

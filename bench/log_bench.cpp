@@ -64,7 +64,7 @@ void BM_AppendToLargeLog(benchmark::State& state) {
     if (!log.Load().ok()) state.SkipWithError("cannot load the log");
     const std::string line = ContactLine("W1AW", "2A", "14:05:09 06-24-2023", "20m CW", "Y");
     for (auto _ : state) {
-        if (log.Append(line)) state.SkipWithError("append failed");
+        if (!log.Append(line).ok()) state.SkipWithError("append failed");
     }
     std::filesystem::remove_all(dir);
 }

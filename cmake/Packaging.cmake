@@ -113,10 +113,16 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 call sign and exchange; the time and date are stamped automatically and the\n\
 band/mode is kept or picked from a list of 44. Every contact is appended at\n\
 once to quorvex.log in the current directory. Search mode finds and deletes\n\
-contacts; the Field Day report prints with per-band/mode counts and totals.")
+contacts; the Field Day report prints with per-band/mode counts and totals.\n\
+quorvex-fd turns one or more logs into the Field Day entry: check, score,\n\
+Cabrillo, ADIF and the dupe sheet.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The folders made by the install, 0755 whatever the umask of the build.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging-permissions.cmake)
+# The folders made by the install, 0755 whatever the umask of the build; the
+# programs without the sections a stripped Debian binary leaves out.
+set(CPACK_QUORVEX_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PRE_BUILD_SCRIPTS
+  ${PROJECT_SOURCE_DIR}/cmake/debian/staging-permissions.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/debian/staging-sections.cmake)
 
 # dpkg-shlibdeps (package dpkg-dev, with file to find the binaries) reads the
 # libraries that every installed program and library really needs; without
@@ -125,9 +131,11 @@ find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 find_program(FILE_PROGRAM file)
 if(DPKG_SHLIBDEPS_PROGRAM AND FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # quorvex-fd reads the time-zone database, which no library of it names.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libcups2 (>= 1.7.0), libgcc-s1 (>= 3.0), libncursesw6 (>= 6), libstdc++6 (>= 12), libtinfo6 (>= 6)")
+    "libc6 (>= 2.34), libcups2 (>= 1.7.0), libdate-tz3 (>= 3.0), libgcc-s1 (>= 3.0), libncursesw6 (>= 6), libstdc++6 (>= 12), libtinfo6 (>= 6), libtomlplusplus3 (>= 3.3), tzdata")
 endif()
 
 include(CPack)

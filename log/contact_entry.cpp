@@ -81,8 +81,8 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 
 void ContactEntry::Cmdrec_Click() {
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
-    if (auto error = log_.Append(line)) {
-        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), *error), Buttons::OK,
+    if (FileStatus status = log_.Append(line); !status.ok()) {
+        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), status.error()), Buttons::OK,
                                kLogErrorTitle);
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;

@@ -1,7 +1,39 @@
 #include "log/contact_line.h"
 
+#include "platform/text/text.h"
+
 namespace qx {
 namespace {
+
+constexpr char kEndOfDataByte = '\x1A';
+
+bool QuotesAsIs(std::string_view line) {
+    return line.find_first_of(std::string_view("\"\0\x1A", 3)) == std::string_view::npos;
+}
+
+bool GoesUnquoted(std::string_view line) {
+    return line.find_first_of(std::string_view(",\n\x1A", 3)) == std::string_view::npos &&
+           !line.starts_with('\t') && !line.ends_with(' ');
+}
+
+void AppendUnquoted(std::string& entry, std::string_view line) {
+    if (line.starts_with(' ') || line.starts_with('"')) entry += '\t';
+    for (char c : line) {
+        if (c == '\r') entry += '\n';
+        entry += c;
+    }
+}
+
+void AppendQuotedStripped(std::string& entry, std::string_view line) {
+    entry += '"';
+    for (char c : line) {
+        if (c == '"')
+            entry += '\'';
+        else if (c != '\0' && c != kEndOfDataByte)
+            entry += c;
+    }
+    entry += '"';
+}
 
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
     out += text;
@@ -26,16 +58,29 @@ std::string ContactLine(std::string_view callSign, std::string_view exchange,
     AppendPadded(line, CutBandMode(bandMode), kBandModeWidth);
     line += "    ";
     line += qsl;
+    if (line.size() > kMaxTextLength) line.resize(kMaxTextLength);
     return line;
 }
 
 std::string LogEntry(std::string_view line) {
     std::string entry;
-    entry.reserve(line.size() + 4);
-    entry += '"';
-    entry += line;
-    entry += "\"\r\n";
+    AppendLogEntry(entry, line);
     return entry;
+}
+
+void AppendLogEntry(std::string& entry, std::string_view line) {
+    line = line.substr(0, kMaxTextLength);
+    entry.reserve(entry.size() + line.size() + 4);
+    if (QuotesAsIs(line)) {
+        entry += '"';
+        entry += line;
+        entry += '"';
+    } else if (GoesUnquoted(line)) {
+        AppendUnquoted(entry, line);
+    } else {
+        AppendQuotedStripped(entry, line);
+    }
+    entry += "\r\n";
 }
 
 }  // namespace qx

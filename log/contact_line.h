@@ -26,11 +26,23 @@ std::string_view CutBandMode(std::string_view bandMode);
 
 // Call sign cut to 9 and padded to 11, exchange cut to 9 and padded to 10, the
 // stamp as it is, "  ", band/mode cut to 18 and padded to 18, "    ", the QSL
-// answer as it is.
+// answer as it is; the whole cut to 32767 characters, the most an entry holds.
 std::string ContactLine(std::string_view callSign, std::string_view exchange,
                         std::string_view stamp, std::string_view bandMode, std::string_view qsl);
 
-// The bytes of one log-file entry: '"', the line, '"', CR, LF.
+// The bytes of one log-file entry, CR LF at its end, in a form the log reader
+// reads back as exactly `line` (cut to 32767 bytes):
+// - quoted, '"' line '"', when the line holds no double quote and no NUL;
+// - otherwise unquoted when it holds no comma and no LF, neither begins with a
+//   tab nor ends with a space: a tab goes first when it begins with a space or
+//   a quote, and an LF before each CR keeps the CR in the entry;
+// - otherwise, a line no log reading gives (a quote and a comma, say, from a
+//   program that wrote quotes inside quotes), quoted with each double quote
+//   made a single one and each NUL dropped: this changes the line once and
+//   reads back the same from then on.
+// Ctrl-Z, which would end the log's data, never goes into an entry.
 std::string LogEntry(std::string_view line);
+// The same bytes added to the end of `out`.
+void AppendLogEntry(std::string& out, std::string_view line);
 
 }  // namespace qx

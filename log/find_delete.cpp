@@ -70,8 +70,8 @@ void FindDelete::cmddelentry_Click() {
         return;
     }
     if (kit.MessageBox(DeleteQuestion(List1.Text()), Buttons::YesNo, kDeleteTitle) == Answer::Yes) {
-        if (auto error = RewriteLogWithout(List1, selected, log_))
-            kit.MessageBox(ContactNotDeletedMessage(log_.Name(), *error), Buttons::OK,
+        if (FileStatus status = RewriteLogWithout(List1, selected, log_); !status.ok())
+            kit.MessageBox(ContactNotDeletedMessage(log_.Name(), status.error()), Buttons::OK,
                            kLogErrorTitle);
     }
     Text1.SetFocus();

@@ -26,13 +26,18 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 
-// A line without a quote or a Ctrl-Z reads back as exactly the one entry
-// written, leaving the reader ready for the next.
-bool PlainLine(std::string_view line) {
-    return line.find_first_of(std::string_view("\"\x1A", 2)) == std::string_view::npos;
+// The bytes after the first Ctrl-Z that a write dropping them would lose: none
+// when only further Ctrl-Z and white space follow it, the usual end-of-file mark.
+std::string_view BytesAfterEndOfData(std::string_view data) {
+    const std::size_t end = LogDataEnd(data);
+    if (end == data.size()) return {};
+    const std::string_view after = data.substr(end + 1);
+    if (after.find_first_not_of(std::string_view("\x1A \t\r\n", 5)) == std::string_view::npos)
+        return {};
+    return after;
 }
 
-// The stamp worth keeping after reading or writing `data`.
+// The stamp worth keeping after reading `data`.
 std::optional<FileStamp> CleanStamp(std::string_view data, std::string_view separator,
                                     const FileStamp& stamp) {
     if (HoldsEndOfData(data) || !separator.empty()) return std::nullopt;
@@ -41,9 +46,9 @@ std::optional<FileStamp> CleanStamp(std::string_view data, std::string_view sepa
 
 }  // namespace
 
-std::vector<std::string> ListLogFiles(const std::string& directory) {
+std::vector<std::string> ListLogFiles(const std::string& directory, FileOps& ops) {
     std::vector<std::string> names;
-    auto entries = ReadDirectory(directory);
+    auto entries = ops.ListDirectory(directory.empty() ? "." : directory);
     if (!entries) return names;
     for (const DirectoryEntry& entry : entries.value()) {
         if (entry.regular && SameLetters(entry.name, kLogFileName)) names.push_back(entry.name);
@@ -52,18 +57,20 @@ std::vector<std::string> ListLogFiles(const std::string& directory) {
     return names;
 }
 
-std::string FindLogName(const std::string& directory) {
+std::string FindLogName(const std::string& directory, FileOps& ops) {
     const std::string exact(kLogFileName);
     struct stat info {};
-    if (::lstat(JoinPath(directory, exact).c_str(), &info) == 0) return exact;
-    std::vector<std::string> others = ListLogFiles(directory);
+    if (ops.Lstat(JoinPath(directory, exact).c_str(), &info) == 0) return exact;
+    std::vector<std::string> others = ListLogFiles(directory, ops);
     return others.empty() ? exact : others.front();
 }
+
+std::string AfterEndOfDataName() { return std::string(kLogFileName) + ".after-eof"; }
 
 LogFile::LogFile(std::string directory, FileOps& ops)
     : ops_(&ops),
       directory_(std::move(directory)),
-      name_(FindLogName(directory_)),
+      name_(FindLogName(directory_, ops)),
       path_(JoinPath(directory_, name_)) {}
 
 std::optional<LockError> LogFile::Lock() {
@@ -75,17 +82,46 @@ std::optional<LockError> LogFile::Lock() {
 }
 
 FileStatus LogFile::RemoveStaleTemporaries() {
-    auto entries = ReadDirectory(directory_);
+    FileStatus failure = RemoveStaleTemporariesIn(directory_);
+    // A rewrite through a symbolic link leaves its temporaries beside the target.
+    auto target = FollowLinks(*ops_, path_);
+    if (target) {
+        const std::string targetDirectory = SplitPath(target.value()).directory;
+        if (targetDirectory != directory_) {
+            FileStatus there = RemoveStaleTemporariesIn(targetDirectory);
+            if (failure.ok()) failure = there;
+        }
+    }
+    return failure;
+}
+
+FileStatus LogFile::RemoveStaleTemporariesIn(const std::string& directory) {
+    auto entries = ops_->ListDirectory(directory.empty() ? "." : directory);
     if (!entries) return entries.error();
     FileStatus failure;
     for (const DirectoryEntry& entry : entries.value()) {
         if (!entry.regular || !entry.name.starts_with(TemporaryPrefix())) continue;
-        const std::string path = JoinPath(directory_, entry.name);
-        if (ops_->Unlink(path.c_str()) != 0 && errno != ENOENT && !failure) {
+        const std::string path = JoinPath(directory, entry.name);
+        if (ops_->Unlink(path.c_str()) != 0 && errno != ENOENT && failure.ok()) {
             failure = LastError("remove", path);
         }
     }
     return failure;
+}
+
+bool LogFile::Exists() const {
+    struct stat info {};
+    return ops_->Stat(path_.c_str(), &info) == 0;
+}
+
+FileStatus LogFile::CheckFileKind() {
+    struct stat info {};
+    if (ops_->Stat(path_.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return LastError("stat", path_);
+    }
+    if (!S_ISREG(info.st_mode)) return NotARegularFile("open", path_, info.st_mode);
+    return {};
 }
 
 Result<std::vector<std::string>> LogFile::Load() {
@@ -102,62 +138,89 @@ Result<std::vector<std::string>> LogFile::Load() {
 
 FileStatus LogFile::Append(std::string_view line) {
     const std::string entry = LogEntry(line);
+    auto target = FollowLinks(*ops_, path_);
+    if (!target) return target.error();
+    const PathParts where = SplitPath(target.value());
     struct stat info {};
-    if (ops_->Stat(path_.c_str(), &info) != 0) {
-        if (errno != ENOENT) return LastError("stat", path_);
+    if (ops_->Stat(target.value().c_str(), &info) != 0) {
+        if (errno != ENOENT) return LastError("stat", target.value());
     } else if (!clean_ || *clean_ != FileStamp::Of(info)) {
-        return AppendAfterScan(entry, PlainLine(line));
+        return AppendAfterScan(where, entry);
     }
-    return Remember(AppendDurably(*ops_, directory_, name_, entry), PlainLine(line));
+    return Remember(AppendDurably(*ops_, where.directory, where.name, entry));
 }
 
 // The file changed since this object last saw it: look for a Ctrl-Z and a torn
 // last entry before writing.
-FileStatus LogFile::AppendAfterScan(const std::string& entry, bool plain) {
-    auto data = ReadAllBytes(*ops_, path_);
+FileStatus LogFile::AppendAfterScan(const PathParts& where, const std::string& entry) {
+    auto data = ReadAllBytes(*ops_, JoinPath(where.directory, where.name));
     if (!data) return data.error();
     const std::string_view log = std::string_view(data.value()).substr(0, LogDataEnd(data.value()));
     const std::string_view separator = SeparatorBeforeAppend(log);
     if (!HoldsEndOfData(data.value())) {
-        return Remember(AppendDurably(*ops_, directory_, name_, std::string(separator) + entry),
-                        plain);
+        return Remember(
+            AppendDurably(*ops_, where.directory, where.name, std::string(separator) + entry));
     }
-    return Remember(ReplaceAtomically(*ops_, directory_, name_, TemporaryPrefix(),
+    if (FileStatus failure = SaveBytesAfterEndOfData(data.value()); !failure.ok()) return failure;
+    return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
                                       [&](ContentWriter& out) {
                                           out.Append(log);
                                           out.Append(separator);
                                           out.Append(entry);
-                                      }),
-                    plain);
+                                      }));
 }
 
 FileStatus LogFile::Rewrite(std::size_t count,
                             const std::function<std::string_view(std::size_t)>& lineAt) {
-    bool plain = true;
-    auto written =
-        ReplaceAtomically(*ops_, directory_, name_, TemporaryPrefix(), [&](ContentWriter& out) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::string_view line = lineAt(i);
-                plain = plain && PlainLine(line);
-                out.Append("\"");
-                out.Append(line);
-                out.Append("\"\r\n");
-            }
-        });
-    return Remember(std::move(written), plain);
+    auto target = FollowLinks(*ops_, path_);
+    if (!target) return target.error();
+    if (FileStatus failure = SaveBeforeRewrite(target.value()); !failure.ok()) return failure;
+    const PathParts where = SplitPath(target.value());
+    return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
+                                      [&](ContentWriter& out) {
+                                          std::string entry;
+                                          for (std::size_t i = 0; i < count; ++i) {
+                                              entry.clear();
+                                              AppendLogEntry(entry, lineAt(i));
+                                              out.Append(entry);
+                                          }
+                                      }));
 }
 
 FileStatus LogFile::Rewrite(const std::vector<std::string>& lines) {
     return Rewrite(lines.size(), [&](std::size_t i) { return std::string_view(lines[i]); });
 }
 
-// After writing only plain lines the file ends at an entry boundary and holds
-// no Ctrl-Z, so the next append can go straight to its end.
-FileStatus LogFile::Remember(Result<FileStamp> written, bool plain) {
+// A rewrite replaces the whole file: when it may hold bytes after a Ctrl-Z
+// (it is not the version last written here), they are saved first.
+FileStatus LogFile::SaveBeforeRewrite(const std::string& target) {
+    struct stat info {};
+    if (ops_->Stat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return LastError("stat", target);
+    }
+    if (clean_ && *clean_ == FileStamp::Of(info)) return {};
+    auto data = ReadAllBytes(*ops_, target);
+    if (!data) return data.error();
+    return SaveBytesAfterEndOfData(data.value());
+}
+
+FileStatus LogFile::SaveBytesAfterEndOfData(std::string_view data) {
+    const std::string_view after = BytesAfterEndOfData(data);
+    if (after.empty()) return {};
+    auto saved = AppendDurably(*ops_, directory_, AfterEndOfDataName(), after);
+    if (!saved) return saved.error();
+    return {};
+}
+
+// Every entry written reads back as the one entry written and leaves the file
+// ending where an entry ends, with no Ctrl-Z in it: the next append can go
+// straight to its end.
+FileStatus LogFile::Remember(Result<FileStamp> written) {
     clean_.reset();
     if (!written) return written.error();
-    if (plain) clean_ = written.value();
-    return std::nullopt;
+    clean_ = written.value();
+    return {};
 }
 
 }  // namespace qx

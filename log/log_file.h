@@ -3,6 +3,14 @@
 // entry, rewriting it whole, and the lock that keeps a second copy of the
 // program off the same log.
 //
+// A symbolic link in the log's place is followed on every write: the file it
+// points to is the log (created when missing), rewritten in its own
+// directory, and the link stays. A hard link does not survive a rewrite.
+// Anything but a regular file is refused, and no open of it ever waits.
+// Bytes after a Ctrl-Z in the middle of the file are never destroyed: before
+// the first write that would drop them, they are added unchanged to
+// `AfterEndOfDataName()` in the log's directory and flushed to disk.
+//
 // Guarantees: an append leaves either the old file or the old file plus the
 // whole new entry; a rewrite leaves either the old file byte for byte or the
 // whole new content; no temporary file stays behind after a failure. Every
@@ -22,15 +30,20 @@ namespace qx {
 
 inline constexpr std::string_view kLogFileName = "quorvex.log";
 
+// "quorvex.log.after-eof": where the bytes after a Ctrl-Z in the middle of the
+// log go, beside the log, before a write would drop them.
+std::string AfterEndOfDataName();
+
 // The regular files of `directory` named "QUORVEX.LOG" in any letter case,
 // sorted. An unreadable directory lists none.
-std::vector<std::string> ListLogFiles(const std::string& directory);
+std::vector<std::string> ListLogFiles(const std::string& directory,
+                                      FileOps& ops = DefaultFileOps());
 
 // The name the log goes by in `directory`: "quorvex.log" when a file of that
 // exact name exists or when no other spelling does; otherwise the regular file
 // spelled differently ("QUORVEX.LOG"), the first of `ListLogFiles` when there
 // are several.
-std::string FindLogName(const std::string& directory);
+std::string FindLogName(const std::string& directory, FileOps& ops = DefaultFileOps());
 
 class LogFile {
 public:
@@ -41,6 +54,13 @@ public:
     const std::string& Path() const { return path_; }
     // The file's name alone, for messages.
     const std::string& Name() const { return name_; }
+    // The directory the log is in, and the file operations it goes through.
+    const std::string& Directory() const { return directory_; }
+    FileOps& Ops() const { return *ops_; }
+
+    // Whether something (a file, a device, ...) has the log's name; a
+    // dangling symbolic link does not count.
+    bool Exists() const;
 
     // Takes the lock for as long as this object lives: an exclusive lock on
     // the directory itself. Fails with `heldByAnotherCopy` when another copy of
@@ -51,6 +71,11 @@ public:
     // Call it with the lock held, before anything else touches the log.
     FileStatus RemoveStaleTemporaries();
 
+    // Fails, saying what it is, when something other than a regular file
+    // (a FIFO, a device, a directory, also behind a symbolic link) has the
+    // log's name. No file at all is fine.
+    FileStatus CheckFileKind();
+
     // The entries of the whole file by the log reading rule.
     Result<std::vector<std::string>> Load();
 
@@ -58,7 +83,8 @@ public:
     // (a torn last entry, a hand edit), what completes it comes first (see
     // `SeparatorBeforeAppend`), so the new entry reads back whole.
     // When the file holds a Ctrl-Z, the entry takes its place and the file ends
-    // right after the entry: the bytes after a Ctrl-Z were never part of the log.
+    // right after the entry: the bytes after a Ctrl-Z were never part of the
+    // log, and they are saved first (see above).
     FileStatus Append(std::string_view line);
 
     // Replaces the file by `count` entries, the i-th being `lineAt(i)`. No
@@ -68,8 +94,11 @@ public:
     FileStatus Rewrite(const std::vector<std::string>& lines);
 
 private:
-    FileStatus Remember(Result<FileStamp> written, bool plain);
-    FileStatus AppendAfterScan(const std::string& entry, bool plain);
+    FileStatus Remember(Result<FileStamp> written);
+    FileStatus AppendAfterScan(const PathParts& where, const std::string& entry);
+    FileStatus SaveBeforeRewrite(const std::string& target);
+    FileStatus SaveBytesAfterEndOfData(std::string_view data);
+    FileStatus RemoveStaleTemporariesIn(const std::string& directory);
 
     FileOps* ops_;
     std::string directory_;
@@ -77,7 +106,7 @@ private:
     std::string path_;
     // The stamp of the file as last read or written when it then held no Ctrl-Z
     // and ended where an entry ends: an append to that same version can go
-    // straight to the end without reading the file again.
+    // straight to the end, and a rewrite of it drop it, without reading it again.
     std::optional<FileStamp> clean_;
     std::optional<DirectoryLock> lock_;
 };

@@ -6,21 +6,25 @@
 #include <string>
 
 #include "log/log_file.h"
-#include "platform/forms/file_list_box.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 
 namespace qx {
 
-// The log could not be read at start-up.
+// The log could not be read at start-up: why, and what the operator can do.
 class LogUnreadable : public std::runtime_error {
 public:
-    explicit LogUnreadable(FileError error)
-        : std::runtime_error(error.Describe()), error_(std::move(error)) {}
+    explicit LogUnreadable(FileError error,
+                           std::string advice = "fix the file's permissions or the disk")
+        : std::runtime_error(error.Describe()),
+          error_(std::move(error)),
+          advice_(std::move(advice)) {}
     const FileError& Error() const { return error_; }
+    const std::string& Advice() const { return advice_; }
 
 private:
     FileError error_;
+    std::string advice_;
 };
 
 struct EntryBoxes {
@@ -35,9 +39,10 @@ struct EntryBoxes {
 // texts back into the boxes, and returns the contact line.
 std::string ComposeContactLine(const EntryBoxes& boxes);
 
-// Fills List1 from the log when File1 saw a log file at start-up; throws
-// LogUnreadable when it cannot be read.
-void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log);
+// Fills List1 from the log when there is one; throws
+// LogUnreadable when it cannot be read, when something other than a regular
+// file has its name, and when it is too large for the memory there is.
+void LoadLog(ListBox& List1, LogFile& log);
 
 // Writes every line of List1 but the one at `without` as the new log. Only
 // when that succeeded is the line removed from the list, which then has its

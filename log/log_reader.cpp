@@ -92,8 +92,8 @@ public:
         // The data ended right after a line feed: a CR there would not end the
         // entry, so an append must begin with a comma.
         if (afterLineFeed) tail_ = kAfterLineFeed;
-        entry.resize(TrimTrailingSpaces(entry).size());
         Limit(entry);
+        entry.resize(TrimTrailingSpaces(entry).size());
         return entry;
     }
 

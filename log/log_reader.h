@@ -13,8 +13,9 @@
 // - Unquoted entry: up to the first comma, the first CR or the end of the data;
 //   the comma, or the CR with an LF directly after it, is consumed. LF bytes are
 //   dropped, and a CR directly after such an LF stays in the entry instead of
-//   ending it. Leading tabs are dropped, trailing spaces removed.
-// - An entry holds at most 32767 bytes; the rest of a longer one is dropped.
+//   ending it. Leading tabs are dropped; the entry is cut to 32767 bytes, then
+//   its trailing spaces are removed.
+// - A quoted entry holds at most 32767 bytes; the rest of a longer one is dropped.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -38,7 +38,7 @@ void FieldDayReport::ctlreports_Click() {
     if (answer != Answer::Yes) return;
     // One document per report, titled with the call sign; an abandoned report
     // ends it with the scope, so that what was sent is printed.
-    const PrinterDocument document(printer_, Text6.Text());
+    const PrinterDocument document(printer_, Cp850ToUtf8(Text6.Text()));
     try {
         PrintReport();
         recovery_.Step([&] { printer_.EndDocument(); });

@@ -4,8 +4,9 @@
 // the step, the "Printer Alert:" box asks Yes or No, Yes runs the whole step
 // again (as often as it takes) and No abandons the report, which Step tells
 // its caller by throwing ReportAbandoned. While recovery is off a step simply
-// runs and its failures go to the caller. A terminating signal abandons the
-// report before the next step and ends the program.
+// runs and its failures go to the caller. A terminating signal or a lost
+// terminal abandons the report before the next step, or while a step waits
+// for the printer (PrinterWaitAbandoned), and ends the program.
 //
 // Trapped: PrinterError and RuntimeError with their codes, std::bad_alloc as
 // code 7 (out of memory), any other std::exception as code 51 (internal
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/forms/toolkit.h"
+#include "platform/printer/printer.h"
 
 namespace qx {
 
@@ -94,6 +96,9 @@ void PrinterRecovery::Step(Unit&& unit) {
         try {
             unit();
             return;
+        } catch (const PrinterWaitAbandoned&) {
+            kit_.EndProgram();
+            throw ReportAbandoned();
         } catch (const std::exception& failure) {
             const std::optional<int> trapped = TrappedCode(failure);
             if (!trapped) throw;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz and gives each a short
-# run over its corpus in fuzz/corpus/<target> (new inputs go to
-# build/fuzz/corpus/<target>, not into the repository). Skips, with exit code
-# 0, where clang or its fuzzer runtime is missing.
+# Builds the libFuzzer targets with clang in build/fuzz and replays each
+# target's corpus in fuzz/corpus/<target> once, input by input: the same
+# inputs every time, so it passes or fails the same way. With
+# QUORVEX_FUZZ_SECONDS set (scripts/fuzz-for.sh sets it) each target fuzzes
+# for that long instead, new inputs going to build/fuzz/corpus/<target>, not
+# into the repository. Skips, with exit code 0, where clang or its fuzzer
+# runtime is missing.
 #   scripts/fuzz.sh [TARGET...]   targets: log_reader key_pipeline (default both)
-#   QUORVEX_FUZZ_SECONDS          length of each run (default 10)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build/fuzz"
-seconds="${QUORVEX_FUZZ_SECONDS:-10}"
+seconds="${QUORVEX_FUZZ_SECONDS:-}"
 
 skip() {
   echo "fuzz: skipped: $*"
@@ -30,17 +32,25 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_log_reader fuzz_key_pipeline
 run() {
   local target="$1"
   shift
-  local work="$build/corpus/$target" out="$build/$target.out"
-  mkdir -p "$work"
-  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/" "$@" \
-    "$work" "$here/fuzz/corpus/$target" >"$out" 2>&1; then
+  local work="$build/corpus/$target" out="$build/$target.out" corpus="$here/fuzz/corpus/$target"
+  local mode=(-runs=0 "$corpus")
+  if [ -n "$seconds" ]; then
+    mkdir -p "$work"
+    mode=(-max_total_time="$seconds" "$work" "$corpus")
+  fi
+  if ! "$build/fuzz/fuzz_$target" -print_final_stats=1 -artifact_prefix="$build/" "$@" \
+    "${mode[@]}" >"$out" 2>&1; then
     tail -n 60 "$out" >&2
     echo "fuzz: $target FAILED; the input that failed is in $build (crash-*), the log is $out" >&2
     exit 1
   fi
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$out")"
-  echo "fuzz: $target: ${runs:-?} runs in ${seconds}s, corpus $(find "$work" "$here/fuzz/corpus/$target" -type f | wc -l) inputs"
+  if [ -n "$seconds" ]; then
+    echo "fuzz: $target: ${runs:-?} runs in ${seconds}s, corpus $(find "$work" "$corpus" -type f | wc -l) inputs"
+  else
+    echo "fuzz: $target: corpus of $(find "$corpus" -type f | wc -l) inputs replayed"
+  fi
 }
 
 targets=("$@")

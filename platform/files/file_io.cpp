@@ -5,12 +5,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 namespace qx {
 
-std::string FileError::Reason() const { return std::system_category().message(error); }
+std::string FileError::Reason() const {
+    return note.empty() ? std::system_category().message(error) : note;
+}
 
 std::string FileError::Describe() const { return operation + " " + path + ": " + Reason(); }
 
@@ -34,7 +37,12 @@ int PosixFileOps::Ftruncate(int fd, off_t length) { return ::ftruncate(fd, lengt
 int PosixFileOps::Unlink(const char* path) { return ::unlink(path); }
 int PosixFileOps::Fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int PosixFileOps::Stat(const char* path, struct stat* info) { return ::stat(path, info); }
+int PosixFileOps::Lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+ssize_t PosixFileOps::Readlink(const char* path, char* buffer, std::size_t size) {
+    return ::readlink(path, buffer, size);
+}
 int PosixFileOps::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int PosixFileOps::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int PosixFileOps::Flock(int fd, int operation) { return ::flock(fd, operation); }
 
 FileOps& DefaultFileOps() {
@@ -85,12 +93,12 @@ FileStatus FileHandle::WriteAll(std::string_view bytes) const {
         if (written == 0) return FileError{ENOSPC, "write", path_};
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return std::nullopt;
+    return {};
 }
 
 FileStatus FileHandle::Sync() const {
     if (ops_->Fsync(fd_) != 0) return LastError("fsync", path_);
-    return std::nullopt;
+    return {};
 }
 
 FileStatus FileHandle::Truncate(off_t length) const {
@@ -99,14 +107,14 @@ FileStatus FileHandle::Truncate(off_t length) const {
         rc = ops_->Ftruncate(fd_, length);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) return LastError("truncate", path_);
-    return std::nullopt;
+    return {};
 }
 
 FileStatus FileHandle::Close() {
     // The descriptor is gone after close() whatever it reports, so it is never retried.
     int fd = std::exchange(fd_, -1);
     if (fd >= 0 && ops_->Close(fd) != 0 && errno != EINTR) return LastError("close", path_);
-    return std::nullopt;
+    return {};
 }
 
 FileStatus SyncDirectory(FileOps& ops, const std::string& directory) {
@@ -126,7 +134,50 @@ std::string JoinPath(const std::string& directory, std::string_view name) {
     return path;
 }
 
-Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& directory) {
+PathParts SplitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return PathParts{"", path};
+    return PathParts{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+Result<std::string> FollowLinks(FileOps& ops, const std::string& path) {
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info {};
+        if (ops.Lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT) return current;
+            return LastError("stat", current);
+        }
+        if (!S_ISLNK(info.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
+        const ssize_t length = ops.Readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) return LastError("read link", current);
+        target.resize(static_cast<std::size_t>(length));
+        if (target.empty()) return FileError{ENOENT, "read link", current};
+        current = target.front() == '/' ? target : JoinPath(SplitPath(current).directory, target);
+    }
+    return FileError{ELOOP, "follow link", path};
+}
+
+std::string_view FileKind(mode_t mode) {
+    if (S_ISREG(mode)) return "a regular file";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "not a file";
+}
+
+FileError NotARegularFile(const std::string& operation, const std::string& path, mode_t mode) {
+    const int error = S_ISDIR(mode) ? EISDIR : EINVAL;
+    return FileError{error, operation, path,
+                     "it is " + std::string(FileKind(mode)) + ", not a regular file"};
+}
+
+Result<std::vector<DirectoryEntry>> PosixFileOps::ListDirectory(const std::string& directory) {
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return LastError("open directory", directory);
     std::vector<DirectoryEntry> entries;

@@ -24,8 +24,11 @@ struct FileError {
     int error = 0;          // errno value
     std::string operation;  // "open", "write", "fsync", "rename", ...
     std::string path;
+    // When set, says what is wrong in place of the operating system's text
+    // ("is a FIFO, not a regular file").
+    std::string note = {};
 
-    // The operating system's text for `error` ("No space left on device").
+    // `note`, or the operating system's text for `error` ("No space left on device").
     std::string Reason() const;
     // "write ./quorvex.log: No space left on device".
     std::string Describe() const;
@@ -34,12 +37,25 @@ struct FileError {
 // The error for the errno value current right now.
 FileError LastError(std::string operation, std::string path);
 
-// Nothing on success, the error otherwise.
-using FileStatus = std::optional<FileError>;
+// How a file operation ended: ok(), or the error that stopped it.
+class [[nodiscard]] FileStatus {
+public:
+    FileStatus() = default;  // ok
+    FileStatus(FileError error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    // The error; only when not ok().
+    const FileError& error() const { return *error_; }
+    // "ok", or the error's `Describe()`.
+    std::string Describe() const { return ok() ? "ok" : error_->Describe(); }
+
+private:
+    std::optional<FileError> error_;
+};
 
 // A value or the error that prevented it.
 template <typename T, typename E = FileError>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
@@ -54,7 +70,14 @@ private:
     std::variant<T, E> state_;
 };
 
-// The file operations, POSIX style: -1 and errno on failure.
+// One name in a directory, with what it refers to (symbolic links followed).
+struct DirectoryEntry {
+    std::string name;
+    bool regular = false;
+};
+
+// The file operations, POSIX style: -1 and errno on failure; the directory
+// listing as a typed result.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -69,8 +92,13 @@ public:
     virtual int Unlink(const char* path) = 0;
     virtual int Fstat(int fd, struct stat* info) = 0;
     virtual int Stat(const char* path, struct stat* info) = 0;
+    virtual int Lstat(const char* path, struct stat* info) = 0;
+    virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size) = 0;
     virtual int Fchmod(int fd, mode_t mode) = 0;
+    virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
     virtual int Flock(int fd, int operation) = 0;
+    // The names in `directory` except "." and "..", in the order the system gives.
+    virtual Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) = 0;
 };
 
 // The real file system.
@@ -86,8 +114,12 @@ public:
     int Unlink(const char* path) override;
     int Fstat(int fd, struct stat* info) override;
     int Stat(const char* path, struct stat* info) override;
+    int Lstat(const char* path, struct stat* info) override;
+    ssize_t Readlink(const char* path, char* buffer, std::size_t size) override;
     int Fchmod(int fd, mode_t mode) override;
+    int Fchown(int fd, uid_t owner, gid_t group) override;
     int Flock(int fd, int operation) override;
+    Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) override;
 };
 
 // The process-wide real file system.
@@ -133,14 +165,24 @@ FileStatus SyncDirectory(FileOps& ops, const std::string& directory);
 // "dir/name", or "name" alone when `directory` is empty.
 std::string JoinPath(const std::string& directory, std::string_view name);
 
-// One name in a directory, with what it refers to (symbolic links followed).
-struct DirectoryEntry {
+// A path split into its directory ("" for none) and its last name.
+struct PathParts {
+    std::string directory;
     std::string name;
-    bool regular = false;
 };
+PathParts SplitPath(const std::string& path);
 
-// The names in `directory` except "." and "..", in the order the system gives.
-Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& directory);
+// The path that `path` names once every symbolic link in its last name is
+// followed (a relative link target counts from the link's directory). The
+// file there need not exist: a dangling link gives the path it points to.
+// Fails with ELOOP after 40 links.
+Result<std::string> FollowLinks(FileOps& ops, const std::string& path);
+
+// What kind of file `mode` describes, for messages: "a FIFO", "a directory".
+std::string_view FileKind(mode_t mode);
+
+// The error for a file at `path` that should be a regular file but is not.
+FileError NotARegularFile(const std::string& operation, const std::string& path, mode_t mode);
 
 // Why a directory lock was not taken.
 struct LockError {

@@ -14,7 +14,8 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // Opens `path` for appending; creates it when missing and says so.
 Result<FileHandle> OpenForAppend(FileOps& ops, const std::string& path, bool& created) {
     for (int attempt = 0;; ++attempt) {
-        auto file = FileHandle::Open(ops, path, O_WRONLY | O_APPEND);
+        // Non-blocking, so that a FIFO in the file's place is refused, not waited on.
+        auto file = FileHandle::Open(ops, path, O_WRONLY | O_APPEND | O_NONBLOCK);
         if (file || file.error().error != ENOENT) return file;
         auto fresh = FileHandle::Open(ops, path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
         // Someone created it between the two opens: open it as it is.
@@ -29,7 +30,7 @@ Result<FileHandle> OpenForAppend(FileOps& ops, const std::string& path, bool& cr
 // failure that brought it here.
 void UndoAppend(FileOps& ops, FileHandle& file, const std::string& path, off_t size, bool created) {
     if (created) {
-        file.Close();
+        (void)file.Close();  // undoing: the unlink below is what counts
         ops.Unlink(path.c_str());
         return;
     }
@@ -38,7 +39,9 @@ void UndoAppend(FileOps& ops, FileHandle& file, const std::string& path, off_t s
         if (!reopened) return;
         file = std::move(reopened.value());
     }
-    if (!file.Truncate(size)) file.Sync();
+    if (file.Truncate(size).ok()) {
+        (void)file.Sync();  // best effort: the caller reports the first failure
+    }
 }
 
 std::string RandomSuffix() {
@@ -60,30 +63,58 @@ Result<FileHandle> CreateTemporary(FileOps& ops, const std::string& directory,
     }
 }
 
-// The permissions to keep, or nothing when there is no file at `path` yet.
-// Refuses a file that cannot be opened for writing.
-Result<std::optional<mode_t>> ExistingMode(FileOps& ops, const std::string& path) {
+// What the replacement must keep of the file it replaces.
+struct Keep {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+};
+
+// What to keep, or nothing when there is no file at `path` yet. Refuses a
+// file that cannot be opened for writing and one that is not a regular file.
+Result<std::optional<Keep>> ExistingFile(FileOps& ops, const std::string& path) {
     auto old = FileHandle::Open(ops, path, O_WRONLY | O_NONBLOCK);
     if (!old) {
-        if (old.error().error == ENOENT) return std::optional<mode_t>();
+        if (old.error().error == ENOENT) return std::optional<Keep>();
         return old.error();
     }
     auto info = old.value().Stat();
     if (!info) return info.error();
-    return std::optional<mode_t>(info.value().st_mode & 07777);
+    const struct stat& found = info.value();
+    if (!S_ISREG(found.st_mode)) return NotARegularFile("open", path, found.st_mode);
+    return std::optional<Keep>(Keep{found.st_mode & 07777, found.st_uid, found.st_gid});
+}
+
+// Gives the temporary the owner and group of the file it replaces. Where the
+// process may not, the replacement is refused rather than hand the file to
+// another owner.
+FileStatus KeepOwner(FileHandle& temp, const Keep& keep, const std::string& path) {
+    auto info = temp.Stat();
+    if (!info) return info.error();
+    if (info.value().st_uid == keep.owner && info.value().st_gid == keep.group) return {};
+    if (temp.ops().Fchown(temp.fd(), keep.owner, keep.group) == 0) return {};
+    FileError error = LastError("chown", path);
+    error.note =
+        "its owner or group cannot be kept (" + error.Reason() + "), so it was left as it was";
+    return error;
 }
 
 // Writes, flushes and closes the temporary file; its stamp once complete.
-Result<FileStamp> FillTemporary(FileHandle& temp, std::optional<mode_t> mode,
-                                const ContentProducer& produce) {
-    if (mode && temp.ops().Fchmod(temp.fd(), *mode) != 0) return LastError("chmod", temp.path());
+Result<FileStamp> FillTemporary(FileHandle& temp, const std::optional<Keep>& keep,
+                                const std::string& path, const ContentProducer& produce) {
+    if (keep) {
+        if (FileStatus failure = KeepOwner(temp, *keep, path); !failure.ok())
+            return failure.error();
+        // After the owner: a change of owner may clear the set-id bits.
+        if (temp.ops().Fchmod(temp.fd(), keep->mode) != 0) return LastError("chmod", temp.path());
+    }
     ContentWriter writer(temp);
     produce(writer);
-    if (auto failure = writer.Finish()) return *failure;
-    if (auto failure = temp.Sync()) return *failure;
+    if (FileStatus failure = writer.Finish(); !failure.ok()) return failure.error();
+    if (FileStatus failure = temp.Sync(); !failure.ok()) return failure.error();
     auto info = temp.Stat();
     if (!info) return info.error();
-    if (auto failure = temp.Close()) return *failure;
+    if (FileStatus failure = temp.Close(); !failure.ok()) return failure.error();
     return FileStamp::Of(info.value());
 }
 
@@ -100,7 +131,7 @@ Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStam
     if (!file) return file.error();
     auto info = file.value().Stat();
     if (!info) return info.error();
-    if (S_ISDIR(info.value().st_mode)) return FileError{EISDIR, "read", path};
+    if (!S_ISREG(info.value().st_mode)) return NotARegularFile("read", path, info.value().st_mode);
     if (stamp != nullptr) *stamp = FileStamp::Of(info.value());
 
     std::string data;
@@ -133,23 +164,25 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
         if (created) UndoAppend(ops, file, path, 0, created);
         return before.error();
     }
+    if (!S_ISREG(before.value().st_mode))
+        return NotARegularFile("open", path, before.value().st_mode);
     const off_t oldSize = before.value().st_size;
 
     FileStatus failure = file.WriteAll(bytes);
-    if (!failure) failure = file.Sync();
-    if (!failure && created) failure = SyncDirectory(ops, directory);
+    if (failure.ok()) failure = file.Sync();
+    if (failure.ok() && created) failure = SyncDirectory(ops, directory);
     std::optional<FileStamp> stamp;
-    if (!failure) {
+    if (failure.ok()) {
         auto after = file.Stat();
         if (after)
             stamp = FileStamp::Of(after.value());
         else
             failure = after.error();
     }
-    if (!failure) failure = file.Close();
-    if (failure) {
+    if (failure.ok()) failure = file.Close();
+    if (!failure.ok()) {
         UndoAppend(ops, file, path, oldSize, created);
-        return *failure;
+        return failure.error();
     }
     return *stamp;
 }
@@ -157,11 +190,11 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
 ContentWriter::ContentWriter(const FileHandle& file) : file_(file) { buffer_.reserve(kBlockSize); }
 
 void ContentWriter::Append(std::string_view bytes) {
-    if (failure_) return;
+    if (!failure_.ok()) return;
     if (buffer_.size() + bytes.size() > kBlockSize) {
         failure_ = file_.WriteAll(buffer_);
         buffer_.clear();
-        if (failure_) return;
+        if (!failure_.ok()) return;
     }
     if (bytes.size() >= kBlockSize) {
         failure_ = file_.WriteAll(bytes);
@@ -171,7 +204,7 @@ void ContentWriter::Append(std::string_view bytes) {
 }
 
 FileStatus ContentWriter::Finish() {
-    if (!failure_ && !buffer_.empty()) failure_ = file_.WriteAll(buffer_);
+    if (failure_.ok() && !buffer_.empty()) failure_ = file_.WriteAll(buffer_);
     buffer_.clear();
     return failure_;
 }
@@ -187,26 +220,26 @@ Result<FileStamp> ReplaceAtomically(FileOps& ops, const std::string& directory,
                                     const std::string& name, const std::string& temporaryPrefix,
                                     const ContentProducer& produce) {
     const std::string path = JoinPath(directory, name);
-    auto mode = ExistingMode(ops, path);
-    if (!mode) return mode.error();
+    auto keep = ExistingFile(ops, path);
+    if (!keep) return keep.error();
     auto created = CreateTemporary(ops, directory, temporaryPrefix);
     if (!created) return created.error();
     FileHandle& temp = created.value();
     const std::string tempPath = temp.path();
 
-    auto stamp = FillTemporary(temp, mode.value(), produce);
+    auto stamp = FillTemporary(temp, keep.value(), path, produce);
     if (stamp && ops.Rename(tempPath.c_str(), path.c_str()) != 0) {
         stamp = LastError("rename", path);
     }
     if (!stamp) {
-        temp.Close();
+        (void)temp.Close();  // failed already: the temporary goes
         ops.Unlink(tempPath.c_str());
         return stamp.error();
     }
     // The rename has taken effect: the new content is the file now, and the
     // caller must treat it so. A failed flush of the directory only leaves the
     // rename's durability to the next flush.
-    SyncDirectory(ops, directory);
+    (void)SyncDirectory(ops, directory);  // durability only, see above
     return stamp;
 }
 

@@ -28,7 +28,8 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// All bytes of the file at `path`. A directory is refused with EISDIR.
+// All bytes of the file at `path`. Anything but a regular file is refused
+// (`NotARegularFile`; a directory with EISDIR) and never waited on.
 // `stamp`, when given, receives the stamp of the file read.
 Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStamp* stamp = nullptr);
 
@@ -36,7 +37,8 @@ Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStam
 // after short writes), flushes the file to disk, and flushes the directory too
 // when the call created the file. On any failure the file is cut back to its
 // size before the call, or removed when the call created it. Gives the stamp
-// of the file as written.
+// of the file as written. A file there that is not a regular file is refused
+// without a byte written, and the open never waits on it.
 Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, const std::string& name,
                                 std::string_view bytes);
 
@@ -64,11 +66,14 @@ std::string TemporaryNamePrefix(std::string_view name);
 // Replaces `directory`/`name` by what `produce` writes, never truncating the
 // only copy: the content goes into a new temporary file in the same directory
 // (named `temporaryPrefix` plus a random suffix), which is flushed, closed,
-// given the old file's permissions and renamed over the old file; then the
-// directory is flushed. An existing file that cannot be opened for writing is
-// not replaced. On failure before the rename the temporary file is removed and
-// the old file is untouched; a failure of the final directory flush is
-// reported with the new content already in place. Gives the new file's stamp.
+// given the old file's owner, group and permissions and renamed over the old
+// file; then the directory is flushed. An existing file that cannot be opened
+// for writing, one that is not a regular file, and one whose owner or group
+// the process may not give the new file are not replaced. On failure before
+// the rename the temporary file is removed and the old file is untouched.
+// Once the rename has taken effect the call succeeds: a failed flush of the
+// directory after it is not reported, as it only leaves the rename's
+// durability to the next flush. Gives the new file's stamp.
 Result<FileStamp> ReplaceAtomically(FileOps& ops, const std::string& directory,
                                     const std::string& name, const std::string& temporaryPrefix,
                                     const ContentProducer& produce);

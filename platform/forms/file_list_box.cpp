@@ -1,10 +1,8 @@
 #include "platform/forms/file_list_box.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
+#include "platform/forms/window.h"
 #include "platform/text/cp850.h"
 
 namespace qx {
@@ -23,25 +21,22 @@ bool MatchesFilePattern(std::string_view pattern, std::string_view name) {
     return MatchesFilePattern(pattern.substr(1), name.substr(1));
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& directory, std::string_view pattern) {
+std::vector<std::string> ListMatchingFiles(FileOps& ops, const std::string& directory,
+                                           std::string_view pattern) {
     std::vector<std::string> out;
-    DIR* dir = opendir(directory.c_str());
-    if (!dir) return out;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.') continue;  // hidden files are not listed
-        if (!MatchesFilePattern(pattern, name)) continue;
-        struct stat st {};
-        if (stat((directory + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        out.push_back(name);
+    auto entries = ops.ListDirectory(directory);
+    if (!entries) return out;
+    for (const DirectoryEntry& entry : entries.value()) {
+        if (entry.name.empty() || entry.name[0] == '.') continue;  // hidden files are not listed
+        if (entry.regular && MatchesFilePattern(pattern, entry.name)) out.push_back(entry.name);
     }
-    closedir(dir);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 FileListBox::FileListBox(Window& owner, const ControlDef& def)
-    : Control(owner, def), pattern_(def.caption), files_(ListMatchingFiles(".", def.caption)) {}
+    : Control(owner, def),
+      files_(ListMatchingFiles(owner.Files(), owner.Directory(), def.caption)) {}
 
 void FileListBox::Draw(Screen& screen, int row, int col) const {
     screen.Fill(row, col, Height(), Width(), ' ', Colours());

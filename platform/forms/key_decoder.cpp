@@ -17,8 +17,9 @@ constexpr std::size_t kMaxSequence = 64;
 // Using no bytes means the bytes end inside a sequence: wait for more.
 struct Step {
     std::size_t used = 0;
-    std::optional<Event> event;
-    bool cutOff = false;  // an overlong sequence was dropped before its end
+    std::optional<Event> event{};
+    // An overlong sequence was dropped before its end: the rest of it is to go.
+    std::optional<SequenceKind> cutOff{};
 };
 
 Step Need() { return {}; }
@@ -125,24 +126,20 @@ std::optional<Key> NumberKey(int number) {
     }
 }
 
-// Where a sequence's parameters (from p) end: the index of its final byte,
-// or s.size() when the bytes run out first.
-std::size_t ScanToFinal(std::string_view s, std::size_t p) {
+// Where a sequence's parameters (from p) end: the index of the byte after
+// them, or s.size() when the bytes run out first.
+std::size_t ScanToFinal(std::string_view s, std::size_t p, SequenceKind kind) {
     std::size_t i = p;
-    while (i < s.size()) {
-        const std::uint8_t b = Byte(s[i]);
-        if (b == '$' || b < 0x20 || b > 0x3F) break;
-        ++i;
-    }
+    while (i < s.size() && ClassifySequenceByte(Byte(s[i]), kind) == SequenceByte::kParameter) ++i;
     return i;
 }
 
 // The bytes ran out inside a sequence.
-Step Unfinished(std::string_view s, std::size_t p, bool final) {
+Step Unfinished(std::string_view s, std::size_t p, bool final, SequenceKind kind) {
     if (final) return Drop(s.size());
     if (s.size() - p <= kMaxSequence) return Need();
     Step cut = Drop(s.size());
-    cut.cutOff = true;
+    cut.cutOff = kind;
     return cut;
 }
 
@@ -163,23 +160,24 @@ Step DecodeMouse(std::string_view params, std::uint8_t final, std::size_t used) 
 
 // s starts with ESC (or ESC ESC); p is just after the '['.
 Step DecodeCsi(std::string_view s, std::size_t p, bool alt, bool final) {
-    if (p >= s.size()) return Unfinished(s, p, final);
+    constexpr SequenceKind kCsi = SequenceKind::kCsi;
+    if (p >= s.size()) return Unfinished(s, p, final, kCsi);
     if (s[p] == '[') {  // the Linux console's F1-F5: ESC [ [ A-E
-        if (p + 1 >= s.size()) return Unfinished(s, p, final);
+        if (p + 1 >= s.size()) return Unfinished(s, p, final, kCsi);
         return s[p + 1] == 'D' ? Give(p + 2, KeyEvent(Key::F4, alt)) : Drop(p + 2);
     }
     if (s[p] == 'M') {  // X10 mouse report: three bytes of button, column, row, each plus 32
-        if (p + 3 >= s.size()) return Unfinished(s, p, final);
+        if (p + 3 >= s.size()) return Unfinished(s, p, final, kCsi);
         const int button = Byte(s[p + 1]) - 32, col = Byte(s[p + 2]) - 32,
                   row = Byte(s[p + 3]) - 32;
         if (!IsLeftPress(button) || col < 1 || row < 1) return Drop(p + 4);
         return Give(p + 4, Event::ClickAt(row - 1, col - 1));
     }
-    const std::size_t end = ScanToFinal(s, p);
-    if (end >= s.size()) return Unfinished(s, p, final);
+    const std::size_t end = ScanToFinal(s, p, kCsi);
+    if (end >= s.size()) return Unfinished(s, p, final, kCsi);
     const std::uint8_t last = Byte(s[end]);
     // A control or 8-bit byte breaks the sequence off; it is decoded afresh.
-    if (last != '$' && (last < 0x40 || last > 0x7E)) return Drop(end);
+    if (ClassifySequenceByte(last, kCsi) == SequenceByte::kBreak) return Drop(end);
     // Too long to be a key, as when its bytes come in several reads.
     if (end - p > kMaxSequence) return Drop(end + 1);
     const std::size_t used = end + 1;
@@ -202,10 +200,11 @@ Step DecodeCsi(std::string_view s, std::size_t p, bool alt, bool final) {
 
 // s starts with ESC O (or ESC ESC O); p is just after the 'O'.
 Step DecodeSs3(std::string_view s, std::size_t p, bool alt, bool final) {
-    const std::size_t end = ScanToFinal(s, p);
-    if (end >= s.size()) return Unfinished(s, p, final);
+    constexpr SequenceKind kSs3 = SequenceKind::kSs3;
+    const std::size_t end = ScanToFinal(s, p, kSs3);
+    if (end >= s.size()) return Unfinished(s, p, final, kSs3);
     const std::uint8_t last = Byte(s[end]);
-    if (last < 0x40 || last > 0x7E) return Drop(end);
+    if (ClassifySequenceByte(last, kSs3) == SequenceByte::kBreak) return Drop(end);
     if (end - p > kMaxSequence) return Drop(end + 1);
     const std::size_t used = end + 1;
     alt = alt || AltModifier(ReadParams(s.substr(p, end - p)).modifier);
@@ -255,6 +254,14 @@ Step DecodeAt(std::string_view s, bool final) {
 
 }  // namespace
 
+SequenceByte ClassifySequenceByte(std::uint8_t b, SequenceKind kind) {
+    // rxvt ends its shifted keys with '$' (ESC [ 2 $); SS3 keys have no such form.
+    if (b == '$') return kind == SequenceKind::kCsi ? SequenceByte::kFinal : SequenceByte::kBreak;
+    if (b >= 0x20 && b <= 0x3F) return SequenceByte::kParameter;
+    if (b >= 0x40 && b <= 0x7E) return SequenceByte::kFinal;
+    return SequenceByte::kBreak;
+}
+
 void KeyDecoder::Feed(std::string_view bytes) {
     held_.append(bytes);
     Decode(false);
@@ -273,16 +280,17 @@ void KeyDecoder::Decode(bool final) {
     std::string_view rest = held_;
     while (!rest.empty()) {
         if (discarding_) {
-            const std::uint8_t b = Byte(rest[0]);
-            if (b >= 0x20 && b <= 0x7E) rest.remove_prefix(1);
-            // A final byte ends the cut-off sequence; anything else breaks it.
-            if (b < 0x20 || b >= 0x40) discarding_ = false;
+            // The cut-off sequence ends where a whole one would: its final
+            // byte goes with it, a byte that breaks it is decoded afresh.
+            const SequenceByte kind = ClassifySequenceByte(Byte(rest[0]), *discarding_);
+            if (kind != SequenceByte::kBreak) rest.remove_prefix(1);
+            if (kind != SequenceByte::kParameter) discarding_.reset();
             continue;
         }
         const Step step = DecodeAt(rest, final);
         if (step.used == 0) break;
         if (step.event) events_.push_back(*step.event);
-        if (step.cutOff) discarding_ = true;
+        if (step.cutOff) discarding_ = step.cutOff;
         rest.remove_prefix(step.used);
     }
     held_.erase(0, held_.size() - rest.size());

@@ -17,6 +17,7 @@
 //   left-button press in SGR or X10 mouse reports -> Click at the 0-based cell
 // Everything else (other control bytes, other keys and sequences, mouse
 // releases, motion and wheel, Alt with a non-letter) is dropped.
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@
 #include "platform/forms/event.h"
 
 namespace qx {
+
+// What a byte does inside a CSI (ESC [) or SS3 (ESC O) sequence: one more
+// parameter byte, its final byte, or a byte that breaks it off and is decoded
+// afresh. The decoder and the discarding of a cut-off sequence both go by it,
+// so where a sequence ends does not depend on how the reads split it.
+enum class SequenceKind { kCsi, kSs3 };
+enum class SequenceByte { kParameter, kFinal, kBreak };
+SequenceByte ClassifySequenceByte(std::uint8_t b, SequenceKind kind);
 
 class KeyDecoder {
 public:
@@ -43,9 +52,9 @@ private:
     void Decode(bool final);
 
     std::string held_;
-    // An overlong sequence was cut off: its remaining parameter bytes and its
-    // final byte are dropped as they come, however the reads split them.
-    bool discarding_ = false;
+    // An overlong sequence of this kind was cut off: its remaining parameter
+    // bytes and its final byte are dropped as they come.
+    std::optional<SequenceKind> discarding_;
     std::deque<Event> events_;
 };
 

@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/printer/device_printer.h"
-#include "platform/text/cp850.h"
 
 namespace qx {
 
@@ -18,11 +16,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How often a wait inside libcups looks at the time-out and at giveUp.
+// How often a wait inside libcups looks at the time-out and the give-up check.
 constexpr double kWaitSliceSeconds = 0.1;
 constexpr std::chrono::milliseconds kConnectSlice{100};
-
-constexpr const char* kEndingReason = "gave up waiting: the program is ending";
 
 struct StateKeyword {
     std::string_view keyword;
@@ -79,13 +75,12 @@ std::optional<int> DestinationStateCode(std::string_view stateReasons, bool stop
 // slice whether to wait on.
 class CupsPrinter::Connection {
 public:
-    Connection(std::chrono::milliseconds timeout, const GiveUp& giveUp)
-        : timeout_(timeout), giveUp_(giveUp) {
+    Connection(const CupsPrinter& printer) : printer_(printer), timeout_(printer.timeout_) {
         const std::string server = cupsServer();
         const auto deadline = SteadyClock::now() + timeout_;
         int cancel = 0;
         for (;;) {
-            if (GivingUp()) throw PrinterError(kPrinterIoError, kEndingReason);
+            if (printer_.GiveUpAsked()) throw PrinterWaitAbandoned();
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
             const int slice = static_cast<int>(
@@ -115,9 +110,10 @@ public:
     }
 
     // The failure of what followed Begin, for `what` (a destination), with
-    // `account` (the scheduler's) when neither the clock nor giveUp ended it.
+    // `account` (the scheduler's) when the clock did not end it; throws
+    // PrinterWaitAbandoned when the give-up check did.
     PrinterError Failure(int code, const std::string& what, const std::string& account) const {
-        if (gaveUp_) return PrinterError(kPrinterIoError, what + ": " + kEndingReason);
+        if (gaveUp_) throw PrinterWaitAbandoned();
         if (timedOut_)
             return PrinterError(kPrinterTimeout, what + ": no answer within " +
                                                      std::to_string(timeout_.count()) + " ms");
@@ -126,11 +122,9 @@ public:
     bool Interrupted() const { return gaveUp_ || timedOut_; }
 
 private:
-    bool GivingUp() const { return giveUp_ && giveUp_(); }
-
     static int KeepWaiting(http_t*, void* self) {
         auto& connection = *static_cast<Connection*>(self);
-        if (connection.GivingUp()) {
+        if (connection.printer_.GiveUpAsked()) {
             connection.gaveUp_ = true;
             return 0;
         }
@@ -141,8 +135,8 @@ private:
         return 1;
     }
 
+    const CupsPrinter& printer_;
     std::chrono::milliseconds timeout_;
-    const GiveUp& giveUp_;
     http_t* http_ = nullptr;
     SteadyClock::time_point deadline_ = SteadyClock::now();
     bool timedOut_ = false;
@@ -153,8 +147,7 @@ private:
 class CupsPrinter::Job {
 public:
     // Cancels `cutOff` (when not 0) before it creates the new job.
-    Job(const CupsPrinter& printer, int cutOff)
-        : printer_(printer), connection_(printer.timeout_, printer.giveUp_) {
+    Job(const CupsPrinter& printer, int cutOff) : printer_(printer), connection_(printer) {
         dest_ = FindDestination(connection_, printer.destination_);
         name_ = "CUPS destination " + std::string(dest_->name);
         if (cutOff != 0) {
@@ -173,7 +166,7 @@ public:
 
         // Held until its document is whole: a job cut off half-way, which
         // the scheduler would print as far as it got, never prints.
-        const std::string title = Cp850ToUtf8(printer.title_);
+        const std::string& title = printer.title_;
         cups_option_t* options = nullptr;
         const int optionCount = cupsAddOption("job-hold-until", "indefinite", 0, &options);
         connection_.Begin();
@@ -266,7 +259,7 @@ private:
         const std::string account = LastError();
         if (connection_.Interrupted()) return connection_.Failure(kPrinterIoError, name_, account);
         try {
-            Connection fresh(printer_.timeout_, printer_.giveUp_);
+            Connection fresh(printer_);
             const DestPtr dest = FindDestination(fresh, printer_.destination_);
             if (auto refusal = StateRefusal(*dest, name_)) return *refusal;
         } catch (const PrinterError&) {
@@ -282,12 +275,25 @@ private:
     int id_ = 0;
 };
 
-CupsPrinter::CupsPrinter(std::string destination, std::chrono::milliseconds timeout, GiveUp giveUp)
-    : destination_(std::move(destination)), timeout_(timeout), giveUp_(std::move(giveUp)) {
-    IgnoreBrokenPipeSignal();
-}
+CupsPrinter::CupsPrinter(std::string destination, std::chrono::milliseconds timeout)
+    : destination_(std::move(destination)), timeout_(timeout) {}
 
 CupsPrinter::~CupsPrinter() { AbandonDocument(); }
+
+template <class Step>
+void CupsPrinter::InJob(Step&& step) {
+    try {
+        step();
+    } catch (const PrinterError&) {
+        cutOffJob_ = job_->Id();
+        job_.reset();
+        throw;
+    } catch (const PrinterWaitAbandoned&) {
+        cutOffJob_ = job_->Id();
+        job_.reset();
+        throw;
+    }
+}
 
 void CupsPrinter::BeginDocument(std::string_view title) {
     title_ = title;
@@ -298,35 +304,19 @@ void CupsPrinter::Open() {
     if (job_) return;
     job_ = std::make_unique<Job>(*this, cutOffJob_);
     cutOffJob_ = 0;
-    if (document_.empty()) return;
-    try {
-        job_->Write(document_);
-    } catch (const PrinterError&) {
-        CutOff();
-        throw;
-    }
+    if (!document_.empty()) InJob([&] { job_->Write(document_); });
 }
 
 void CupsPrinter::Write(std::string_view bytes) {
     if (!job_) throw std::logic_error("printer: Write before Open");
-    try {
-        job_->Write(bytes);
-    } catch (const PrinterError&) {
-        CutOff();
-        throw;
-    }
+    InJob([&] { job_->Write(bytes); });
     document_.append(bytes);
 }
 
 void CupsPrinter::EndDocument() {
     if (!job_ && document_.empty()) return;
     Open();
-    try {
-        job_->Finish();
-    } catch (const PrinterError&) {
-        CutOff();
-        throw;
-    }
+    InJob([&] { job_->Finish(); });
     job_.reset();
     document_.clear();
 }
@@ -335,16 +325,11 @@ void CupsPrinter::AbandonDocument() {
     document_.clear();
     if (!job_) return;
     try {
-        job_->Finish();
+        InJob([&] { job_->Finish(); });
         job_.reset();
     } catch (const PrinterError&) {
-        CutOff();
+    } catch (const PrinterWaitAbandoned&) {
     }
-}
-
-void CupsPrinter::CutOff() {
-    cutOffJob_ = job_->Id();
-    job_.reset();
 }
 
 }  // namespace qx

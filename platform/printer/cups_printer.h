@@ -2,26 +2,28 @@
 // The printer reached through the print scheduler (CUPS): a destination named
 // when the program is built, or the default one (as `lpoptions -d` sets it).
 // Each document is one job, titled as the document and sent raw, so that the
-// scheduler hands the bytes to the printer untouched; the scheduler keeps
-// them until the document ends, then the job prints.
+// scheduler hands the bytes to the printer untouched. The job is held until
+// the document ends, then released to print.
 //
 // Nothing here blocks for long: connecting, every request to the scheduler
-// and every Write are bounded by the time-out, and while one waits `giveUp`
-// is asked ten times a second; when it says yes the wait ends at once with
-// 57 (the program is ending).
+// and every Write are bounded by the time-out, and while one waits the
+// give-up check is asked ten times a second; when it says yes the wait ends
+// with PrinterWaitAbandoned (within a second: libcups waits that long for a
+// scheduler's first answer).
 //
 // Codes: no scheduler, no such destination, or one that does not accept jobs
 // 68; the destination's state when a job begins or a write fails: out of paper
 // (media-empty, media-needed) 27, off line or stopped 25; no answer within the
 // time-out 24; any other failure 57. Reason() names the destination and gives
-// the scheduler's account.
+// the scheduler's account. A scheduler that goes away fails a Write with its
+// code, provided the process ignores SIGPIPE (the program's main does; so do
+// the tests).
 //
-// A failure inside a job cuts it off: the scheduler would never print it, so
-// it is cancelled at the next Open, and the new job begins with every byte
-// the document had taken; the paper gets the document once, whole. The
-// document's bytes are kept in memory until it is printed or abandoned.
+// A failure inside a job cuts it off: held, it never prints; it is cancelled
+// at the next Open, and the new job begins with every byte the document had
+// taken, so the paper gets the document once, whole. The document's bytes are
+// kept in memory until it is printed or abandoned.
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,13 +36,10 @@ namespace qx {
 class CupsPrinter final : public PrinterDevice {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
-    // True when a wait is to end now.
-    using GiveUp = std::function<bool()>;
 
-    // `destination` empty: the default destination. Connects to nothing yet;
-    // ignores SIGPIPE for the process.
+    // `destination` empty: the default destination. Connects to nothing yet.
     explicit CupsPrinter(std::string destination,
-                         std::chrono::milliseconds timeout = kDefaultTimeout, GiveUp giveUp = {});
+                         std::chrono::milliseconds timeout = kDefaultTimeout);
     // Abandons the document.
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
@@ -66,12 +65,13 @@ private:
     class Connection;
     class Job;
 
-    // Forgets the open job after a failure, to be cancelled at the next Open.
-    void CutOff();
+    // Runs `step` on the open job; a failure, or a wait given up, cuts the
+    // job off: it is forgotten, to be cancelled at the next Open.
+    template <class Step>
+    void InJob(Step&& step);
 
     std::string destination_;
     std::chrono::milliseconds timeout_;
-    GiveUp giveUp_;
     std::string title_;
     // Every byte the document has taken, in whichever job.
     std::string document_;

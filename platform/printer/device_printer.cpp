@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -23,6 +22,8 @@ using SteadyClock = std::chrono::steady_clock;
 // A device without poll support (the lp driver) always reads as writable;
 // while it still refuses bytes, this pause keeps the wait from spinning.
 constexpr std::chrono::milliseconds kNotReadyPause{20};
+// The longest wait between two questions whether to give up.
+constexpr int kGiveUpCheckMs = 100;
 
 std::string SystemReason(int error) { return std::system_category().message(error); }
 
@@ -43,12 +44,8 @@ int MillisecondsLeft(SteadyClock::time_point deadline) {
 
 }  // namespace
 
-void IgnoreBrokenPipeSignal() { std::signal(SIGPIPE, SIG_IGN); }
-
 DevicePrinter::DevicePrinter(std::string path, std::chrono::milliseconds timeout)
-    : path_(std::move(path)), timeout_(timeout) {
-    IgnoreBrokenPipeSignal();
-}
+    : path_(std::move(path)), timeout_(timeout) {}
 
 DevicePrinter::~DevicePrinter() {
     if (fd_ >= 0) ::close(fd_);
@@ -94,6 +91,7 @@ void DevicePrinter::Write(std::string_view bytes) {
 void DevicePrinter::WaitUntilWritable(SteadyClock::time_point deadline, bool& claimedReady,
                                       std::size_t written) const {
     for (;;) {
+        GiveUpIfAsked();
         const int left = MillisecondsLeft(deadline);
         if (left == 0) {
             throw PrinterError(
@@ -106,7 +104,7 @@ void DevicePrinter::WaitUntilWritable(SteadyClock::time_point deadline, bool& cl
             continue;
         }
         pollfd device{fd_, POLLOUT, 0};
-        const int ready = ::poll(&device, 1, left);
+        const int ready = ::poll(&device, 1, std::min(left, kGiveUpCheckMs));
         if (ready < 0 && errno != EINTR) throw WriteError(errno, written);
         if (ready > 0) {
             claimedReady = true;

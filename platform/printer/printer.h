@@ -7,6 +7,7 @@
 // sleeps or exits.
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,18 @@ private:
     std::string what_;
 };
 
+// A wait for a printer was given up because the program is ending (a
+// terminating signal, the terminal lost). Not a printer failure: nothing is
+// retried and no alert is shown.
+class PrinterWaitAbandoned : public std::exception {
+public:
+    const char* what() const noexcept override { return "printer wait abandoned"; }
+};
+
+// Asked again and again while a device waits for the printer: true means stop
+// waiting now.
+using PrinterGiveUpCheck = std::function<bool()>;
+
 // Where the bytes go. Open is called before the first Write. A character
 // device, once open, stays open until it is destroyed. A device that prints
 // documents (print jobs) opens a job with the first Write after BeginDocument
@@ -48,14 +61,18 @@ private:
 class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
+    // While a Write waits for the printer, a device asks `check` at least
+    // every 100 ms and after every signal, and throws PrinterWaitAbandoned
+    // once it says yes.
+    void SetGiveUpCheck(PrinterGiveUpCheck check) { giveUp_ = std::move(check); }
     // Throws PrinterError (68 when there is no device or it cannot be opened).
     virtual void Open() = 0;
     virtual bool IsOpen() const = 0;
     // Sends all of `bytes` or throws PrinterError, whose Written() says how
     // many of them were sent. Needs an open device.
     virtual void Write(std::string_view bytes) = 0;
-    // A new document called `title` (code page 850) begins with the next
-    // Write. Sends nothing.
+    // A new document called `title` (UTF-8, as a print job's name is) begins
+    // with the next Write. Sends nothing.
     virtual void BeginDocument(std::string_view /*title*/) {}
     // Prints the document; nothing when it has taken no byte. Throws
     // PrinterError when it cannot: calling it again tries again.
@@ -63,6 +80,17 @@ public:
     // The document stops here: what an open job holds is printed, nothing is
     // sent again, and the document is forgotten. Never throws.
     virtual void AbandonDocument() {}
+
+protected:
+    // For the devices' wait loops: throws PrinterWaitAbandoned when the check says so.
+    void GiveUpIfAsked() const {
+        if (GiveUpAsked()) throw PrinterWaitAbandoned();
+    }
+    // The check's answer, for a wait that cannot throw where it asks.
+    bool GiveUpAsked() const { return giveUp_ && giveUp_(); }
+
+private:
+    PrinterGiveUpCheck giveUp_;
 };
 
 // The printer's column rules over a device it does not own (the device must

@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/forms/key_decoder.h"
 #include "platform/text/cp850.h"
@@ -152,6 +154,7 @@ void UseUtf8Locale() {
 }  // namespace
 
 struct TerminalBackend::State {
+    std::string programName;
     SCREEN* term = nullptr;
     bool active = false;
     bool lost = false;
@@ -164,7 +167,6 @@ struct TerminalBackend::State {
     std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
     std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
     struct sigaction oldResize {};
-    struct sigaction oldPipe {};
 
     void InstallSignals();
     void RestoreSignals();
@@ -176,13 +178,19 @@ struct TerminalBackend::State {
     void DrainWake();
     Event Resize();
     Event LostQuit();
+    bool TooSmall() const;
+    std::optional<Event> NextShown();
+
+    // An event taken from the decoder while looking past hidden ones.
+    std::optional<Event> held;
 };
 
 namespace {
 bool gBackendExists = false;
 }
 
-TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_unique<State>()) {
+    state_->programName = std::move(programName);
     if (gBackendExists)
         throw TerminalUnavailable("the terminal is already taken by another backend");
     if (!::isatty(kInput) || !::isatty(kOutput))
@@ -212,6 +220,20 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
         if (type == nullptr || *type == '\0')
             throw TerminalUnavailable("the terminal type is not set (TERM)");
         throw TerminalUnavailable(std::string("unknown terminal type \"") + type + "\"");
+    }
+    // Without cursor addressing the whole screen would come out on one line.
+    const char* moveCursor = tigetstr("cup");
+    if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(state_->term);
+        state_->term = nullptr;
+        state_->RestoreSignals();
+        ::close(state_->wakeRead), ::close(gWakeWrite), gWakeWrite = -1;
+        const char* type = std::getenv("TERM");
+        throw TerminalUnavailable(
+            std::string("the terminal type \"") + (type ? type : "") +
+            "\" cannot place the cursor, so the screen cannot be drawn; run the program in a "
+            "full-screen terminal (TERM=xterm, linux, vt100 or the like)");
     }
     gBackendExists = true;
     state_->active = true;
@@ -264,11 +286,6 @@ void TerminalBackend::State::InstallSignals() {
     sigemptyset(&crash.sa_mask);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
-
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &oldPipe);
 }
 
 void TerminalBackend::State::RestoreSignals() {
@@ -277,7 +294,6 @@ void TerminalBackend::State::RestoreSignals() {
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
     ::sigaction(SIGWINCH, &oldResize, nullptr);
-    ::sigaction(SIGPIPE, &oldPipe, nullptr);
 }
 
 void TerminalBackend::State::SetUpColours() {
@@ -319,7 +335,8 @@ void TerminalBackend::State::Draw() {
     getmaxyx(stdscr, rows, cols);
     erase();
     if (rows < kMinRows || cols < kScreenCols) {
-        const std::string notice = "Quorvex needs a terminal of at least 80x24; this one is " +
+        const std::string notice = programName +
+                                   " needs a terminal of at least 80x24; this one is " +
                                    std::to_string(cols) + "x" + std::to_string(rows) + ".";
         ShowWrapped(notice, rows, cols);
         curs_set(0);
@@ -405,11 +422,30 @@ Event TerminalBackend::State::LostQuit() {
     return Event::Of(Key::Quit);
 }
 
+bool TerminalBackend::State::TooSmall() const {
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    return rows < kMinRows || cols < kScreenCols;
+}
+
+// The next decoded event the program may act on. While only the size notice
+// is shown, keys and clicks act on a screen nobody sees: they are dropped, a
+// key with a beep. Quit (Ctrl-C) still comes through.
+std::optional<Event> TerminalBackend::State::NextShown() {
+    if (held) return std::exchange(held, std::nullopt);
+    while (auto e = decoder.Next()) {
+        if (e->key == Key::Quit || !TooSmall()) return e;
+        if (e->key != Key::Click && !lost) beep();
+    }
+    return std::nullopt;
+}
+
 bool TerminalBackend::EventPending() {
     State& s = *state_;
     if (!s.active) return false;
-    if (!s.decoder.HasEvent() && !s.lost && !gQuitRequested && !gResized) s.Pump(0);
-    return s.decoder.HasEvent() || s.decoder.Holding() || s.lost || gQuitRequested || gResized;
+    if (!s.held && !s.decoder.HasEvent() && !s.lost && !gQuitRequested && !gResized) s.Pump(0);
+    if (!s.held) s.held = s.NextShown();
+    return s.held || s.decoder.Holding() || s.lost || gQuitRequested || gResized;
 }
 
 Event TerminalBackend::WaitEvent() {
@@ -424,14 +460,24 @@ Event TerminalBackend::WaitEvent() {
             gResized = 0;
             return s.Resize();
         }
-        if (auto e = s.decoder.Next()) return *e;
+        if (auto e = s.NextShown()) return *e;
         if (s.lost) return s.LostQuit();
         const bool holding = s.decoder.Holding();
         if (!s.Pump(holding ? kEscapeDelayMs : -1) && holding) s.decoder.Timeout();
     }
 }
 
-bool TerminalBackend::QuitRequested() { return gQuitRequested || state_->lost; }
+bool TerminalBackend::QuitRequested() {
+    State& s = *state_;
+    // Asked from long waits that read no input (a stalled printer): a hang-up
+    // of the terminal must show here without a read.
+    if (!s.lost && !gQuitRequested) {
+        pollfd input{kInput, 0, 0};
+        if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            s.lost = true;
+    }
+    return gQuitRequested || s.lost;
+}
 
 void TerminalBackend::Beep() {
     if (state_->active && !state_->lost) beep();

@@ -10,6 +10,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
+#include "platform/testing/faulty_file_ops.h"
 #include "tests/support/program_fixture.h"
 
 namespace qx {
@@ -182,18 +183,33 @@ TEST(MainWindow, ALogCreatedWhileRunningDoesNotChangeTheFileList) {
     EXPECT_EQ(f.Get<FileListBox>("File1").ListCount(), 0);
 }
 
-class FailingReads : public PosixFileOps {
+// The file list box and the log's name both come from the file operations
+// the program was given, in the log's directory, whatever the current one.
+class ListsALogThatIsNotThere : public PosixFileOps {
 public:
-    ssize_t Read(int, void*, std::size_t) override {
-        errno = EIO;
-        return -1;
+    Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) override {
+        listed.push_back(directory);
+        return std::vector<DirectoryEntry>{{"QUORVEX.LOG", true}, {".hidden.log", true}};
     }
+    std::vector<std::string> listed;
 };
+
+TEST(MainWindow, TheFileListAndTheLogNameComeFromTheFileOperations) {
+    ProgramFixture f;
+    ListsALogThatIsNotThere ops;
+    f.Start(ops);
+    EXPECT_EQ(f.Get<FileListBox>("File1").Files(), (std::vector<std::string>{"QUORVEX.LOG"}));
+    ASSERT_FALSE(ops.listed.empty());
+    for (const std::string& directory : ops.listed) EXPECT_EQ(directory, f.Dir().Path());
+    // The listed file is not on the disk: there is no log to load.
+    EXPECT_EQ(f.Get<ListBox>("List1").ListCount(), 0);
+}
 
 TEST(MainWindow, ALogThatCannotBeReadStopsTheStartBeforeTheWindowIsShown) {
     ProgramFixture f;
     f.Dir().Write("quorvex.log", "\"K1ABC\"\r\n");
-    FailingReads ops;
+    FaultyFileOps ops;
+    ops.FailEvery(FileOp::Read, EIO);
     try {
         f.Start(ops);
         ADD_FAILURE() << "the start went on";

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/printer/cups_printer.h"
 #include "platform/printer/device_printer.h"
 
 namespace qx {
@@ -28,7 +29,7 @@ TEST(PrinterChoice, CupsPrefixNamesADestinationAndAnythingElseIsADevicePath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        const auto device = MakePrinterDevice(c.setting, {});
+        const auto device = MakePrinterDevice(c.setting);
         const auto* cups = dynamic_cast<const CupsPrinter*>(device.get());
         const auto* path = dynamic_cast<const DevicePrinter*>(device.get());
         if (c.cupsDestination) {

@@ -263,6 +263,10 @@ grep -qF 'GNU GPL version 3 or later' <<<"$answer" || fail "--version does not n
 $answer"
 grep -qF 'GPL-3.0-or-later' "$source_dir/README.md" || fail "the README does not name the licence"
 "$installed" --help | grep -qF 'quorvex(1)' || fail "--help does not point to the manual page"
+[ "$("$root/usr/bin/quorvex-fd" --version | head -n 1)" = "quorvex-fd $upstream" ] ||
+  fail "the packaged quorvex-fd does not answer --version with quorvex-fd $upstream"
+gzip -dc "$root/usr/share/man/man1/quorvex-fd.1.gz" | cmp -s - "$source_dir/doc/quorvex-fd.1" ||
+  fail "the packaged quorvex-fd manual page differs from doc/quorvex-fd.1"
 set +e
 usage="$("$installed" --no-such-option 2>&1 >/dev/null)"
 rc=$?

@@ -19,10 +19,13 @@
 #include "log/log_file.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/file_status.h"
 #include "tests/support/test_mount.h"
 
 namespace qx {
 namespace {
+
+using testing::IsOk;
 
 using testing::Entries;
 using testing::NamesIn;
@@ -70,13 +73,13 @@ TEST_F(FullDisk, AppendFailsWithNoSpaceAndThenSucceedsOnce) {
     const std::string line = ContactLines(1, '4').front();
 
     const FileStatus failed = log.Append(line);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_EQ(failed->error, ENOSPC) << failed->Describe();
-    EXPECT_EQ(failed->Reason(), "No space left on device");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().error, ENOSPC) << failed.error().Describe();
+    EXPECT_EQ(failed.error().Reason(), "No space left on device");
     EXPECT_EQ(ReadFile(log_), old_);
 
     mount_.Free();
-    ASSERT_EQ(log.Append(line), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append(line)));
     EXPECT_EQ(ReadFile(log_), old_ + LogEntry(line));
     EXPECT_EQ(NamesIn(dir_.path()), Lines{"quorvex.log"});
 }
@@ -84,8 +87,8 @@ TEST_F(FullDisk, AppendFailsWithNoSpaceAndThenSucceedsOnce) {
 TEST_F(FullDisk, RewriteFailsAndKeepsTheOldLog) {
     LogFile log(dir_.path());
     const FileStatus failed = log.Rewrite(ContactLines(10, '8'));
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_EQ(failed->error, ENOSPC) << failed->Describe();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().error, ENOSPC) << failed.error().Describe();
     EXPECT_EQ(ReadFile(log_), old_);
     EXPECT_EQ(NamesIn(dir_.path()), (Lines{".filler", "quorvex.log"}));
 }
@@ -102,11 +105,11 @@ TEST(ReadOnlyMount, AppendAndRewriteFailAndChangeNothing) {
     ASSERT_EQ(log.Lock(), std::nullopt);
     EXPECT_EQ(log.Load().value(), ContactLines(3, '2'));
     const FileStatus appended = log.Append("W1A");
-    ASSERT_TRUE(appended.has_value());
-    EXPECT_EQ(appended->error, EROFS) << appended->Describe();
+    ASSERT_FALSE(appended.ok());
+    EXPECT_EQ(appended.error().error, EROFS) << appended.error().Describe();
     const FileStatus rewritten = log.Rewrite(Lines{"W1A"});
-    ASSERT_TRUE(rewritten.has_value());
-    EXPECT_EQ(rewritten->error, EROFS) << rewritten->Describe();
+    ASSERT_FALSE(rewritten.ok());
+    EXPECT_EQ(rewritten.error().error, EROFS) << rewritten.error().Describe();
     EXPECT_EQ(ReadFile(source.File("quorvex.log")), old);
     EXPECT_EQ(NamesIn(source.path()), Lines{"quorvex.log"});
 }
@@ -128,7 +131,8 @@ TEST(KilledRewrite, LeavesTheOldOrTheNewLogWhole) {
         ASSERT_GE(child, 0) << std::strerror(errno);
         if (child == 0) {
             LogFile log(dir.path());
-            for (bool flip = false;; flip = !flip) log.Rewrite(flip ? first : second);
+            // Killed mid-rewrite: the status of each rewrite does not matter.
+            for (bool flip = false;; flip = !flip) (void)log.Rewrite(flip ? first : second);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
@@ -140,7 +144,7 @@ TEST(KilledRewrite, LeavesTheOldOrTheNewLogWhole) {
         EXPECT_TRUE(now == firstBytes || now == secondBytes)
             << "round " << round << ", seed " << seed << ": " << now.size() << " bytes";
         LogFile log(dir.path());
-        ASSERT_EQ(log.RemoveStaleTemporaries(), std::nullopt);
+        ASSERT_TRUE(IsOk(log.RemoveStaleTemporaries()));
         EXPECT_EQ(NamesIn(dir.path()), Lines{"quorvex.log"});
     }
 }

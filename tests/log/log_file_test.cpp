@@ -14,11 +14,15 @@
 
 #include "log/contact_line.h"
 #include "log/log_reader.h"
+#include "platform/testing/faulty_file_ops.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/file_status.h"
 
 namespace qx {
 namespace {
+
+using testing::IsOk;
 
 using testing::Entries;
 using testing::NamesIn;
@@ -38,7 +42,7 @@ TEST(LogFile, AppendedAndRewrittenLinesComeBackWhole) {
     TempDir dir;
     {
         LogFile log(dir.path());
-        for (const std::string& line : kLines) ASSERT_EQ(log.Append(line), std::nullopt);
+        for (const std::string& line : kLines) ASSERT_TRUE(IsOk(log.Append(line)));
     }
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries(kLines));
 
@@ -48,8 +52,8 @@ TEST(LogFile, AppendedAndRewrittenLinesComeBackWhole) {
     EXPECT_EQ(loaded.value(), kLines);
 
     const Lines fewer = {kLines[3], kLines[0], kLines[2]};
-    ASSERT_EQ(log.Rewrite(fewer), std::nullopt);
-    ASSERT_EQ(log.Append(kLines[1]), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(fewer)));
+    ASSERT_TRUE(IsOk(log.Append(kLines[1])));
     LogFile again(dir.path());
     EXPECT_EQ(again.Load().value(), (Lines{kLines[3], kLines[0], kLines[2], kLines[1]}));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"quorvex.log"}));
@@ -59,10 +63,10 @@ TEST(LogFile, RewriteOfNoLinesLeavesAnEmptyFile) {
     TempDir dir;
     WriteFile(dir.File("quorvex.log"), Entries(kLines));
     LogFile log(dir.path());
-    ASSERT_EQ(log.Rewrite(Lines{}), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(Lines{})));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "");
     EXPECT_TRUE(log.Load().value().empty());
-    ASSERT_EQ(log.Append("A"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("A")));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n");
 }
 
@@ -71,7 +75,7 @@ TEST(LogFile, RewriteKeepsThePermissions) {
     WriteFile(dir.File("quorvex.log"), Entries(kLines));
     ASSERT_EQ(::chmod(dir.File("quorvex.log").c_str(), 0604), 0);
     LogFile log(dir.path());
-    ASSERT_EQ(log.Rewrite(Lines{"A"}), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Rewrite(Lines{"A"})));
     struct stat info {};
     ASSERT_EQ(::stat(dir.File("quorvex.log").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
@@ -107,8 +111,8 @@ TEST(LogFile, UpperCaseLogIsReadAndWritten) {
     WriteFile(dir.File("QUORVEX.LOG"), "\"A\"\r\n");
     LogFile log(dir.path());
     EXPECT_EQ(log.Load().value(), Lines{"A"});
-    ASSERT_EQ(log.Append("B"), std::nullopt);
-    ASSERT_EQ(log.Rewrite(Lines{"C", "B"}), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("B")));
+    ASSERT_TRUE(IsOk(log.Rewrite(Lines{"C", "B"})));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"QUORVEX.LOG"}));
     EXPECT_EQ(ReadFile(dir.File("QUORVEX.LOG")), "\"C\"\r\n\"B\"\r\n");
 }
@@ -123,88 +127,63 @@ TEST(LogFile, ListsRegularFilesOfAnySpelling) {
     EXPECT_TRUE(ListLogFiles(dir.File("none")).empty());
 }
 
-// The old entries read as before and the new one reads whole.
-TEST(LogFile, AppendCompletesAnUnfinishedLastEntryFirst) {
-    struct TailCase {
-        const char* name;
-        std::string old;
-        std::string written;  // what comes before the new entry
-    };
-    const TailCase cases[] = {
-        {"torn quoted entry", "\"A\"\r\n\"B", "\"\r\n"},
-        {"hand edit without line end", "\"A\"\r\nB", "\r\n"},
-        {"closing quote without line end", "\"A\"  ", "\r\n"},
-        {"CR alone", "\"A\"\r", "\n"},
-        {"LF alone", "\"A\"\nB\n", ","},
-        {"trailing spaces after a whole entry", "\"A\"\r\n   ", ""},
-        {"trailing comma", "\"A\",", ""},
-    };
-    for (const TailCase& c : cases) {
-        TempDir dir;
-        WriteFile(dir.File("quorvex.log"), c.old);
-        LogFile log(dir.path());
-        Lines expected = log.Load().value();
-        expected.push_back("C");
-        ASSERT_EQ(log.Append("C"), std::nullopt) << c.name;
-        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.old + c.written + "\"C\"\r\n") << c.name;
-        EXPECT_EQ(LogFile(dir.path()).Load().value(), expected) << c.name;
-    }
-}
-
-TEST(LogFile, LineWithQuotesDoesNotSpoilTheNextEntry) {
-    TempDir dir;
-    LogFile log(dir.path());
-    ASSERT_EQ(log.Append("\""), std::nullopt);
-    ASSERT_EQ(log.Append("K9Z"), std::nullopt);
-    EXPECT_EQ(LogFile(dir.path()).Load().value().back(), "K9Z");
-}
-
-TEST(LogFile, AppendTakesThePlaceOfTheFirstCtrlZ) {
+// The file's bytes, then appends: the bytes after them and the entries they
+// read back as. The old entries always read as before.
+TEST(LogFile, AppendsAfterTheOldBytes) {
     const std::string far(4000, 'x');
-    const std::pair<const char*, std::string> cases[] = {
-        {"at the end", "\"A\"\r\n\x1A"},
-        {"near the end", "\"A\"\r\n\x1A\"B\"\r\n"},
-        {"far from the end", "\"A\"\r\n\x1A\"" + far + "\"\r\n\x1A"},
+    struct Case {
+        const char* name;
+        std::optional<std::string> old;  // the file's bytes, or no file
+        Lines appended;
+        std::string bytes;  // the file afterwards
+        Lines entries;      // the file read back
     };
-    for (const auto& [name, old] : cases) {
+    // clang-format off
+    const Case cases[] = {
+        // An unfinished last entry is completed before the new one.
+        {"torn quoted entry",                   "\"A\"\r\n\"B",  {"C"}, "\"A\"\r\n\"B\"\r\n\"C\"\r\n", {"A", "B", "C"}},
+        {"hand edit without line end",          "\"A\"\r\nB",    {"C"}, "\"A\"\r\nB\r\n\"C\"\r\n",     {"A", "B", "C"}},
+        {"closing quote without line end",      "\"A\"  ",       {"C"}, "\"A\"  \r\n\"C\"\r\n",        {"A", "C"}},
+        {"CR alone",                            "\"A\"\r",       {"C"}, "\"A\"\r\n\"C\"\r\n",          {"A", "C"}},
+        {"LF alone",                            "\"A\"\nB\n",    {"C"}, "\"A\"\nB\n,\"C\"\r\n",        {"A", "B", "C"}},
+        {"trailing spaces after a whole entry", "\"A\"\r\n   ",  {"C"}, "\"A\"\r\n   \"C\"\r\n",       {"A", "C"}},
+        {"trailing comma",                      "\"A\",",        {"C"}, "\"A\",\"C\"\r\n",             {"A", "C"}},
+        // The new entries take the place of the first Ctrl-Z and what follows it.
+        {"Ctrl-Z at the end",         "\"A\"\r\n\x1A",                           {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z near the end",       "\"A\"\r\n\x1A\"B\"\r\n",                  {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z far from the end",   "\"A\"\r\n\x1A\"" + far + "\"\r\n\x1A",    {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z after a torn entry", "\"A\"\r\n\"B\x1Arest",                    {"C"},      "\"A\"\r\n\"B\"\r\n\"C\"\r\n", {"A", "B", "C"}},
+        // What a line holds never spoils the next entry.
+        {"line with a quote",     std::nullopt, {"\"", "K9Z"},         "\t\"\r\n\"K9Z\"\r\n",  {"\"", "K9Z"}},
+        {"line holding a Ctrl-Z", std::nullopt, {"A\x1A" "B", "C"},    "\"AB\"\r\n\"C\"\r\n",  {"AB", "C"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
         TempDir dir;
-        WriteFile(dir.File("quorvex.log"), old);
         LogFile log(dir.path());
-        EXPECT_EQ(log.Load().value(), Lines{"A"}) << name;
-        ASSERT_EQ(log.Append("C"), std::nullopt) << name;
-        ASSERT_EQ(log.Append("D"), std::nullopt) << name;
-        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n\"D\"\r\n") << name;
-        EXPECT_EQ(LogFile(dir.path()).Load().value(), (Lines{"A", "C", "D"})) << name;
+        Lines before;
+        if (c.old) {
+            WriteFile(dir.File("quorvex.log"), *c.old);
+            before = log.Load().value();
+        }
+        for (const std::string& line : c.appended) ASSERT_TRUE(IsOk(log.Append(line))) << c.name;
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.bytes) << c.name;
+        const Lines entries = LogFile(dir.path()).Load().value();
+        EXPECT_EQ(entries, c.entries) << c.name;
+        ASSERT_GE(entries.size(), before.size()) << c.name;
+        EXPECT_EQ(Lines(entries.begin(), entries.begin() + before.size()), before) << c.name;
     }
-}
-
-TEST(LogFile, CtrlZAfterATornEntryGetsItCompleted) {
-    TempDir dir;
-    WriteFile(dir.File("quorvex.log"), "\"A\"\r\n\"B\x1Arest");
-    LogFile log(dir.path());
-    ASSERT_EQ(log.Append("C"), std::nullopt);
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, AppendSeesAChangeMadeBehindItsBack) {
     TempDir dir;
     LogFile log(dir.path());
-    ASSERT_EQ(log.Append("A"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("A")));
     WriteFile(dir.File("quorvex.log"),
               "\"A\"\r\n\x1A"
               "after a hand edit");
-    ASSERT_EQ(log.Append("B"), std::nullopt);
+    ASSERT_TRUE(IsOk(log.Append("B")));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n");
-}
-
-TEST(LogFile, LineHoldingACtrlZIsNotTakenForCleanData) {
-    TempDir dir;
-    LogFile log(dir.path());
-    ASSERT_EQ(log.Append("A\x1A"
-                         "B"),
-              std::nullopt);
-    ASSERT_EQ(log.Append("C"), std::nullopt);
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
@@ -218,9 +197,10 @@ TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
     auto loaded = log.Load();
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().error, EISDIR);
-    EXPECT_EQ(loaded.error().Describe(), "read " + dir.File("quorvex.log") + ": Is a directory");
-    EXPECT_EQ(log.Append("A").value_or(FileError{}).error, EISDIR);
-    EXPECT_EQ(log.Rewrite(Lines{"A"}).value_or(FileError{}).error, EISDIR);
+    EXPECT_EQ(loaded.error().Describe(),
+              "read " + dir.File("quorvex.log") + ": it is a directory, not a regular file");
+    EXPECT_EQ(log.Append("A").error().error, EISDIR);
+    EXPECT_EQ(log.Rewrite(Lines{"A"}).error().error, EISDIR);
 }
 
 TEST(LogFile, StaleTemporariesAreRemovedAndNeverLoaded) {
@@ -230,7 +210,7 @@ TEST(LogFile, StaleTemporariesAreRemovedAndNeverLoaded) {
     WriteFile(dir.File("other.txt"), "keep");
     LogFile log(dir.path());
     EXPECT_EQ(log.Name(), "quorvex.log");
-    ASSERT_EQ(log.RemoveStaleTemporaries(), std::nullopt);
+    ASSERT_TRUE(IsOk(log.RemoveStaleTemporaries()));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"other.txt", "quorvex.log"}));
     EXPECT_EQ(log.Load().value(), Lines{"A"});
 }
@@ -251,93 +231,6 @@ TEST(LogFile, LockKeepsASecondCopyOut) {
 
 // ---------------------------------------------------------------------------
 // Faults injected at the file-operation seam.
-
-enum class Op {
-    kOpen,
-    kRead,
-    kWrite,
-    kFsync,
-    kClose,
-    kRename,
-    kFtruncate,
-    kUnlink,
-    kFstat,
-    kStat,
-    kFchmod
-};
-
-const char* OpName(Op op) {
-    static const char* const kNames[] = {"open",      "read",   "write", "fsync", "close", "rename",
-                                         "ftruncate", "unlink", "fstat", "stat",  "fchmod"};
-    return kNames[static_cast<int>(op)];
-}
-
-constexpr int kShortWrite = 0;
-
-// The real file system, except that the nth call of one operation fails with
-// the chosen errno, or, for kShortWrite, writes only half of what it was given.
-class FaultyFileOps : public PosixFileOps {
-public:
-    void Arm(Op op, int nth, int error) {
-        op_ = op;
-        nth_ = nth;
-        error_ = error;
-        calls_ = 0;
-        hit_ = false;
-    }
-    void Disarm() { nth_ = 0; }
-    bool hit() const { return hit_; }
-
-    int Open(const char* path, int flags, mode_t mode) override {
-        return Fails(Op::kOpen) ? -1 : PosixFileOps::Open(path, flags, mode);
-    }
-    ssize_t Read(int fd, void* buffer, std::size_t count) override {
-        return Fails(Op::kRead) ? -1 : PosixFileOps::Read(fd, buffer, count);
-    }
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override {
-        if (!Fails(Op::kWrite)) return PosixFileOps::Write(fd, buffer, count);
-        if (error_ != kShortWrite) return -1;
-        return PosixFileOps::Write(fd, buffer, (count + 1) / 2);
-    }
-    int Fsync(int fd) override { return Fails(Op::kFsync) ? -1 : PosixFileOps::Fsync(fd); }
-    int Close(int fd) override {
-        // Like the kernel, a failing close() still releases the descriptor.
-        int rc = PosixFileOps::Close(fd);
-        return Fails(Op::kClose) ? -1 : rc;
-    }
-    int Rename(const char* from, const char* to) override {
-        return Fails(Op::kRename) ? -1 : PosixFileOps::Rename(from, to);
-    }
-    int Ftruncate(int fd, off_t length) override {
-        return Fails(Op::kFtruncate) ? -1 : PosixFileOps::Ftruncate(fd, length);
-    }
-    int Unlink(const char* path) override {
-        return Fails(Op::kUnlink) ? -1 : PosixFileOps::Unlink(path);
-    }
-    int Fstat(int fd, struct stat* info) override {
-        return Fails(Op::kFstat) ? -1 : PosixFileOps::Fstat(fd, info);
-    }
-    int Stat(const char* path, struct stat* info) override {
-        return Fails(Op::kStat) ? -1 : PosixFileOps::Stat(path, info);
-    }
-    int Fchmod(int fd, mode_t mode) override {
-        return Fails(Op::kFchmod) ? -1 : PosixFileOps::Fchmod(fd, mode);
-    }
-
-private:
-    bool Fails(Op op) {
-        if (nth_ == 0 || op != op_ || ++calls_ != nth_) return false;
-        hit_ = true;
-        if (error_ != kShortWrite) errno = error_;
-        return true;
-    }
-
-    Op op_ = Op::kOpen;
-    int nth_ = 0;
-    int error_ = 0;
-    int calls_ = 0;
-    bool hit_ = false;
-};
 
 // Where the log stands before the faulty call.
 struct Scenario {
@@ -372,8 +265,9 @@ std::string Before(const std::optional<std::string>& old) {
 }
 
 TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
-    const Op ops[] = {Op::kOpen,      Op::kRead,   Op::kWrite, Op::kFsync, Op::kClose, Op::kRename,
-                      Op::kFtruncate, Op::kUnlink, Op::kFstat, Op::kStat,  Op::kFchmod};
+    const FileOp ops[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,     FileOp::Fsync,
+                          FileOp::Close, FileOp::Rename, FileOp::Ftruncate, FileOp::Unlink,
+                          FileOp::Fstat, FileOp::Stat,   FileOp::Fchmod};
     const int errors[] = {ENOSPC, EIO, EACCES, EROFS, kShortWrite};
     const Lines rewritten = {kLines[2], kLines[0]};
     const std::string entry = LogEntry("NEW");
@@ -381,20 +275,22 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
 
     TempDir dir;
     const std::string path = dir.File("quorvex.log");
+    const std::string sideFile = dir.File(AfterEndOfDataName());
     FaultyFileOps faulty;
     int failures = 0;
     for (const Scenario& scenario : kScenarios) {
         for (bool append : {kAppend, !kAppend}) {
             const std::string expected = append ? Before(scenario.old) + entry : Entries(rewritten);
-            for (Op op : ops) {
+            for (FileOp op : ops) {
                 for (int nth = 1; nth <= 3; ++nth) {
                     for (int error : errors) {
-                        if (error == kShortWrite && op != Op::kWrite) continue;
+                        if (error == kShortWrite && op != FileOp::Write) continue;
                         const std::string what =
                             std::string(scenario.name) + ", " + (append ? "Append" : "Rewrite") +
-                            ", " + OpName(op) + " #" + std::to_string(nth) + ", " +
+                            ", " + FileOpName(op) + " #" + std::to_string(nth) + ", " +
                             (error == kShortWrite ? "short write" : std::strerror(error));
                         std::filesystem::remove(path);
+                        std::filesystem::remove(sideFile);
                         if (scenario.old) WriteFile(path, *scenario.old);
                         faulty.Disarm();
                         LogFile log(dir.path(), faulty);
@@ -408,21 +304,27 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                         faulty.Disarm();
 
                         const std::optional<std::string> now = Contents(path);
-                        EXPECT_EQ(NamesIn(dir.path()).size(), now ? 1u : 0u)
+                        const std::optional<std::string> saved = Contents(sideFile);
+                        EXPECT_EQ(NamesIn(dir.path()).size(), (now ? 1u : 0u) + (saved ? 1u : 0u))
                             << what << ": a temporary file was left";
-                        if (!result) {
+                        // Whatever failed, the bytes after the Ctrl-Z are still on disk.
+                        if (scenario.appendIsReplace && now != scenario.old) {
+                            EXPECT_EQ(saved, "rest") << what;
+                        }
+                        if (result.ok()) {
                             EXPECT_EQ(now, expected) << what;
                             continue;
                         }
                         ++failures;
                         EXPECT_TRUE(faulty.hit()) << what;
-                        EXPECT_NE(error, kShortWrite) << what << ": " << result->Describe();
-                        EXPECT_EQ(result->error, error) << what;
+                        EXPECT_NE(error, kShortWrite) << what << ": " << result.error().Describe();
+                        EXPECT_EQ(result.error().error, error) << what;
                         // A replace leaves the new content only when the directory
                         // flush after its rename failed.
                         const bool replace = !append || scenario.appendIsReplace;
                         if (replace && now == expected) {
-                            EXPECT_TRUE(op == Op::kOpen || op == Op::kFsync || op == Op::kClose)
+                            EXPECT_TRUE(op == FileOp::Open || op == FileOp::Fsync ||
+                                        op == FileOp::Close)
                                 << what;
                         } else {
                             EXPECT_EQ(now, scenario.old) << what;
@@ -430,7 +332,7 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
 
                         // The object stays usable: the next append lands whole.
                         const std::string current = now.value_or("");
-                        ASSERT_EQ(log.Append("AFTER"), std::nullopt) << what;
+                        ASSERT_TRUE(IsOk(log.Append("AFTER"))) << what;
                         EXPECT_EQ(ReadFile(path), Before(current) + LogEntry("AFTER")) << what;
                     }
                 }

@@ -68,14 +68,13 @@ TEST(LogReader, ReadsEntriesByTheRule) {
     }
 }
 
-// A quote typed into a box is written as it is; the line then comes back as
-// the text before the quote, and the rest of the file line without its leading
-// spaces and with the entry's closing quote, split again at its commas.
-TEST(LogReader, QuoteInsideALineGivesTwoEntries) {
+// A line with a quote and a comma has no entry that reads back as it: the
+// quote is written as a single quote, once; the line then reads back whole.
+TEST(LogReader, QuoteAndCommaInALineBecomeASingleQuote) {
     const std::string line = ContactLine("W1\"A", "2A,3B", "14:05:09 06-24-2023", "20m CW", "Y");
-    EXPECT_EQ(ReadLogEntries(LogEntry(line) + LogEntry("K9Z")),
-              (Entries{"W1", "A       2A", "3B     14:05:09 06-24-2023  20m CW                Y\"",
-                       "K9Z"}));
+    const std::string once = ContactLine("W1'A", "2A,3B", "14:05:09 06-24-2023", "20m CW", "Y");
+    EXPECT_EQ(ReadLogEntries(LogEntry(line) + LogEntry("K9Z")), (Entries{once, "K9Z"}));
+    EXPECT_EQ(LogEntry(once), LogEntry(line));
 }
 
 TEST(LogReader, QuoteThenSpacesLosesTheSpaces) {
@@ -140,6 +139,18 @@ TEST(LogReader, DataEndsAtTheFirstCtrlZ) {
                          "C\x1A"),
               2u);
     EXPECT_EQ(LogDataEnd("ABC"), 3u);
+}
+
+// An unquoted entry is cut first and trimmed after; a composed line is cut
+// to the same length, so what is written is what reloads.
+TEST(LogReader, LongUnquotedEntryIsCutThenTrimmed) {
+    const std::string entry = std::string(kMaxTextLength - 1, 'A') + "     B";
+    EXPECT_EQ(ReadLogEntries(entry + "\r\n"), Entries{std::string(kMaxTextLength - 1, 'A')});
+
+    const std::string line =
+        ContactLine("W1AW", "2A", "14:05:09 06-24-2023", "20m CW", std::string(40000, 'Q'));
+    ASSERT_EQ(line.size(), kMaxTextLength);
+    EXPECT_EQ(ReadLogEntries(LogEntry(line)), Entries{line});
 }
 
 }  // namespace

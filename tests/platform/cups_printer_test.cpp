@@ -84,11 +84,13 @@ TEST_F(SilentScheduler, NoAnswerWithinTheTimeOutIsADeviceTimeout) {
     EXPECT_EQ(OpenFailsWith(printer), kPrinterTimeout);
 }
 
-TEST_F(SilentScheduler, GivingUpEndsTheWaitWithAnIoError) {
+TEST_F(SilentScheduler, GivingUpEndsTheWait) {
     // A time-out far beyond the test's own: only giving up can end the wait.
     int asked = 0;
-    CupsPrinter printer("field-day", 1h, [&] { return ++asked > 2; });
-    EXPECT_EQ(OpenFailsWith(printer), kPrinterIoError);
+    CupsPrinter printer("field-day", 1h);
+    printer.SetGiveUpCheck([&] { return ++asked > 2; });
+    EXPECT_THROW(printer.Open(), PrinterWaitAbandoned);
+    EXPECT_FALSE(printer.IsOpen());
 }
 
 TEST(CupsPrinter, WriteNeedsAnOpenJob) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,10 @@ protected:
         dir = pattern;
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    // As the program's main does: a FIFO whose reader has gone fails the
+    // write with EPIPE instead of ending the process.
+    static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
 
     std::string MakeFifo() const {
         const std::string path = (dir / "lp").string();
@@ -171,6 +176,34 @@ TEST_F(DevicePrinterTest, FullDeviceIsOutOfPaper) {
         EXPECT_EQ(error.Written(), 0u);
         EXPECT_NE(error.Reason().find("/dev/full"), std::string::npos);
     }
+}
+
+volatile std::sig_atomic_t gTerminated = 0;
+void OnTerminate(int) { gTerminated = 1; }
+
+// A printer held open and never read, then SIGTERM: the wait gives up on the
+// signal instead of waiting out its time-out.
+TEST_F(DevicePrinterTest, StalledPrinterGivesUpOnATerminatingSignal) {
+    const std::string path = MakeFifo();
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    struct sigaction handler {
+    }, old{};
+    handler.sa_handler = OnTerminate;
+    ::sigaction(SIGTERM, &handler, &old);
+    gTerminated = 0;
+
+    DevicePrinter printer(path, DevicePrinter::kDefaultTimeout);
+    printer.SetGiveUpCheck([] { return gTerminated != 0; });
+    printer.Open();
+    std::thread terminator([] {
+        std::this_thread::sleep_for(50ms);
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_THROW(printer.Write(std::string(1 << 20, 'X')), PrinterWaitAbandoned);
+    terminator.join();
+    ::sigaction(SIGTERM, &old, nullptr);
+    ::close(reader);
 }
 
 }  // namespace

@@ -238,5 +238,36 @@ TEST(KeyDecoder, AnOverlongSequenceIsDroppedWholeHoweverTheReadsSplitIt) {
         }
 }
 
+// A cut-off sequence ends exactly where a whole one would: on '$' in CSI
+// (rxvt's shifted keys), before '$' in SS3, before a control byte; the bytes
+// after it come out the same in every split.
+TEST(KeyDecoder, CutOffSequenceEndsWhereTheDecoderEndsOne) {
+    const std::string longParams(70, '1');
+    const std::string mouse = "\x01\x1b[<" + std::string(69, ';') + "M";
+    struct Split {
+        std::string bytes;
+        std::vector<Event> expected;
+    };
+    const Split cases[] = {
+        {"\x1b[" + longParams + "$abc", {C('a'), C('b'), C('c')}},
+        {"\x1bO" + longParams + "$abc", {C('$'), C('a'), C('b'), C('c')}},
+        {"\x1b[" + longParams + "\rab", {K(Key::Enter), C('a'), C('b')}},
+        {"\x1b[" + longParams + "~\x1b[A", {K(Key::Up)}},
+        {mouse + "xy", {C('x'), C('y')}},
+    };
+    for (const Split& c : cases) {
+        for (std::size_t chunk = 1; chunk <= c.bytes.size(); ++chunk) {
+            KeyDecoder decoder;
+            for (std::size_t i = 0; i < c.bytes.size(); i += chunk)
+                decoder.Feed(c.bytes.substr(i, chunk));
+            decoder.Timeout();
+            std::vector<Event> events;
+            while (auto e = decoder.Next()) events.push_back(*e);
+            ASSERT_EQ(Show(events), Show(c.expected))
+                << "input " << Show({c.bytes}) << " in reads of " << chunk;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qx

@@ -3,9 +3,9 @@
 // Each test skips where cupsd cannot run on this machine.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +31,7 @@ constexpr const char* kQueue = "field-day";
 
 class CupsReportTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
     void SetUp() override {
         if (scheduler.StartStatus() == testing::PrivateScheduler::kCannotRunHere)
             GTEST_SKIP() << scheduler.StartOutput();

@@ -207,7 +207,7 @@ protected:
     }
 
     HeadlessBackend backend;
-    Toolkit kit{backend};
+    Toolkit kit{backend, "Quorvex"};
     PrinterRecovery recovery{kit};
     std::string answers;
     std::vector<std::string> alerts;
@@ -256,6 +256,14 @@ TEST_F(PrinterRecoveryTest, YesRepeatsTheUnitWhateverFailed) {
     EXPECT_EQ(alerts, std::vector<std::string>(3, "PRINTER OUT OF PAPER"));
     EXPECT_FALSE(recovery.On());
     EXPECT_EQ(recovery.Message(), "");
+}
+
+TEST_F(PrinterRecoveryTest, AnAbandonedPrinterWaitEndsTheProgramWithoutAnAlert) {
+    const PrinterRecovery::Scope on(recovery);
+    answers = "y";
+    EXPECT_THROW(recovery.Step([] { throw PrinterWaitAbandoned(); }), ReportAbandoned);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(kit.Ended());
 }
 
 TEST_F(PrinterRecoveryTest, NoAbandonsAndProgrammingErrorsAreNotTrapped) {

@@ -37,7 +37,10 @@ public:
     }
     ~PrintListener() {
         const std::uint64_t one = 1;
-        (void)::write(stop_, &one, sizeof one);
+        // An eventfd takes 8 bytes at once or fails only when full: the
+        // thread then has its stop already.
+        if (::write(stop_, &one, sizeof one) != sizeof one) {
+        }
         thread_.join();
         ::close(listen_);
         ::close(stop_);

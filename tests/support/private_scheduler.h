@@ -58,7 +58,9 @@ public:
 
     // Ends it; clients then find no scheduler.
     void Stop() {
-        if (!stopped_) (void)std::system((Script() + " stop " + dir_.path()).c_str());
+        // Stopping waits for the scheduler's end; there is nothing to do if it fails.
+        if (!stopped_ && std::system((Script() + " stop " + dir_.path()).c_str()) != 0) {
+        }
         stopped_ = true;
     }
 

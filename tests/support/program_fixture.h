@@ -1,7 +1,6 @@
 #pragma once
-// A whole program on the headless backend, in a fresh temporary directory
-// that is the current directory while the test runs (the file list box lists
-// the current directory when the main window is created).
+// A whole program on the headless backend, with its log in a fresh
+// temporary directory (the file list box lists that directory too).
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,9 +11,9 @@
 #include "app/program.h"
 #include "log/log_file.h"
 #include "platform/printer/printer.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
 #include "platform/testing/headless_backend.h"
-#include "platform/text/clock.h"
 #include "tests/platform/temp_dir.h"
 
 namespace qx::testing {
@@ -29,25 +28,12 @@ public:
     std::string Read(const std::string& name) const { return ReadFile(File(name)); }
 };
 
-// Changes the current directory for the lifetime of the object.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::string& path) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~CurrentDirectory() { std::filesystem::current_path(old_); }
-
-private:
-    std::filesystem::path old_;
-};
-
 class ProgramFixture {
 public:
     // Prepare files in Dir() first, then call Start().
     ProgramFixture() = default;
 
     void Start(FileOps& ops = DefaultFileOps()) {
-        cwd_ = std::make_unique<CurrentDirectory>(dir_.Path());
         log_ = std::make_unique<LogFile>(dir_.Path(), ops);
         program_ = std::make_unique<Program>(backend_, clock_, printer_, *log_);
         program_->Start();
@@ -73,7 +59,6 @@ private:
     FakeClock clock_;
     FakePrinterDevice device_;
     LinePrinter printer_{device_};
-    std::unique_ptr<CurrentDirectory> cwd_;
     std::unique_ptr<LogFile> log_;
     std::unique_ptr<Program> program_;
 };

@@ -444,7 +444,6 @@ TEST(ContactEntryFault, AFailedAppendKeepsTheContactForAnotherTry) {
 // Runs the program headless in `dir`, recording contact after contact; after
 // each one the number recorded so far goes down `report`.
 [[noreturn]] void RecordWithoutEnd(const std::string& dir, int report) {
-    testing::CurrentDirectory cwd(dir);
     HeadlessBackend backend;
     FakeClock clock;
     FakePrinterDevice device;

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fieldday/writers.h"
+#include "platform/text/cp850.h"
+
+namespace qx::fd {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kAdifVersion = "3.1.4";
+constexpr std::string_view kContestId = "ARRL-FIELD-DAY";
+
+void AddField(std::string& out, std::string_view name, std::string_view value) {
+    if (value.empty()) return;
+    out += '<';
+    out += name;
+    out += ':';
+    out += std::to_string(value.size());
+    out += '>';
+    out += value;
+    out += ' ';
+}
+
+std::string AdifMode(const Contact& contact, const Station& station) {
+    switch (contact.mode) {
+        case FieldDayMode::cw: return "CW";
+        case FieldDayMode::digital: return station.dataMode;
+        case FieldDayMode::phone: return station.phoneMode;
+    }
+    return "";
+}
+
+// The QSL? answer: Y means the station worked asked for a card, which ADIF's
+// QSL_SENT says with R (requested); N is N (do not send).
+std::string_view QslSent(std::string_view answer) {
+    const std::string upper = UpperCase850(answer);
+    if (upper == "Y") return "R";
+    if (upper == "N") return "N";
+    return "";
+}
+
+}  // namespace
+
+std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
+                    date::sys_seconds created) {
+    std::string out = "ARRL Field Day log of " + UpperCase850(station.call) + ", written by " +
+                      program.id + " " + program.version;
+    out += kLineEnd;
+    auto headerField = [&](std::string_view name, std::string_view value) {
+        AddField(out, name, value);
+        out.pop_back();
+        out += kLineEnd;
+    };
+    headerField("ADIF_VER", kAdifVersion);
+    headerField("PROGRAMID", program.id);
+    headerField("PROGRAMVERSION", program.version);
+    headerField("CREATED_TIMESTAMP", date::format("%Y%m%d %H%M%S", created));
+    out += "<EOH>";
+    out += kLineEnd;
+    const std::string stationCall = UpperCase850(station.call);
+    for (const Contact& contact : entry.contacts) {
+        AddField(out, "CALL", CallKey(contact.logged.call));
+        AddField(out, "QSO_DATE", date::format("%Y%m%d", contact.utc));
+        AddField(out, "TIME_ON", date::format("%H%M%S", contact.utc));
+        AddField(out, "BAND", contact.logged.band);
+        AddField(out, "MODE", AdifMode(contact, station));
+        AddField(out, "STATION_CALLSIGN", stationCall);
+        AddField(out, "CONTEST_ID", kContestId);
+        if (contact.received) {
+            AddField(out, "CLASS", contact.received->fieldDayClass);
+            if (contact.received->section != kDxSection)
+                AddField(out, "ARRL_SECT", contact.received->section);
+        }
+        AddField(out, "SRX_STRING", contact.logged.exchange);
+        AddField(out, "QSL_SENT", QslSent(contact.logged.qsl));
+        out += "<EOR>";
+        out += kLineEnd;
+    }
+    return out;
+}
+
+}  // namespace qx::fd

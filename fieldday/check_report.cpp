@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+
+#include "fieldday/writers.h"
+
+namespace qx::fd {
+namespace {
+
+std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+bool HasErrors(const FieldDayEntry& entry) {
+    return std::any_of(entry.problems.begin(), entry.problems.end(),
+                       [](const Problem& p) { return p.severity == Severity::error; });
+}
+
+std::string CheckReport(const FieldDayEntry& entry) {
+    std::string report;
+    std::size_t errors = 0;
+    for (const Problem& problem : entry.problems) {
+        const bool error = problem.severity == Severity::error;
+        errors += error;
+        report += entry.logNames[problem.log] + ":" + std::to_string(problem.entry) +
+                  (error ? ": error: " : ": warning: ") + problem.message + "\n";
+    }
+    report += Counted(entry.logNames.size(), "log", "logs") + ", " +
+              Counted(entry.entryCount, "entry", "entries") + ", " +
+              Counted(entry.contacts.size(), "contact", "contacts") + ": " +
+              Counted(errors, "error", "errors") + ", " +
+              Counted(entry.problems.size() - errors, "warning", "warnings") + "\n";
+    return report;
+}
+
+}  // namespace qx::fd

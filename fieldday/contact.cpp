@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fieldday/contact.h"
+
+#include <algorithm>
+
+#include "log/band_modes.h"
+#include "log/contact_line.h"
+#include "platform/text/text.h"
+
+namespace qx::fd {
+namespace {
+
+constexpr std::size_t kExchangeColumn = kCallSignWidth;
+constexpr std::size_t kStampColumn = kExchangeColumn + kExchangeWidth;
+constexpr std::size_t kStampLength = 19;
+constexpr std::size_t kBandModeColumn = kStampColumn + kStampLength + 2;
+constexpr std::size_t kQslColumn = kBandModeColumn + kBandModeWidth + 4;
+
+std::string_view TrimSpaces(std::string_view text) {
+    return TrimLeadingSpaces(TrimTrailingSpaces(text));
+}
+
+bool AllSpaces(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+bool IsBandMode(std::string_view name) {
+    const auto& table = BandModeTable();
+    return std::find(table.begin(), table.end(), name) != table.end();
+}
+
+// Two digits at `at`, or -1.
+int TwoDigits(std::string_view text, std::size_t at) {
+    const char a = text[at], b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+}  // namespace
+
+std::optional<date::local_seconds> ParseStamp(std::string_view stamp) {
+    // 0123456789012345678
+    // HH:MM:SS MM-DD-YYYY
+    if (stamp.size() != kStampLength || stamp[2] != ':' || stamp[5] != ':' || stamp[8] != ' ' ||
+        stamp[11] != '-' || stamp[14] != '-')
+        return std::nullopt;
+    const int hour = TwoDigits(stamp, 0), minute = TwoDigits(stamp, 3),
+              second = TwoDigits(stamp, 6);
+    const int month = TwoDigits(stamp, 9), day = TwoDigits(stamp, 12);
+    const int century = TwoDigits(stamp, 15), yy = TwoDigits(stamp, 17);
+    if (hour < 0 || minute < 0 || second < 0 || month < 0 || day < 0 || century < 0 || yy < 0)
+        return std::nullopt;
+    if (minute > 59 || second > 59 || hour > 24 || (hour == 24 && (minute || second)))
+        return std::nullopt;
+    const date::year_month_day ymd{date::year{century * 100 + yy},
+                                   date::month{static_cast<unsigned>(month)},
+                                   date::day{static_cast<unsigned>(day)}};
+    if (!ymd.ok()) return std::nullopt;
+    return date::local_days{ymd} + std::chrono::hours{hour} + std::chrono::minutes{minute} +
+           std::chrono::seconds{second};
+}
+
+std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
+    // The cut leaves at least two spaces after the call sign and one after the
+    // exchange; the separators around the band/mode are fixed.
+    if (line.size() < kQslColumn || !AllSpaces(line.substr(kCallSignCut, 2)) ||
+        line[kStampColumn - 1] != ' ' || !AllSpaces(line.substr(kBandModeColumn - 2, 2)) ||
+        !AllSpaces(line.substr(kQslColumn - 4, 4)))
+        return LineError{"not a contact line (its columns do not match the logger's)"};
+    LoggedContact contact{
+        .call = std::string(TrimSpaces(line.substr(0, kCallSignWidth))),
+        .exchange = std::string(TrimSpaces(line.substr(kExchangeColumn, kExchangeWidth))),
+        .stamp = std::string(line.substr(kStampColumn, kStampLength)),
+        .bandMode = std::string(TrimTrailingSpaces(line.substr(kBandModeColumn, kBandModeWidth))),
+        .qsl = std::string(line.substr(kQslColumn)),
+    };
+    if (contact.call.empty()) return LineError{"empty call sign"};
+    if (!IsBandMode(contact.bandMode))
+        return LineError{"band/mode \"" + contact.bandMode + "\" is not one of the 44"};
+    const std::size_t space = contact.bandMode.find(' ');
+    contact.band = contact.bandMode.substr(0, space);
+    contact.logMode = contact.bandMode.substr(space + 1);
+    auto local = ParseStamp(contact.stamp);
+    if (!local) return LineError{"time/date \"" + contact.stamp + "\" does not parse"};
+    contact.local = *local;
+    return contact;
+}
+
+}  // namespace qx::fd

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+#include <tuple>
+
+#include "fieldday/writers.h"
+#include "platform/text/collate.h"
+
+namespace qx::fd {
+namespace {
+
+constexpr std::size_t kPageWidth = 80;
+constexpr std::size_t kCellWidth = 13;
+constexpr std::size_t kCellsPerRow = kPageWidth / kCellWidth;
+constexpr FieldDayMode kModes[] = {FieldDayMode::cw, FieldDayMode::digital, FieldDayMode::phone};
+
+struct Section {
+    std::string title{};  // "20m CW"
+    std::vector<std::string> rows{};
+};
+
+std::string Cell(const Contact& contact) {
+    std::string cell = CallKey(contact.logged.call);
+    if (contact.standing == Standing::dupe) cell += '*';
+    cell.resize(kCellWidth, ' ');
+    return cell;
+}
+
+std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& rules) {
+    std::vector<Section> sections;
+    for (const FieldDayBand& band : rules.bands) {
+        for (FieldDayMode mode : kModes) {
+            std::vector<const Contact*> worked;
+            for (const Contact& contact : entry.contacts)
+                if (contact.band == &band && contact.mode == mode &&
+                    contact.standing != Standing::invalid)
+                    worked.push_back(&contact);
+            if (worked.empty()) continue;
+            // Contacts are in time order already: a stable sort by call keeps
+            // the one that counts before its dupes.
+            std::stable_sort(worked.begin(), worked.end(), [](const Contact* a, const Contact* b) {
+                return Collate(CallKey(a->logged.call), CallKey(b->logged.call)) < 0;
+            });
+            const auto dupes = std::count_if(worked.begin(), worked.end(), [](const Contact* c) {
+                return c->standing == Standing::dupe;
+            });
+            Section section{.title = std::string(band.logName) + " " + std::string(ModeName(mode)) +
+                                     ": " + std::to_string(worked.size() - dupes) + " worked, " +
+                                     std::to_string(dupes) + (dupes == 1 ? " dupe" : " dupes")};
+            for (std::size_t i = 0; i < worked.size(); i += kCellsPerRow) {
+                std::string row;
+                for (std::size_t j = i; j < std::min(worked.size(), i + kCellsPerRow); ++j)
+                    row += Cell(*worked[j]);
+                while (!row.empty() && row.back() == ' ') row.pop_back();
+                section.rows.push_back(std::move(row));
+            }
+            sections.push_back(std::move(section));
+        }
+    }
+    return sections;
+}
+
+class PageWriter {
+public:
+    static constexpr std::size_t kHeadingLines = 2;
+
+    explicit PageWriter(std::string heading) : heading_(std::move(heading)) {}
+
+    std::size_t LinesLeft() const {
+        return kDupeSheetPageLines - (started_ ? used_ : kHeadingLines);
+    }
+    void Line(const std::string& line) {
+        if (!started_ || used_ == static_cast<std::size_t>(kDupeSheetPageLines)) NewPage();
+        text_ += line + "\n";
+        ++used_;
+    }
+    void NewPage() {
+        if (started_) text_ += "\f\n";
+        started_ = true;
+        ++page_;
+        std::string top = heading_;
+        const std::string number = "Page " + std::to_string(page_);
+        top.resize(kPageWidth - number.size(), ' ');
+        text_ += top + number + "\n\n";
+        used_ = kHeadingLines;
+    }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string heading_;
+    std::string text_;
+    bool started_ = false;
+    int page_ = 0;
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
+std::string DupeSheet(const FieldDayEntry& entry, const Station* station,
+                      const FieldDayRules& rules) {
+    std::string heading = "ARRL Field Day " + std::to_string(rules.year) + " dupe sheet";
+    if (station)
+        heading += ": " + station->call + " " + station->fieldDayClass + " " + station->section;
+    PageWriter pages(heading);
+    const std::vector<Section> sections = Sections(entry, rules);
+    if (sections.empty()) pages.Line("No contacts.");
+    for (const Section& section : sections) {
+        // A heading, its rule and at least one row of calls stay together.
+        if (pages.LinesLeft() < 4) pages.NewPage();
+        pages.Line(section.title);
+        pages.Line(std::string(section.title.size(), '-'));
+        for (const std::string& row : section.rows) {
+            if (pages.LinesLeft() == 0) {
+                pages.NewPage();
+                pages.Line(section.title + " (continued)");
+            }
+            pages.Line(row);
+        }
+        if (pages.LinesLeft() > 0) pages.Line("");
+    }
+    pages.Line("* dupe: worked before on this band and mode; it scores no points.");
+    return pages.Take();
+}
+
+}  // namespace qx::fd

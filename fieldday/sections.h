@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Field Day exchange: the class (transmitter count 1 and up, category
+// letter A-F) and the ARRL/RAC section, or DX for a station outside them.
+// The section list is the one in force for the 2026 Field Day.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::fd {
+
+inline constexpr int kSectionListYear = 2026;
+inline constexpr std::string_view kDxSection = "DX";
+
+// The ARRL sections, then the RAC sections, in the order of their divisions.
+const std::vector<std::string_view>& Sections();
+bool IsSection(std::string_view abbreviation);
+
+// "3A", "12F": digits without a leading zero, then one letter A-F.
+bool IsFieldDayClass(std::string_view fieldDayClass);
+
+struct Exchange {
+    std::string fieldDayClass;  // "3A"
+    std::string section;        // "CT", or "DX"
+};
+
+// The class and section of an exchange as logged, letter case and spaces
+// ignored ("3a ct", "3A  CT", "3ACT"); nothing when it is not both.
+std::optional<Exchange> ParseExchange(std::string_view logged);
+
+}  // namespace qx::fd

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fieldday/station_log.h"
+
+#include <algorithm>
+
+#include "log/log_file.h"
+#include "log/log_reader.h"
+#include "platform/files/text_file.h"
+
+namespace qx::fd {
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    auto bytes = ReadAllBytes(DefaultFileOps(), path);
+    if (!bytes) throw InputError("cannot read " + path + ": " + bytes.error().Reason());
+    return std::move(bytes.value());
+}
+
+}  // namespace
+
+StationLog ReadStationLog(const std::string& path) {
+    StationLog log{.name = path, .entries = ReadLogEntries(ReadBytes(path))};
+    const bool anyContact =
+        std::any_of(log.entries.begin(), log.entries.end(), [](const std::string& entry) {
+            return std::holds_alternative<LoggedContact>(ParseContactLine(entry));
+        });
+    if (!log.entries.empty() && !anyContact)
+        throw InputError(
+            path + ": not a Quorvex log: none of its " + std::to_string(log.entries.size()) +
+            (log.entries.size() == 1 ? " entry is" : " entries is") + " a contact line");
+    return log;
+}
+
+std::string DefaultLogPath() { return FindLogName("."); }
+
+Station ReadStationFile(const std::string& path) { return ParseStation(ReadBytes(path), path); }
+
+}  // namespace qx::fd

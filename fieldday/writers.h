@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The outputs of quorvex-fd, each a pure function from the entry to bytes:
+// the check report, the Cabrillo 3.0 log, the ADIF 3.1 file and the dupe
+// sheet. Texts are the log's code page 850 bytes; the caller converts what
+// goes to a terminal.
+#include <date/date.h>
+
+#include <string>
+
+#include "fieldday/entry.h"
+#include "fieldday/score.h"
+#include "fieldday/station.h"
+
+namespace qx::fd {
+
+// "LOG:ENTRY: error: message" or "... warning: ...", one problem a line, then
+// one summary line.
+std::string CheckReport(const FieldDayEntry& entry);
+bool HasErrors(const FieldDayEntry& entry);
+
+// "quorvex-fd 1.0.0", for CREATED-BY and the ADIF header.
+struct Program {
+    std::string id;
+    std::string version;
+};
+
+// CONTEST: ARRL-FD, the header from the station file, and one QSO: line per
+// contact on a Field Day band in UTC time order, dupes included. CR LF ends
+// each line.
+std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
+                        const Program& program);
+
+// A header and one record per contact that parses, dupes and contacts on
+// bands without Field Day contacts included. CR LF ends each line.
+std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
+                    date::sys_seconds created);
+
+// Per band and Field Day mode the calls that count and the dupes (marked
+// "*"), sorted, in columns across an 80-column page of 60 lines; pages are
+// separated by a form feed.
+inline constexpr int kDupeSheetPageLines = 60;
+std::string DupeSheet(const FieldDayEntry& entry, const Station* station,
+                      const FieldDayRules& rules = CurrentRules());
+
+}  // namespace qx::fd

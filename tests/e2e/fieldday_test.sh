@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# quorvex-fd, the real binary: the club log of tests/fieldday gives the golden
+# outputs; the logger's default log name is found; bad input (a file that is
+# not a Quorvex log, an unreadable file, a station file with a typo, a full
+# standard output, bad usage) gets one clear message on standard error, exit
+# code 2 and nothing on standard output; init writes a station file that
+# works.
+set -euo pipefail
+
+bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
+[ -x "$bin" ] || { echo "FAIL: no program at $bin" >&2; exit 1; }
+bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+fixtures="$source_dir/tests/fieldday/fixtures"
+golden="$source_dir/tests/fieldday/golden"
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/qx-fd.XXXXXX")"
+chmod 755 "$scratch"
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# run DIR ARGS...: runs the program in DIR; sets out, err and rc.
+run() {
+  local dir="$1"
+  shift
+  set +e
+  (cd "$dir" && "$bin" "$@" >"$scratch/out" 2>"$scratch/err")
+  rc=$?
+  set -e
+  out="$(cat "$scratch/out")"
+  err="$(cat "$scratch/err")"
+}
+
+# --- the club log ---
+club="$scratch/club"
+mkdir "$club"
+cp "$fixtures"/club-?.log "$fixtures/station.toml" "$club/"
+logs=(club-a.log club-b.log club-c.log)
+expect_golden() {
+  local name="$1" want_rc="$2"
+  shift 2
+  run "$club" "$@" "${logs[@]}"
+  [ "$rc" = "$want_rc" ] || fail "$* exited with $rc, expected $want_rc: $err"
+  cmp -s "$scratch/out" "$golden/$name" || {
+    diff "$golden/$name" "$scratch/out" >&2 || true
+    fail "$* differs from $name"
+  }
+  [ -z "$err" ] || fail "$* wrote to standard error: $err"
+}
+expect_golden check.txt 1 check
+expect_golden score.txt 0 score
+expect_golden score.json 0 score --json
+expect_golden cabrillo.log 0 cabrillo
+expect_golden dupes.txt 0 dupes
+run "$club" adif "${logs[@]}"
+[ "$rc" = 0 ] || fail "adif exited with $rc: $err"
+grep -aqE '^<CREATED_TIMESTAMP:15>[0-9]{8} [0-9]{6}'$'\r''$' "$scratch/out" ||
+  fail "adif has no CREATED_TIMESTAMP of the form YYYYMMDD HHMMSS"
+sed 's/^<CREATED_TIMESTAMP:15>.*/<CREATED_TIMESTAMP:15>20260629 120000\r/' "$scratch/out" |
+  cmp -s - "$golden/adif.adi" || fail "adif differs from adif.adi beyond its time stamp"
+# --station names the file; the machine's zone (TZ here) stands in without one.
+mkdir "$club/elsewhere"
+run "$club/elsewhere" score --station ../station.toml "${logs[@]/#/../}"
+[ "$rc" = 0 ] && [[ "$out" == *"Claimed score: 11 x 2 + 400 = 422"* ]] ||
+  fail "score --station ../station.toml: rc $rc, $out $err"
+( cd "$club/elsewhere" && TZ=America/New_York "$bin" score --json ../club-a.log ../club-b.log ../club-c.log ) >"$scratch/out"
+grep -qF '"qso_points": 11, "multiplier": null' "$scratch/out" ||
+  fail "score without a station file under TZ=America/New_York: $(cat "$scratch/out")"
+
+# --- the logger's log in the current directory ---
+upper="$scratch/upper"
+mkdir "$upper"
+cp "$fixtures/club-a.log" "$upper/QUORVEX.LOG"
+TZ=America/New_York run "$upper" check
+[ "$rc" = 0 ] && [[ "$out" == *"QUORVEX.LOG:4: warning: dupe: K1ABC on 20m CW"* ]] ||
+  fail "check without LOG did not read QUORVEX.LOG: rc $rc, $out $err"
+run "$scratch" check
+[ "$rc" = 2 ] && [ -z "$out" ] && [[ "$err" == "quorvex-fd: cannot read quorvex.log: No such file or directory" ]] ||
+  fail "check without a log: rc $rc, out \"$out\", err \"$err\""
+
+# --- bad input: message, exit 2, nothing on standard output ---
+bad() {
+  local what="$1" want="$2" dir="$3"
+  shift 3
+  run "$dir" "$@"
+  [ "$rc" = 2 ] || fail "$what: exit code $rc, expected 2 ($err)"
+  [ -z "$out" ] || fail "$what: wrote to standard output: $out"
+  [[ "$err" == *"$want"* ]] || fail "$what: message \"$err\", expected \"$want\""
+  [ "$(wc -l <"$scratch/err")" = 1 ] || fail "$what: more than one line of message: $err"
+}
+printf 'Shopping list\r\nbread, milk\r\n' >"$club/notes.txt"
+for command in check score cabrillo adif dupes; do
+  bad "$command of a file that is not a log" \
+    "quorvex-fd: notes.txt: not a Quorvex log: none of its 3 entries is a contact line" \
+    "$club" "$command" club-a.log notes.txt
+done
+mkdir "$club/a-directory"
+bad "a directory for a log" "quorvex-fd: cannot read a-directory: it is a directory, not a regular file" "$club" check a-directory
+bad "a missing log" "quorvex-fd: cannot read missing.log: No such file or directory" "$club" score missing.log
+cp "$fixtures/club-a.log" "$club/locked.log"
+chmod 000 "$club/locked.log"
+if [ "$(id -u)" = 0 ]; then
+  if command -v setpriv >/dev/null 2>&1 && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    chmod 755 "$club"
+    set +e
+    (cd "$club" && setpriv --reuid=65534 --regid=65534 --clear-groups "$bin" check locked.log >"$scratch/out" 2>"$scratch/err")
+    rc=$?
+    set -e
+    [ "$rc" = 2 ] && [ ! -s "$scratch/out" ] &&
+      grep -qF "quorvex-fd: cannot read locked.log: Permission denied" "$scratch/err" ||
+      fail "a log without read permission: rc $rc, $(cat "$scratch/err")"
+  else
+    echo "note: running as root without setpriv: the permission case is not tried"
+  fi
+else
+  bad "a log without read permission" "quorvex-fd: cannot read locked.log: Permission denied" "$club" check locked.log
+fi
+
+typo="$scratch/typo"
+mkdir "$typo"
+cp "$fixtures/club-a.log" "$typo/"
+sed 's/^class = /clas = /' "$fixtures/station.toml" >"$typo/station.toml"
+for command in check score cabrillo adif dupes; do
+  bad "$command with a typo in the station file" \
+    "quorvex-fd: station.toml:3: unknown key \"clas\"; allowed: call, class, section," \
+    "$typo" "$command" club-a.log
+done
+sed 's/^power_source = .*/power_source = "wind"/' "$fixtures/station.toml" >"$typo/station.toml"
+bad "a value that is not allowed" \
+  "quorvex-fd: station.toml:11: power_source \"wind\" is not allowed; allowed: commercial, generator, battery, solar, other" \
+  "$typo" score club-a.log
+bad "a --station file that is missing" "quorvex-fd: cannot read nowhere.toml: No such file or directory" \
+  "$typo" check --station nowhere.toml club-a.log
+rm "$typo/station.toml"
+for command in cabrillo adif; do
+  bad "$command without a station file" "quorvex-fd: this command needs a station file" "$typo" "$command" club-a.log
+done
+bad "an unknown option" "--frobnicate" "$typo" check --frobnicate
+bad "no command" "A subcommand is required" "$typo"
+
+if [ -w /dev/full ]; then
+  set +e
+  (cd "$club" && "$bin" cabrillo "${logs[@]}" >/dev/full 2>"$scratch/err")
+  rc=$?
+  set -e
+  [ "$rc" = 2 ] && grep -qF "quorvex-fd: cannot write to standard output" "$scratch/err" ||
+    fail "cabrillo to a full device: rc $rc, $(cat "$scratch/err")"
+fi
+
+# --- init ---
+fresh="$scratch/fresh"
+mkdir "$fresh"
+cp "$fixtures/club-a.log" "$fresh/quorvex.log"
+run "$fresh" init
+[ "$rc" = 0 ] && [ -z "$out" ] && [ -f "$fresh/station.toml" ] || fail "init: rc $rc, $err"
+run "$fresh" cabrillo
+[ "$rc" = 0 ] && [[ "$out" == *"CALLSIGN: W1AW"* ]] || fail "cabrillo with the file init wrote: rc $rc, $err"
+cp "$fresh/station.toml" "$scratch/station.before"
+bad "init over an existing file" "quorvex-fd: station.toml exists already" "$fresh" init
+cmp -s "$fresh/station.toml" "$scratch/station.before" || fail "init changed an existing station file"
+
+run "$fresh" --version
+[ "$rc" = 0 ] && [[ "$out" == "quorvex-fd "[0-9]*$'\n'"Copyright (C) "*"GNU GPL version 3 or later"* ]] ||
+  fail "--version: rc $rc, \"$out\""
+run "$fresh" --help
+[ "$rc" = 0 ] && [[ "$out" == *"check"*"score"*"cabrillo"*"adif"*"dupes"*"init"* ]] || fail "--help: $out"
+
+echo "PASS: $(basename "$0")"

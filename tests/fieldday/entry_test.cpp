@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Merging station logs: the local clock to UTC, the dupe rule, the standing
+// of each contact.
+#include "fieldday/entry.h"
+
+#include <gtest/gtest.h>
+
+#include "log/contact_line.h"
+#include "tests/fieldday/club_fixture.h"
+
+namespace qx::fd {
+namespace {
+
+std::string Entry(const std::string& call, const std::string& stamp, const std::string& bandMode,
+                  const std::string& exchange = "2A EMA") {
+    return ContactLine(call, exchange, stamp, bandMode, "N");
+}
+
+FieldDayEntry Merge(const std::vector<StationLog>& logs, const std::string& zone = "UTC") {
+    return MergeLogs(logs, LocalZone::Named(zone), std::nullopt);
+}
+
+std::vector<Standing> Standings(const FieldDayEntry& entry) {
+    std::vector<Standing> standings;
+    for (const Contact& contact : entry.contacts) standings.push_back(contact.standing);
+    return standings;
+}
+
+TEST(LocalTime, SummerTimeIsTakenIntoAccount) {
+    const LocalZone zone = LocalZone::Named("America/New_York");
+    auto utc = [&](const std::string& stamp) {
+        return date::format("%F %T", zone.ToUtc(*ParseStamp(stamp)));
+    };
+    EXPECT_EQ(utc("14:00:00 06-27-2026"), "2026-06-27 18:00:00");  // EDT, UTC-4
+    EXPECT_EQ(utc("14:00:00 01-10-2026"), "2026-01-10 19:00:00");  // EST, UTC-5
+    // 02:30 on the spring-forward night never happened; 01:30 in November twice.
+    EXPECT_EQ(utc("02:30:00 03-08-2026"), "2026-03-08 07:00:00");
+    EXPECT_EQ(utc("01:30:00 11-01-2026"), "2026-11-01 05:30:00");
+    EXPECT_EQ(
+        date::format("%F %T", LocalZone::Named("UTC").ToUtc(*ParseStamp("14:00:00 06-27-2026"))),
+        "2026-06-27 14:00:00");
+    EXPECT_THROW(LocalZone::Named("Mars/Olympus_Mons"), UnknownTimeZone);
+}
+
+TEST(Dupes, SameCallBandAndFieldDayModeAcrossLogs) {
+    const FieldDayEntry entry = Merge({
+        {.name = "a.log",
+         .entries = {Entry("K1ABC", "19:00:00 06-27-2026", "20m CW"),
+                     Entry(" k1abc", "19:30:00 06-27-2026", "20m CW"),
+                     Entry("K1ABC", "19:40:00 06-27-2026", "20m DATA"),
+                     Entry("K1ABC", "19:50:00 06-27-2026", "40m CW"),
+                     Entry("K1ABC", "20:00:00 06-27-2026", "20m VOICE")}},
+        {.name = "b.log",
+         .entries = {Entry("K1ABC", "18:30:00 06-27-2026", "20m SSB"),
+                     Entry("K1ABC", "18:45:00 06-27-2026", "20m CW")}},
+    });
+    // In time order: b1 SSB, b2 CW, a1 CW, a2 CW, a3 DATA, a4 40m, a5 VOICE.
+    EXPECT_EQ(
+        Standings(entry),
+        (std::vector<Standing>{Standing::counts, Standing::counts, Standing::dupe, Standing::dupe,
+                               Standing::counts, Standing::counts, Standing::dupe}));
+    // The earliest in time counts, whichever log it is in.
+    EXPECT_EQ(entry.logNames[entry.contacts[1].log], "b.log");
+    EXPECT_EQ(entry.contacts[2].dupeOf, 1u);
+    EXPECT_EQ(entry.contacts[6].dupeOf, 0u);
+}
+
+TEST(Dupes, AContactThatDoesNotCountMakesNoDupe) {
+    const FieldDayEntry entry =
+        Merge({{.name = "a.log",
+                .entries = {
+                    Entry("K1ABC", "17:59:59 06-27-2026", "20m CW"),
+                    Entry("K1ABC", "18:01:00 06-27-2026", "20m CW", "2A XX"),
+                    Entry("K1ABC", "18:02:00 06-27-2026", "20m CW"),
+                }}});
+    EXPECT_EQ(Standings(entry),
+              (std::vector<Standing>{Standing::invalid, Standing::invalid, Standing::counts}));
+}
+
+TEST(Merge, ProblemsComeByLogThenEntry) {
+    const FieldDayEntry entry = Merge({
+        {.name = "a.log",
+         .entries = {"junk", Entry("K1ABC", "19:00:00 06-27-2026", "30m CW", "9Z")}},
+        {.name = "b.log", .entries = {Entry("K1ABC", "19:00:00 06-27-2026", "20m CW")}},
+    });
+    ASSERT_EQ(entry.problems.size(), 3u);
+    EXPECT_EQ(entry.problems[0].entry, 1u);
+    EXPECT_EQ(entry.problems[0].severity, Severity::error);
+    EXPECT_EQ(entry.problems[1].message, "30m: Field Day allows no contacts on this band");
+    EXPECT_EQ(entry.problems[2].message,
+              "exchange \"9Z\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section "
+              "or DX");
+    EXPECT_EQ(entry.entryCount, 3u);
+}
+
+TEST(Merge, ThePeriodFollowsTheLogsYear) {
+    const FieldDayEntry entry =
+        Merge({{.name = "a.log", .entries = {Entry("K1ABC", "18:00:00 06-22-2024", "20m CW")}}});
+    EXPECT_EQ(MinuteText(entry.period.first), "2024-06-22 18:00");
+    EXPECT_EQ(Standings(entry), std::vector<Standing>{Standing::counts});
+}
+
+}  // namespace
+}  // namespace qx::fd

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The club log through every writer, compared with golden bytes, and its
+// score worked out by hand.
+#include <gtest/gtest.h>
+
+#include "fieldday/writers.h"
+#include "tests/fieldday/club_fixture.h"
+
+namespace qx::fd {
+namespace {
+
+using testing::ClubEntry;
+using testing::ClubStation;
+using testing::ReadTestFile;
+
+const Program kProgram{.id = "quorvex-fd", .version = "1.0.0"};
+
+TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
+    const FieldDayEntry entry = ClubEntry();
+    const Station station = ClubStation();
+    const Score score = ScoreEntry(entry, &station);
+    const date::sys_seconds created =
+        date::sys_days{date::year{2026} / 6 / 29} + std::chrono::hours{12};
+    EXPECT_EQ(CheckReport(entry), ReadTestFile("golden/check.txt"));
+    EXPECT_EQ(ScoreText(score, &station), ReadTestFile("golden/score.txt"));
+    EXPECT_EQ(ScoreJson(score), ReadTestFile("golden/score.json"));
+    EXPECT_EQ(CabrilloLog(entry, station, score, kProgram), ReadTestFile("golden/cabrillo.log"));
+    EXPECT_EQ(AdifLog(entry, station, kProgram, created), ReadTestFile("golden/adif.adi"));
+    EXPECT_EQ(DupeSheet(entry, &station), ReadTestFile("golden/dupes.txt"));
+}
+
+// The club log, contact by contact (laptop clocks on EDT, UTC-4; the period
+// is 2026-06-27 18:00 to 2026-06-28 20:59 UTC):
+//
+//   club-a 1  W1AW   20m CW     18:00Z           counts   CW
+//   club-a 2  K1ABC  20m CW     18:05Z           counts   CW
+//   club-a 3  N2XYZ  20m CW     17:59Z           invalid  (a minute before the period)
+//   club-a 4  k1abc  20m CW     19:10Z           dupe     (of club-a 2, letter case ignored)
+//   club-a 5  VE3XX  40m SSB    00:30Z Sunday    counts   Phone
+//   club-a 6  W9ZZZ  40m VOICE  "1E XX"          invalid  (no such section)
+//   club-b 1  K1ABC  20m DATA   18:10Z           counts   Digital (another mode)
+//   club-b 2  K1ABC  20m CW     18:20Z           dupe     (of club-a 2, across logs)
+//   club-b 3  W5AAA  30m DATA                    invalid  (no contacts on 30m)
+//   club-b 4  VE3XX  40m VOICE  00:45Z           dupe     (of club-a 5: VOICE and SSB are phone)
+//   club-b 5  KH6BB  6m SSB     20:59:40Z Sunday counts   Phone (the period's last minute)
+//   club-c 1-3, 6: errors (2m FM, empty call, 25:61:00, a note)  invalid
+//   club-c 4  G4ABC  15m CW     "1A DX"          counts   CW
+//   club-c 5  W1AW   2m SSB                      counts   Phone
+//
+// CW 3 x 2 + Digital 1 x 2 + Phone 3 x 1 = 11 QSO points; 100 W on a
+// generator gives the multiplier 2; bonuses 300 + 100; 11 x 2 + 400 = 422.
+TEST(ClubGolden, ScoreWorkedByHand) {
+    const Station station = ClubStation();
+    const Score score = ScoreEntry(ClubEntry(), &station);
+    EXPECT_EQ(score.total.cw, 3);
+    EXPECT_EQ(score.total.digital, 1);
+    EXPECT_EQ(score.total.phone, 3);
+    EXPECT_EQ(score.dupes, 3);
+    EXPECT_EQ(score.invalid, 3 + 4);
+    EXPECT_EQ(score.qsoPoints, 3 * 2 + 1 * 2 + 3 * 1);
+    EXPECT_EQ(score.multiplier, 2);
+    EXPECT_EQ(score.bonusPoints, 300 + 100);
+    EXPECT_EQ(score.claimed, 11 * 2 + 400);
+}
+
+TEST(ClubGolden, WithoutAStationFileThereIsNoMultiplier) {
+    const Score score = ScoreEntry(ClubEntry(), nullptr);
+    EXPECT_EQ(score.qsoPoints, 11);
+    EXPECT_FALSE(score.multiplier);
+    EXPECT_FALSE(score.claimed);
+    const std::string json = ScoreJson(score);
+    EXPECT_NE(json.find("\"multiplier\": null"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"claimed_score\": null"), std::string::npos) << json;
+    EXPECT_NE(ScoreText(score, nullptr).find("Power multiplier: none (no station file"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx::fd

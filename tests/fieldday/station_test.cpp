@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The station file: what it accepts, and the message for each mistake.
+#include "fieldday/station.h"
+
+#include <gtest/gtest.h>
+
+#include "fieldday/station_log.h"
+#include "tests/fieldday/club_fixture.h"
+
+namespace qx::fd {
+namespace {
+
+const std::string kMinimal =
+    "call = \"W1AW\"\nclass = \"2F\"\nsection = \"CT\"\npower_watts = 5\n"
+    "power_source = \"battery\"\n";
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        ParseStation(text, "station.toml");
+    } catch (const StationError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(StationFile, TheClubFileAndItsDefaults) {
+    const Station station = testing::ClubStation();
+    EXPECT_EQ(station.call, "W1XYZ");
+    EXPECT_EQ(station.operators.size(), 3u);
+    EXPECT_EQ(station.address.size(), 2u);
+    EXPECT_EQ(station.soapbox, std::vector<std::string>{"Three laptops, one entry."});
+    EXPECT_EQ(station.bonuses.size(), 2u);
+
+    const Station minimal = ParseStation(kMinimal, "station.toml");
+    EXPECT_EQ(minimal.phoneMode, "SSB");
+    EXPECT_EQ(minimal.dataMode, "FT8");
+    EXPECT_FALSE(minimal.timeZone);
+    EXPECT_FALSE(minimal.period);
+    EXPECT_EQ(PowerMultiplier(CurrentRules(), minimal), 5);
+}
+
+TEST(StationFile, ThePeriodAsTextOrAsATomlTime) {
+    for (const std::string& period :
+         {std::string(
+              "period_start = \"2026-06-27T17:00:00Z\"\nperiod_end = \"2026-06-28T19:59:00Z\"\n"),
+          std::string(
+              "period_start = 2026-06-27T17:00:00Z\nperiod_end = 2026-06-28T19:59:00Z\n")}) {
+        const Station station = ParseStation(kMinimal + period, "station.toml");
+        ASSERT_TRUE(station.period) << period;
+        EXPECT_EQ(MinuteText(station.period->first), "2026-06-27 17:00") << period;
+        EXPECT_EQ(MinuteText(station.period->last), "2026-06-28 19:59") << period;
+    }
+}
+
+TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
+    struct Case {
+        std::string text;
+        std::string message;  // the start of the message
+    };
+    const Case cases[] = {
+        {kMinimal + "clas = \"3A\"\n",
+         "station.toml:6: unknown key \"clas\"; allowed: call, class"},
+        {"call = \"W1AW\"\n",
+         "station.toml:1: missing key \"class\"; required: call, class, section"},
+        {kMinimal + "club = 7\n", "station.toml:6: club must be a text"},
+        {"call = \"W1AW K1ABC\"\n", "station.toml:1: call must be one call sign, like \"W1AW\""},
+        {"call = \"W1AW\"\nclass = \"3G\"\n",
+         "station.toml:2: class \"3G\" is not a Field Day class"},
+        {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"MAR\"\n",
+         "station.toml:3: section \"MAR\" is not an ARRL/RAC section; allowed: DE EPA"},
+        {kMinimal + "power_source = \"wind\"\n", "station.toml:6: "},
+        {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = -1\n",
+         "station.toml:4: power_watts must be a number of watts above 0 and at most 1500"},
+        {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = 100\n"
+         "power_source = \"wind\"\n",
+         "station.toml:5: power_source \"wind\" is not allowed; allowed: commercial, generator, "
+         "battery, solar, other"},
+        {kMinimal + "time_zone = \"America/Newyork\"\n",
+         "station.toml:6: time_zone \"America/Newyork\" is not a known zone"},
+        {kMinimal + "phone_mode = \"USB\"\n",
+         "station.toml:6: phone_mode \"USB\" is not allowed; allowed: SSB, AM, FM, DIGITALVOICE"},
+        {kMinimal + "period_start = \"2026-06-27T18:00:00Z\"\n",
+         "station.toml:6: period_start needs period_end too"},
+        {kMinimal + "period_start = \"2026-06-27 18:00\"\nperiod_end = \"2026-06-28T20:59:00Z\"\n",
+         "station.toml:6: period_start must be a UTC time like \"2026-06-27T18:00:00Z\""},
+        {kMinimal + "operators = \"W1AW\"\n", "station.toml:6: operators must be a list of texts"},
+        {kMinimal + "[[bonus]]\nname = \"Public location\"\npoint = 100\n",
+         "station.toml:8: unknown key \"point\" in [[bonus]]; allowed: name, points"},
+        {kMinimal + "[[bonus]]\nname = \"Public location\"\n",
+         "station.toml:6: [[bonus]] needs points"},
+        {kMinimal + "call = \"K1ABC\"\n", "station.toml:6: "},    // a key twice
+        {"call = \"W1AW\nclass = \"3A\"\n", "station.toml:1: "},  // unterminated text
+    };
+    for (const Case& c : cases) {
+        const std::string message = ErrorOf(c.text);
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.text;
+    }
+}
+
+TEST(StationFile, TheFileInitWritesIsValid) {
+    const Station station = ParseStation(StationTemplate(), "station.toml");
+    EXPECT_EQ(station.call, "W1AW");
+    EXPECT_EQ(station.powerSource, PowerSource::generator);
+    EXPECT_EQ(*station.timeZone, "America/New_York");
+    ASSERT_EQ(station.bonuses.size(), 1u);
+    EXPECT_EQ(station.bonuses[0].points, 300);
+}
+
+TEST(StationLogFile, NotAQuorvexLogAndUnreadableFiles) {
+    EXPECT_THROW(ReadStationLog(testing::FixturePath("fixtures/station.toml")), InputError);
+    EXPECT_THROW(ReadStationLog(testing::FixturePath("fixtures")), InputError);
+    EXPECT_THROW(ReadStationLog(testing::FixturePath("fixtures/no-such.log")), InputError);
+    EXPECT_EQ(ReadStationLog(testing::FixturePath("fixtures/club-c.log")).entries.size(), 6u);
+}
+
+}  // namespace
+}  // namespace qx::fd
