@@ -1,83 +1,84 @@
-// Start-up: the arguments, the lock on the log's directory, the main window
-// loaded before the terminal is taken over, then the event loop. Untrapped
-// run-time errors end here: the terminal is handed back, the message printed,
-// and the exit code is 1.
+// Start-up: the arguments, the process-wide signal policy, the lock on the
+// log's directory, the main window loaded before the terminal is taken over,
+// then the event loop. Every failure ends here, in one catch per kind: the
+// terminal has been handed back by then (the backend's scope has ended), the
+// message goes to standard error, and the exit code is 1.
+#include <csignal>
 #include <cstdio>
-#include <memory>
+#include <exception>
+#include <string>
 
 #include "app/backend_slot.h"
 #include "app/command_line.h"
+#include "app/printer_choice.h"
 #include "app/printer_device.h"
 #include "app/program.h"
 #include "log/log_procedures.h"
-#include "platform/forms/runtime_error.h"
 #include "platform/printer/device_printer.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/text/clock.h"
 
 namespace {
 
+using namespace qx;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quorvex: %s\n", message.c_str());
     return 1;
 }
 
-}  // namespace
+std::string LockFailure(const LockError& error, const std::string& logName) {
+    if (error.heldByAnotherCopy)
+        return std::string("another copy of ") + kProgramName +
+               " is already running in this directory; use that one (the log file " + logName +
+               " was not touched).";
+    return "cannot lock this directory for the log file " + logName + ": " + error.error.Reason();
+}
 
-int main(int argc, char** argv) {
-    using namespace qx;
-    if (auto answer = AnswerCommandLine(argc, argv)) {
-        std::fputs(answer->text.c_str(), answer->toStderr ? stderr : stdout);
-        return answer->exitCode;
-    }
-    IgnoreBrokenPipeSignal();
-
+// The program from the lock to the end of the event loop. The terminal is
+// taken over only once the log has loaded, and handed back when `terminal`
+// goes out of scope, whether the loop ended or something was thrown.
+int RunLogger() {
     LogFile log(".");
-    if (auto error = log.Lock()) {
-        if (error->heldByAnotherCopy)
-            return Fail(
-                "another copy of Quorvex is already running in this directory; "
-                "use that one (the log file " +
-                log.Name() + " was not touched).");
-        return Fail("cannot lock this directory for the log file " + log.Name() + ": " +
-                    error->error.Reason());
-    }
+    if (auto error = log.Lock()) return Fail(LockFailure(*error, log.Name()));
     // Best effort: a temporary that stays is removed at a later start.
     (void)log.RemoveStaleTemporaries();
 
     SystemClock clock;
-    DevicePrinter device(PrinterDevicePath());
-    LinePrinter printer(device);
     BackendSlot slot;
+    const std::unique_ptr<PrinterDevice> device = MakePrinterDevice(PrinterDeviceSetting());
+    LinePrinter printer(*device);
     // A report waiting on a printer that takes no bytes gives up as soon as
     // the program is asked to end.
-    device.SetGiveUpCheck([&slot] { return slot.QuitRequested(); });
+    device->SetGiveUpCheck([&slot] { return slot.QuitRequested(); });
     Program program(slot, clock, printer, log);
     try {
         program.Start();
     } catch (const LogUnreadable& e) {
         return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
-    } catch (const std::exception& e) {
-        return Fail(e.what());
     }
 
-    std::unique_ptr<TerminalBackend> terminal;
-    try {
-        terminal = std::make_unique<TerminalBackend>();
-    } catch (const TerminalUnavailable& e) {
-        return Fail(e.what());
-    }
-    slot.Attach(*terminal);
-    try {
-        program.Run();
-    } catch (const RuntimeError& e) {
-        terminal->Restore();
-        return Fail(e.what());
-    } catch (const std::exception& e) {
-        terminal->Restore();
-        return Fail(e.what());
-    }
-    terminal->Restore();
+    TerminalBackend terminal(kProgramName);
+    slot.Attach(terminal);
+    program.Run();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (auto answer = AnswerCommandLine(argc, argv)) {
+        std::fputs(answer->text.c_str(), answer->toStderr ? stderr : stdout);
+        return answer->exitCode;
+    }
+    // A write to a printer FIFO or socket whose reader has gone fails with
+    // EPIPE, which the report's recovery offers to repeat, instead of ending
+    // the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return RunLogger();
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

@@ -2,6 +2,6 @@
 
 namespace qx {
 
-const char* PrinterDevicePath() { return QUORVEX_PRINTER_DEVICE; }
+const char* PrinterDeviceSetting() { return QUORVEX_PRINTER_DEVICE; }
 
 }  // namespace qx

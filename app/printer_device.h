@@ -1,8 +1,9 @@
 #pragma once
-// The printer's device path, fixed when the program is built (the build
-// option QUORVEX_PRINTER_DEVICE, by default the first parallel port).
+// The printer fixed when the program is built (the build option
+// QUORVEX_PRINTER_DEVICE): a device path, by default the first parallel port,
+// or "cups:" / "cups:QUEUE" for a CUPS destination (printer_choice.h).
 namespace qx {
 
-const char* PrinterDevicePath();
+const char* PrinterDeviceSetting();
 
 }  // namespace qx

@@ -9,7 +9,7 @@
 namespace qx {
 
 Program::Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log)
-    : kit_(backend), clock_(clock), printer_(printer), log_(log) {
+    : kit_(backend, kProgramName), clock_(clock), printer_(printer), log_(log) {
     kit_.SetFileSystem(log.Ops(), log.Directory());
 }
 

@@ -14,6 +14,10 @@
 
 namespace qx {
 
+// The name the program shows for itself: the boxes' default title, the
+// terminal's size notice, the messages at start-up.
+inline constexpr const char* kProgramName = "Quorvex";
+
 class Program {
 public:
     Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log);

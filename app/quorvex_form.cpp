@@ -1,7 +1,5 @@
 #include "app/quorvex_form.h"
 
-#include "app/form_controls.h"
-
 namespace qx {
 namespace {
 
@@ -21,42 +19,39 @@ std::string PickListHint() {
 }
 
 WindowDef QuorvexWindow() {
-    WindowDef w;
-    w.name = "Quorvex";
-    w.caption = "Tevrin's Quorvex System";
-    w.top = 0, w.left = 2, w.height = 25, w.width = 75;
-    w.borderStyle = 2;
-    w.background = 3, w.foreground = 3;
-    const char* q = kRefusedInEntryBoxes;
-    ControlDef file1{12, "File1", ControlKind::FileListBox, 6, 33, 4, 15, 12, false, "QUORVEX.LOG",
-                     7,  0};
-    file1.tabStop = false;
-    w.controls = {
-        //    index name          top left h   w  tab shown
-        List(1, "List1", 11, 0, 11, 72, 0, true, true),
-        Label(2, "Label1", 9, 1, 2, 69, 1, true, "Label1"),
-        Box(3, "Text1", 2, 1, 3, 11, 2, true, "", 1, 3, 0, true, q),
-        Box(4, "Text2", 2, 12, 3, 10, 3, true, "", 1, 3, 0, true, q),
-        Box(5, "Text3", 2, 22, 3, 21, 4, true, "", 1, 3, 0, true, q),
-        Button(6, "Cmdrec", 5, 29, 3, 11, 7, "&Record"),
-        Label(7, "Label2", 0, 1, 2, 69, 9, true, ColumnHeadCaption()),
-        Box(8, "Text4", 2, 43, 3, 21, 5, true, "", 1, 3, 0, true, q),
-        Box(9, "Text5", 2, 64, 3, 6, 6, true, "", 1, 3, 0, true, q),
-        Button(10, "Cmdfind", 5, 1, 3, 12, 10, "&Find"),
-        Button(11, "cmddelentry", 5, 15, 3, 12, 11, "&Delete"),
-        file1,
-        Box(13, "txtlptr", 8, 20, 2, 10, 13, false, "", 0, 7, 0, false),
-        List(14, "List2", 9, 43, 13, 21, 8, false, false),
-        Label(15, "Label3", 5, 43, 4, 21, 14, false, PickListHint()),
-        Box(16, "txtpage", 8, 7, 1, 12, 15, false, "0", 1, 7, 0, false),
-        Box(17, "Text6", 9, 7, 1, 12, 16, false, "Text6", 1, 7, 0, false),
-        Menu(18, "ctlsearch", "&Search"),
-        Menu(19, "ctllog", "&Log entry"),
-        Menu(20, "ctlreports", "&Print reports"),
-        Menu(21, "ctlabout", "&About"),
-        Menu(22, "ctlexit", "&Exit"),
+    // clang-format off
+    return WindowDef{
+        .name = "Quorvex",
+        .caption = "Tevrin's Quorvex System",
+        .top = 0, .left = 2, .height = 25, .width = 75,
+        .borderStyle = 2,
+        .background = 3, .foreground = 3,
+        .controls = {
+            {.index = 1,  .name = "List1",       .kind = ControlKind::ListBox,       .top = 11, .left = 0,  .height = 11, .width = 72, .tabIndex = 0,  .shown = true,  .background = 3, .foreground = 0, .sorted = true},
+            {.index = 2,  .name = "Label1",      .kind = ControlKind::Label,         .top = 9,  .left = 1,  .height = 2,  .width = 69, .tabIndex = 1,  .shown = true,  .caption = "Label1", .background = 3, .foreground = 0, .tabStop = false},
+            {.index = 3,  .name = "Text1",       .kind = ControlKind::TextBox,       .top = 2,  .left = 1,  .height = 3,  .width = 11, .tabIndex = 2,  .shown = true,  .background = 3, .foreground = 0, .borderStyle = 1, .refused = kRefusedInEntryBoxes},
+            {.index = 4,  .name = "Text2",       .kind = ControlKind::TextBox,       .top = 2,  .left = 12, .height = 3,  .width = 10, .tabIndex = 3,  .shown = true,  .background = 3, .foreground = 0, .borderStyle = 1, .refused = kRefusedInEntryBoxes},
+            {.index = 5,  .name = "Text3",       .kind = ControlKind::TextBox,       .top = 2,  .left = 22, .height = 3,  .width = 21, .tabIndex = 4,  .shown = true,  .background = 3, .foreground = 0, .borderStyle = 1, .refused = kRefusedInEntryBoxes},
+            {.index = 6,  .name = "Cmdrec",      .kind = ControlKind::CommandButton, .top = 5,  .left = 29, .height = 3,  .width = 11, .tabIndex = 7,  .shown = true,  .caption = "&Record", .background = 1, .foreground = 15},
+            {.index = 7,  .name = "Label2",      .kind = ControlKind::Label,         .top = 0,  .left = 1,  .height = 2,  .width = 69, .tabIndex = 9,  .shown = true,  .caption = ColumnHeadCaption(), .background = 3, .foreground = 0, .tabStop = false},
+            {.index = 8,  .name = "Text4",       .kind = ControlKind::TextBox,       .top = 2,  .left = 43, .height = 3,  .width = 21, .tabIndex = 5,  .shown = true,  .background = 3, .foreground = 0, .borderStyle = 1, .refused = kRefusedInEntryBoxes},
+            {.index = 9,  .name = "Text5",       .kind = ControlKind::TextBox,       .top = 2,  .left = 64, .height = 3,  .width = 6,  .tabIndex = 6,  .shown = true,  .background = 3, .foreground = 0, .borderStyle = 1, .refused = kRefusedInEntryBoxes},
+            {.index = 10, .name = "Cmdfind",     .kind = ControlKind::CommandButton, .top = 5,  .left = 1,  .height = 3,  .width = 12, .tabIndex = 10, .shown = true,  .caption = "&Find", .background = 1, .foreground = 15},
+            {.index = 11, .name = "cmddelentry", .kind = ControlKind::CommandButton, .top = 5,  .left = 15, .height = 3,  .width = 12, .tabIndex = 11, .shown = true,  .caption = "&Delete", .background = 1, .foreground = 15},
+            {.index = 12, .name = "File1",       .kind = ControlKind::FileListBox,   .top = 6,  .left = 33, .height = 4,  .width = 15, .tabIndex = 12, .shown = false, .caption = "QUORVEX.LOG", .background = 7, .foreground = 0, .tabStop = false},
+            {.index = 13, .name = "txtlptr",     .kind = ControlKind::TextBox,       .top = 8,  .left = 20, .height = 2,  .width = 10, .tabIndex = 13, .shown = false, .background = 7, .foreground = 0, .borderStyle = 0, .tabStop = false},
+            {.index = 14, .name = "List2",       .kind = ControlKind::ListBox,       .top = 9,  .left = 43, .height = 13, .width = 21, .tabIndex = 8,  .shown = false, .background = 3, .foreground = 0, .sorted = false},
+            {.index = 15, .name = "Label3",      .kind = ControlKind::Label,         .top = 5,  .left = 43, .height = 4,  .width = 21, .tabIndex = 14, .shown = false, .caption = PickListHint(), .background = 3, .foreground = 0, .tabStop = false},
+            {.index = 16, .name = "txtpage",     .kind = ControlKind::TextBox,       .top = 8,  .left = 7,  .height = 1,  .width = 12, .tabIndex = 15, .shown = false, .caption = "0", .background = 7, .foreground = 0, .borderStyle = 1, .tabStop = false},
+            {.index = 17, .name = "Text6",       .kind = ControlKind::TextBox,       .top = 9,  .left = 7,  .height = 1,  .width = 12, .tabIndex = 16, .shown = false, .caption = "Text6", .background = 7, .foreground = 0, .borderStyle = 1, .tabStop = false},
+            {.index = 18, .name = "ctlsearch",   .kind = ControlKind::MenuItem,      .caption = "&Search", .tabStop = false},
+            {.index = 19, .name = "ctllog",      .kind = ControlKind::MenuItem,      .caption = "&Log entry", .tabStop = false},
+            {.index = 20, .name = "ctlreports",  .kind = ControlKind::MenuItem,      .caption = "&Print reports", .tabStop = false},
+            {.index = 21, .name = "ctlabout",    .kind = ControlKind::MenuItem,      .caption = "&About", .tabStop = false},
+            {.index = 22, .name = "ctlexit",     .kind = ControlKind::MenuItem,      .caption = "&Exit", .tabStop = false},
+        },
     };
-    return w;
+    // clang-format on
 }
 
 }  // namespace qx

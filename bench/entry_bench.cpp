@@ -16,9 +16,9 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/printer/printer.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
 #include "platform/testing/headless_backend.h"
-#include "platform/text/clock.h"
 
 namespace qx {
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/forms/toolkit.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/printer.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/headless_backend.h"
-#include "platform/text/clock.h"
 #include "report/field_day_report.h"
 
 namespace qx {
@@ -24,7 +24,7 @@ constexpr int kContacts = 100000;
 
 void BM_FieldDayReport(benchmark::State& state) {
     HeadlessBackend backend;
-    Toolkit kit(backend);
+    Toolkit kit(backend, "Quorvex");
     Window& form = kit.Create(QuorvexWindow());
     const std::vector<std::string>& table = BandModeTable();
     for (const std::string& name : table) form.Get<ListBox>("List2").AddItem(name);

@@ -41,8 +41,8 @@
 #include "platform/forms/text_box.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/printer.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/headless_backend.h"
-#include "platform/text/clock.h"
 
 namespace qx {
 namespace {

@@ -16,7 +16,7 @@ namespace {
 
 void BM_KeyPressAndRedraw(benchmark::State& state) {
     HeadlessBackend backend;
-    Toolkit kit(backend);
+    Toolkit kit(backend, "Quorvex");
     Window& form = kit.Create(QuorvexWindow());
     kit.Show(form);
     ListBox& list = form.Get<ListBox>("List1");

@@ -98,6 +98,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
 
+# The package holds the manual page and the program built for it (component
+# package, printing through CUPS), not the build's own program.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};package;/")
+
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -111,8 +117,12 @@ contacts; the Field Day report prints with per-band/mode counts and totals.\n\
 quorvex-fd turns one or more logs into the Field Day entry: check, score,\n\
 Cabrillo, ADIF and the dupe sheet.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The folders made by the install, 0755 whatever the umask of the build.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging-permissions.cmake)
+# The folders made by the install, 0755 whatever the umask of the build; the
+# programs without the sections a stripped Debian binary leaves out.
+set(CPACK_QUORVEX_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PRE_BUILD_SCRIPTS
+  ${PROJECT_SOURCE_DIR}/cmake/debian/staging-permissions.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/debian/staging-sections.cmake)
 
 # dpkg-shlibdeps (package dpkg-dev, with file to find the binaries) reads the
 # libraries that every installed program and library really needs; without
@@ -125,7 +135,7 @@ if(DPKG_SHLIBDEPS_PROGRAM AND FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libdate-tz3 (>= 3.0), libgcc-s1 (>= 3.0), libncursesw6 (>= 6), libstdc++6 (>= 12), libtinfo6 (>= 6), libtomlplusplus3 (>= 3.3), tzdata")
+    "libc6 (>= 2.34), libcups2 (>= 1.7.0), libdate-tz3 (>= 3.0), libgcc-s1 (>= 3.0), libncursesw6 (>= 6), libstdc++6 (>= 12), libtinfo6 (>= 6), libtomlplusplus3 (>= 3.3), tzdata")
 endif()
 
 include(CPack)

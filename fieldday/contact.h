@@ -19,13 +19,13 @@ namespace qx::fd {
 
 // What the contact line holds, as logged.
 struct LoggedContact {
-    std::string call;      // columns 1-11 without the spaces around it
-    std::string exchange;  // columns 12-21 without the spaces around it
-    std::string stamp;     // columns 22-40
-    std::string bandMode;  // columns 43-60 without trailing spaces: "20m CW"
-    std::string band;      // "20m"
-    std::string logMode;   // "CW"
-    std::string qsl;       // from column 65
+    std::string call{};      // columns 1-11 without the spaces around it
+    std::string exchange{};  // columns 12-21 without the spaces around it
+    std::string stamp{};     // columns 22-40
+    std::string bandMode{};  // columns 43-60 without trailing spaces: "20m CW"
+    std::string band{};      // "20m"
+    std::string logMode{};   // "CW"
+    std::string qsl{};       // from column 65
     date::local_seconds local{};
 };
 
@@ -49,16 +49,16 @@ enum class Standing {
 
 // A contact of the merged entry.
 struct Contact {
-    LoggedContact logged;
+    LoggedContact logged{};
     std::size_t log = 0;    // index of the log it came from
     std::size_t entry = 0;  // 1-based position among that log's entries
     FieldDayMode mode = FieldDayMode::phone;
     date::sys_seconds utc{};
-    std::optional<Exchange> received;
+    std::optional<Exchange> received{};
     const FieldDayBand* band = nullptr;  // nullptr on a band without contacts
     bool insidePeriod = false;
     Standing standing = Standing::counts;
-    std::optional<std::size_t> dupeOf;  // index in the entry's contacts of the one that counts
+    std::optional<std::size_t> dupeOf{};  // index in the entry's contacts of the one that counts
 };
 
 }  // namespace qx::fd

@@ -14,8 +14,8 @@ constexpr std::size_t kCellsPerRow = kPageWidth / kCellWidth;
 constexpr FieldDayMode kModes[] = {FieldDayMode::cw, FieldDayMode::digital, FieldDayMode::phone};
 
 struct Section {
-    std::string title;  // "20m CW"
-    std::vector<std::string> rows;
+    std::string title{};  // "20m CW"
+    std::vector<std::string> rows{};
 };
 
 std::string Cell(const Contact& contact) {

@@ -19,8 +19,8 @@ namespace qx::fd {
 // One station log as read: its name for messages and its entries by the
 // logger's reading rule.
 struct StationLog {
-    std::string name;
-    std::vector<std::string> entries;
+    std::string name{};
+    std::vector<std::string> entries{};
 };
 
 enum class Severity { error, warning };

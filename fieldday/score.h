@@ -25,7 +25,7 @@ struct ModeCounts {
 
 struct BandCounts {
     const FieldDayBand* band = nullptr;
-    ModeCounts counts;
+    ModeCounts counts{};
 };
 
 struct Score {

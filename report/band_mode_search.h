@@ -1,7 +1,7 @@
 #pragma once
 // Whether a contact line holds a band/mode name, anywhere in the line and
-// with letter case counting: the same answer as InStr(line, name) > 0, fast
-// enough for one search per contact and band/mode (44 per contact).
+// with letter case counting, fast enough for one search per contact and
+// band/mode (44 per contact).
 #include <string>
 #include <string_view>
 
@@ -10,7 +10,8 @@ namespace qx {
 class BandModeSearch {
 public:
     explicit BandModeSearch(std::string name);
-    // The 1-based position of the name in the line, or 0 (as InStr).
+    // The 1-based position of the first occurrence of the name in the line,
+    // or 0; an empty name is found at position 1.
     std::size_t In(std::string_view line) const;
 
 private:

@@ -36,8 +36,12 @@ void FieldDayReport::ctlreports_Click() {
     const Answer answer = kit_.MessageBox(kConfirmText, Buttons::YesNo, kConfirmTitle);
     const PrinterRecovery::Scope recovery(recovery_);
     if (answer != Answer::Yes) return;
+    // One document per report, titled with the call sign; an abandoned report
+    // ends it with the scope, so that what was sent is printed.
+    const PrinterDocument document(printer_, Cp850ToUtf8(Text6.Text()));
     try {
         PrintReport();
+        recovery_.Step([&] { printer_.EndDocument(); });
     } catch (const ReportAbandoned&) {
         // What was printed stays on the paper; nothing more is sent.
     }

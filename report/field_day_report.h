@@ -10,7 +10,9 @@
 //
 // Once the confirmation is answered every printed step runs under printer
 // recovery: a failure shows the "Printer Alert:" box, Yes repeats the step and
-// No abandons the report where it stands. The report keeps nothing between
+// No abandons the report where it stands. A printer that prints documents
+// gets the report as one, titled with the call sign and ended when the report
+// ends or is abandoned. The report keeps nothing between
 // runs but what the controls hold: the call sign, the page counter and the
 // selections the passes left.
 //

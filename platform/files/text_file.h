@@ -69,9 +69,11 @@ std::string TemporaryNamePrefix(std::string_view name);
 // given the old file's owner, group and permissions and renamed over the old
 // file; then the directory is flushed. An existing file that cannot be opened
 // for writing, one that is not a regular file, and one whose owner or group
-// the process may not give the new file are not replaced. On failure before the rename the
-// temporary file is removed and the old file is untouched; a failure of the final directory flush
-// is reported with the new content already in place. Gives the new file's stamp.
+// the process may not give the new file are not replaced. On failure before
+// the rename the temporary file is removed and the old file is untouched.
+// Once the rename has taken effect the call succeeds: a failed flush of the
+// directory after it is not reported, as it only leaves the rename's
+// durability to the next flush. Gives the new file's stamp.
 Result<FileStamp> ReplaceAtomically(FileOps& ops, const std::string& directory,
                                     const std::string& name, const std::string& temporaryPrefix,
                                     const ContentProducer& produce);

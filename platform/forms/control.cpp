@@ -1,7 +1,6 @@
 #include "platform/forms/control.h"
 
 #include "platform/forms/runtime_error.h"
-#include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"
 
 namespace qx {
@@ -10,7 +9,6 @@ Control::Control(Window& owner, const ControlDef& def)
     : owner_(owner),
       name_(def.name),
       kind_(def.kind),
-      index_(def.index),
       top_(def.top),
       left_(def.left),
       height_(def.height),
@@ -27,20 +25,16 @@ void Control::SetVisible(int flag) {
     if (!show) owner_.ControlHidden(*this);
 }
 
-void Control::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (!enabled) owner_.ControlHidden(*this);
-}
-
 void Control::SetFocus() {
     if (!CanTakeFocus()) throw IllegalFunctionCall();
     owner_.SetFocusedControl(this);
-    if (owner_.IsShown()) Kit().Activate(owner_);
+    if (owner_.IsShown()) owner_.Activate();
 }
 
 bool Control::HasFocus() const { return owner_.Focused() == this; }
 
-Toolkit& Control::Kit() const { return owner_.Kit(); }
+void Control::Beep() const { owner_.Beep(); }
+bool Control::InsertMode() const { return owner_.InsertMode(); }
 
 void Control::FireClick() {
     if (Click) Click();

@@ -13,7 +13,6 @@
 namespace qx {
 
 class Window;
-class Toolkit;
 
 class Control {
 public:
@@ -24,16 +23,10 @@ public:
 
     const std::string& Name() const { return name_; }
     ControlKind Kind() const { return kind_; }
-    int Index() const { return index_; }
-    Window& Owner() const { return owner_; }
 
-    // The visible flag reads -1 when shown and 0 when hidden; any non-zero
-    // value shows the control.
-    int Visible() const { return shown_ ? -1 : 0; }
     bool Shown() const { return shown_; }
+    // Any non-zero flag shows the control (the program writes -1), 0 hides it.
     void SetVisible(int flag);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
 
     int Top() const { return top_; }
     int Left() const { return left_; }
@@ -44,10 +37,10 @@ public:
     bool TabStop() const { return tabStop_; }
     std::uint8_t Colours() const { return colours_; }
 
-    // Shown, enabled and of a kind that takes the focus.
-    bool CanTakeFocus() const { return shown_ && enabled_ && Focusable(); }
-    // Gives this control the focus and activates its window; a hidden or
-    // disabled control is run-time error 5.
+    // Shown and of a kind that takes the focus.
+    bool CanTakeFocus() const { return shown_ && Focusable(); }
+    // Gives this control the focus and activates its window; a hidden control
+    // is run-time error 5.
     void SetFocus();
     bool HasFocus() const;
 
@@ -66,8 +59,11 @@ public:
     // The control's own handling of a character code (after the key press
     // procedure).
     virtual void ProcessCode(std::int16_t /*code*/) {}
-    // Cursor and editing keys; true when used.
-    virtual bool HandleKey(const Event& /*e*/) { return false; }
+    // Cursor and editing keys.
+    virtual void HandleKey(const Event& /*e*/) {}
+    // A typed character this control refuses: the toolkit beeps and neither
+    // the key press procedure nor the control sees it.
+    virtual bool Refuses(std::uint8_t /*ch*/) const { return false; }
     // A left click at a cell relative to the control's top-left.
     virtual void HandleClick(int /*row*/, int /*col*/) {}
     // The access key of a button's caption, in lower case, or 0.
@@ -78,19 +74,19 @@ public:
 
 protected:
     virtual bool Focusable() const { return true; }
-    Toolkit& Kit() const;
+    // The toolkit's beep and insert/overtype mode, through the owner window.
+    void Beep() const;
+    bool InsertMode() const;
     void FireClick();
 
 private:
     Window& owner_;
     std::string name_;
     ControlKind kind_;
-    int index_;
     int top_, left_, height_, width_;
     int tabIndex_;
     bool tabStop_;
     bool shown_;
-    bool enabled_ = true;
     std::uint8_t colours_;
 };
 

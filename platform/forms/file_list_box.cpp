@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"
 #include "platform/text/cp850.h"
 
@@ -37,8 +36,7 @@ std::vector<std::string> ListMatchingFiles(FileOps& ops, const std::string& dire
 
 FileListBox::FileListBox(Window& owner, const ControlDef& def)
     : Control(owner, def),
-      pattern_(def.caption),
-      files_(ListMatchingFiles(owner.Kit().Files(), owner.Kit().Directory(), def.caption)) {}
+      files_(ListMatchingFiles(owner.Files(), owner.Directory(), def.caption)) {}
 
 void FileListBox::Draw(Screen& screen, int row, int col) const {
     screen.Fill(row, col, Height(), Width(), ' ', Colours());

@@ -15,14 +15,12 @@ class FileListBox final : public Control {
 public:
     FileListBox(Window& owner, const ControlDef& def);
 
-    const std::string& Pattern() const { return pattern_; }
     int ListCount() const { return static_cast<int>(files_.size()); }
     const std::vector<std::string>& Files() const { return files_; }
 
     void Draw(Screen& screen, int row, int col) const override;
 
 private:
-    std::string pattern_;
     std::vector<std::string> files_;
 };
 

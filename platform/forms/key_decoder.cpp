@@ -17,9 +17,9 @@ constexpr std::size_t kMaxSequence = 64;
 // Using no bytes means the bytes end inside a sequence: wait for more.
 struct Step {
     std::size_t used = 0;
-    std::optional<Event> event;
+    std::optional<Event> event{};
     // An overlong sequence was dropped before its end: the rest of it is to go.
-    std::optional<SequenceKind> cutOff;
+    std::optional<SequenceKind> cutOff{};
 };
 
 Step Need() { return {}; }

@@ -29,20 +29,20 @@ void LineEditor::Backspace() {
     text_.erase(--caret_, 1);
 }
 
-bool LineEditor::HandleKey(const Event& e) {
+void LineEditor::HandleKey(const Event& e) {
     switch (e.key) {
         case Key::Left:
             if (caret_ > 0) --caret_;
-            return true;
+            return;
         case Key::Right:
             if (caret_ < text_.size()) ++caret_;
-            return true;
-        case Key::Home: caret_ = 0; return true;
-        case Key::End: caret_ = text_.size(); return true;
+            return;
+        case Key::Home: caret_ = 0; return;
+        case Key::End: caret_ = text_.size(); return;
         case Key::Delete:
             if (caret_ < text_.size()) text_.erase(caret_, 1);
-            return true;
-        default: return false;
+            return;
+        default: return;
     }
 }
 

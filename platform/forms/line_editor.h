@@ -20,8 +20,8 @@ public:
     // A printable character at the insertion point; false when refused (full).
     bool Type(std::uint8_t ch, bool insertMode);
     void Backspace();
-    // Left/Right/Home/End/Delete; true when the key is an editing key.
-    bool HandleKey(const Event& e);
+    // Left/Right/Home/End/Delete; any other key changes nothing.
+    void HandleKey(const Event& e);
 
     // The first character shown in a field of `width` cells so that the caret
     // stays in view; kept between calls as a terminal field would.

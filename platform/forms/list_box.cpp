@@ -145,9 +145,9 @@ void ListBox::ProcessCode(std::int16_t code) {
     if (code == 32 && selected_ < 0 && ListCount() > 0) SetListIndex(0);
 }
 
-bool ListBox::HandleKey(const Event& e) {
+void ListBox::HandleKey(const Event& e) {
     const int count = ListCount();
-    if (count == 0) return false;
+    if (count == 0) return;
     const int page = std::max(1, Height() - 1);
     int to = selected_;
     switch (e.key) {
@@ -157,10 +157,9 @@ bool ListBox::HandleKey(const Event& e) {
         case Key::PageDown: to = std::min(count - 1, (selected_ < 0 ? 0 : selected_) + page); break;
         case Key::Home: to = 0; break;
         case Key::End: to = count - 1; break;
-        default: return false;
+        default: return;
     }
     SetListIndex(to);
-    return true;
 }
 
 void ListBox::HandleClick(int row, int col) {

@@ -59,7 +59,7 @@ public:
 
     void Draw(Screen& screen, int row, int col) const override;
     void ProcessCode(std::int16_t code) override;
-    bool HandleKey(const Event& e) override;
+    void HandleKey(const Event& e) override;
     void HandleClick(int row, int col) override;
 
 private:

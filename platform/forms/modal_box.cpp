@@ -88,9 +88,7 @@ int ModalBox::ButtonAt(const std::vector<std::string>& labels, const Event& e) c
 }
 
 MessageBoxView::MessageBoxView(std::string title, const std::string& text, Buttons buttons)
-    : title_(title.empty() ? kDefaultBoxTitle : std::move(title)),
-      lines_(SplitLines(text)),
-      buttons_(buttons) {
+    : title_(std::move(title)), lines_(SplitLines(text)), buttons_(buttons) {
     int width = static_cast<int>(title_.size()) + 10;
     for (const auto& l : lines_) width = std::max(width, static_cast<int>(l.size()) + 4);
     width = std::max(width, 24);
@@ -145,7 +143,7 @@ void MessageBoxView::HandleEvent(const Event& e, bool /*insertMode*/) {
 }
 
 InputBoxView::InputBoxView(std::string title, const std::string& prompt)
-    : title_(title.empty() ? kDefaultBoxTitle : std::move(title)) {
+    : title_(std::move(title)) {
     constexpr int kWidth = 60;
     prompt_ = WrapLabel(prompt, kWidth - 4, 6);
     if (prompt_.empty()) prompt_.emplace_back();
@@ -166,9 +164,10 @@ void InputBoxView::Draw(Screen& screen) const {
     DrawButtons(screen, {"OK", "Cancel"}, focused_ - 1);
 }
 
-int InputBoxView::CaretRow() const { return FieldRow() + 1; }
-int InputBoxView::CaretCol() const {
-    return Left() + 2 + static_cast<int>(field_.Caret() - field_.Scroll(FieldWidth()));
+bool InputBoxView::Caret(int& row, int& col) const {
+    row = FieldRow() + 1;
+    col = Left() + 2 + static_cast<int>(field_.Caret() - field_.Scroll(FieldWidth()));
+    return true;
 }
 
 void InputBoxView::Cancel() {

@@ -16,18 +16,17 @@ namespace qx {
 enum class Buttons { OK, YesNo };
 enum class Answer { OK, Yes, No };
 
-// The title a box shows when the program gives none.
-inline constexpr const char* kDefaultBoxTitle = "Quorvex";
-
 class ModalBox {
 public:
     virtual ~ModalBox() = default;
     virtual void Draw(Screen& screen) const = 0;
-    // `insertMode`: the toolkit's insert/overtype mode. Returns false when the
-    // event was not used (the toolkit beeps for refused characters).
+    // Every event but Quit, Insert, Resize and Refused, which the toolkit
+    // handles itself. `insertMode`: the toolkit's insert/overtype mode.
     virtual void HandleEvent(const Event& e, bool insertMode) = 0;
     // Ends the box as closing it without a choice does (No, Cancel, OK).
     virtual void Cancel() = 0;
+    // Where the caret stands on the screen, or false when the box shows none.
+    virtual bool Caret(int& /*row*/, int& /*col*/) const { return false; }
     bool Done() const { return done_; }
 
     int Top() const { return top_; }
@@ -83,9 +82,8 @@ public:
     void Cancel() override;
     // The text typed when OK was chosen; the empty text after Cancel.
     const std::string& Result() const { return answer_; }
-    // Where the caret stands in the text field.
-    int CaretRow() const;
-    int CaretCol() const;
+    // In the text field.
+    bool Caret(int& row, int& col) const override;
 
 private:
     int FieldRow() const { return Top() + 2 + static_cast<int>(prompt_.size()); }

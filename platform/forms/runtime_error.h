@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's run-time errors: one exception type carrying the classic code
-// and message. Nothing inside the program traps them; the top level restores
-// the terminal, prints the message and ends with a non-zero code.
+// and message. A caller may trap them where it can repeat the failed step (the
+// report's printer recovery does); untrapped, they end the program at the top
+// level, which restores the terminal, prints the message and exits with 1.
 #include <stdexcept>
 #include <string>
 

@@ -53,7 +53,6 @@ public:
     std::string RowAttrs(int row, int col = 0, int width = kScreenCols) const;
 
     void SetCursor(int row, int col) { cursorRow_ = row, cursorCol_ = col, cursorVisible_ = true; }
-    void HideCursor() { cursorVisible_ = false; }
     int CursorRow() const { return cursorRow_; }
     int CursorCol() const { return cursorCol_; }
     bool CursorVisible() const { return cursorVisible_; }

@@ -1,7 +1,5 @@
 #include "platform/forms/text_box.h"
 
-#include "platform/forms/toolkit.h"
-
 namespace qx {
 
 TextBox::TextBox(Window& owner, const ControlDef& def)
@@ -27,15 +25,15 @@ void TextBox::Draw(Screen& screen, int row, int col) const {
 
 void TextBox::ProcessCode(std::int16_t code) {
     if (code == 13) {
-        Kit().Beep();
+        Beep();
     } else if (code == 8) {
         editor_.Backspace();
     } else if (code >= 32 && code <= 255) {
-        if (!editor_.Type(static_cast<std::uint8_t>(code), Kit().InsertMode())) Kit().Beep();
+        if (!editor_.Type(static_cast<std::uint8_t>(code), InsertMode())) Beep();
     }
 }
 
-bool TextBox::HandleKey(const Event& e) { return editor_.HandleKey(e); }
+void TextBox::HandleKey(const Event& e) { editor_.HandleKey(e); }
 
 void TextBox::HandleClick(int /*row*/, int col) {
     const int offset = col - TextCol();

@@ -15,11 +15,11 @@ public:
     const std::string& Text() const { return editor_.Text(); }
     void SetText(std::string text) { editor_.SetText(std::move(text)); }
     std::size_t SelStart() const { return editor_.Caret(); }
-    bool Refuses(std::uint8_t ch) const;
+    bool Refuses(std::uint8_t ch) const override;
 
     void Draw(Screen& screen, int row, int col) const override;
     void ProcessCode(std::int16_t code) override;
-    bool HandleKey(const Event& e) override;
+    void HandleKey(const Event& e) override;
     void HandleClick(int row, int col) override;
     bool Caret(int& row, int& col) const override;
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/forms/text_box.h"
-
 namespace qx {
 
-Toolkit::Toolkit(Backend& backend) : backend_(backend) {}
+Toolkit::Toolkit(Backend& backend, std::string programName)
+    : backend_(backend), programName_(std::move(programName)) {}
 Toolkit::~Toolkit() = default;
 
 Window& Toolkit::Create(const WindowDef& def) {
@@ -53,11 +52,10 @@ const Screen& Toolkit::Render() {
         w->Draw(screen_, w == active && modal_.empty(), w == active ? menuIndex_ : -1);
     for (const ModalBox* box : modal_) box->Draw(screen_);
 
+    int r = 0, c = 0;
     if (!modal_.empty()) {
-        if (auto* input = dynamic_cast<const InputBoxView*>(modal_.back()))
-            screen_.SetCursor(input->CaretRow(), input->CaretCol());
+        if (modal_.back()->Caret(r, c)) screen_.SetCursor(r, c);
     } else if (active && menuIndex_ < 0) {
-        int r = 0, c = 0;
         Control* focus = active->Focused();
         if (focus && focus->Shown() && focus->Caret(r, c))
             screen_.SetCursor(active->ClientRow() + focus->Top() + r,
@@ -66,10 +64,14 @@ const Screen& Toolkit::Render() {
     return screen_;
 }
 
+Event Toolkit::NextEvent() {
+    if (!backend_.EventPending()) Present();
+    return backend_.WaitEvent();
+}
+
 void Toolkit::Run() {
     while (!ended_) {
-        if (!backend_.EventPending()) Present();
-        const Event e = backend_.WaitEvent();
+        const Event e = NextEvent();
         if (e.key == Key::Idle) return;
         Dispatch(e);
     }
@@ -84,18 +86,9 @@ void Toolkit::RunModal(ModalBox& box) {
     menuIndex_ = -1;
     try {
         while (!box.Done()) {
-            if (!backend_.EventPending()) Present();
-            const Event e = backend_.WaitEvent();
+            const Event e = NextEvent();
             if (e.key == Key::Idle) throw ScriptRanDry();
-            if (e.key == Key::Quit) {
-                EndProgram();
-                box.Cancel();
-            } else if (e.key == Key::Refused) {
-                Beep();
-            } else if (e.key != Key::Resize) {
-                box.HandleEvent(e, insertMode_);
-                if (e.key == Key::Insert) insertMode_ = !insertMode_;
-            }
+            Dispatch(e);
         }
     } catch (...) {
         modal_.pop_back();
@@ -105,25 +98,35 @@ void Toolkit::RunModal(ModalBox& box) {
 }
 
 Answer Toolkit::MessageBox(const std::string& text, Buttons buttons, const std::string& title) {
-    MessageBoxView box(title, text, buttons);
+    MessageBoxView box(title.empty() ? programName_ : title, text, buttons);
     RunModal(box);
     return box.Result();
 }
 
 std::string Toolkit::InputBox(const std::string& prompt, const std::string& title) {
-    InputBoxView box(title, prompt);
+    InputBoxView box(title.empty() ? programName_ : title, prompt);
     RunModal(box);
     return box.Result();
 }
 
 void Toolkit::Dispatch(const Event& e) {
-    if (e.key == Key::Quit) return EndProgram();
-    if (e.key == Key::Resize || e.key == Key::None || e.key == Key::Idle) return;
-    if (e.key == Key::Refused) return Beep();
-    if (!modal_.empty()) {
-        modal_.back()->HandleEvent(e, insertMode_);
-        return;
+    switch (e.key) {
+        case Key::Quit:
+            EndProgram();
+            if (!modal_.empty()) modal_.back()->Cancel();
+            return;
+        case Key::Refused: return Beep();
+        case Key::Resize:
+        case Key::None:
+        case Key::Idle: return;
+        case Key::Insert:
+            // The menu bar, while it has the keyboard, ignores Insert; no modal
+            // box is open then.
+            if (menuIndex_ < 0) insertMode_ = !insertMode_;
+            return;
+        default: break;
     }
+    if (!modal_.empty()) return modal_.back()->HandleEvent(e, insertMode_);
     if (e.key == Key::Click) return HandleClick(e);
     Window* w = ActiveWindow();
     if (!w) return;
@@ -147,7 +150,6 @@ void Toolkit::DispatchToWindow(Window& w, const Event& e) {
             return;
         case Key::Tab: return w.FocusNext(false);
         case Key::BackTab: return w.FocusNext(true);
-        case Key::Insert: insertMode_ = !insertMode_; return;
         case Key::Enter: return DeliverCode(w, 13, 0);
         case Key::Backspace: return DeliverCode(w, 8, 0);
         case Key::Char: return DeliverCode(w, e.ch, e.ch);
@@ -160,9 +162,7 @@ void Toolkit::DispatchToWindow(Window& w, const Event& e) {
 void Toolkit::DeliverCode(Window& w, std::int16_t code, std::uint8_t ch) {
     Control* target = w.Focused();
     if (!target) return;
-    if (ch != 0) {
-        if (auto* box = dynamic_cast<TextBox*>(target); box && box->Refuses(ch)) return Beep();
-    }
+    if (ch != 0 && target->Refuses(ch)) return Beep();
     if (target->KeyPress) target->KeyPress(code);
     if (code == 0) return;
     target->ProcessCode(code);
@@ -179,7 +179,7 @@ void Toolkit::HandleMenuKey(Window& w, const Event& e) {
         case Key::Enter: {
             MenuItem* item = items[menuIndex_];
             menuIndex_ = -1;
-            if (item->Shown() && item->Enabled()) item->Choose();
+            if (item->Shown()) item->Choose();
             return;
         }
         case Key::Char:
@@ -207,12 +207,9 @@ void Toolkit::HandleClick(const Event& e) {
     if (!w) return;
     if (w != ActiveWindow()) Activate(*w);
     if (w->OnControlBox(e.row, e.col)) return Close(*w);
-    if (MenuItem* item = w->MenuItemAt(e.row, e.col)) {
-        if (item->Enabled()) item->Choose();
-        return;
-    }
+    if (MenuItem* item = w->MenuItemAt(e.row, e.col)) return item->Choose();
     Control* c = w->ControlAt(e.row, e.col);
-    if (!c || !c->Enabled()) return;
+    if (!c) return;
     if (c->CanTakeFocus()) w->SetFocusedControl(c);
     c->HandleClick(e.row - w->ClientRow() - c->Top(), e.col - w->ClientCol() - c->Left());
 }

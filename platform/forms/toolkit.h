@@ -4,12 +4,17 @@
 // completion; the screen is drawn only when no event is pending, so a
 // procedure that moves a list's selection 100,000 times draws once.
 //
-// A key goes, in this order: Alt+letter to the active window's buttons, then
-// its menu; F10 to the menu bar; Tab and Shift+Tab move the focus; a key that
-// types a character (Enter 13 and Backspace 8 included) goes to the focused
-// control's key press procedure, which may change the code, and then to the
-// control that received it as ordinary input, even when the procedure moved
-// the focus; cursor and editing keys go to the focused control only.
+// Every event, in the main loop and in a modal box's nested loop alike, goes
+// through Dispatch. Quit ends the program (an open modal box ends as closed
+// without a choice); Insert switches insert and overtype (unless the menu bar
+// has the keyboard); a modal box, while open, takes every other event.
+// Otherwise a key goes, in this order:
+// Alt+letter to the active window's buttons, then its menu; F10 to the menu
+// bar; Tab and Shift+Tab move the focus; a key that types a character (Enter
+// 13 and Backspace 8 included) goes to the focused control's key press
+// procedure, which may change the code, and then to the control that received
+// it as ordinary input, even when the procedure moved the focus; cursor and
+// editing keys go to the focused control only.
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,7 +29,8 @@ namespace qx {
 
 class Toolkit {
 public:
-    explicit Toolkit(Backend& backend);
+    // `programName` titles the modal boxes the program gives no title.
+    Toolkit(Backend& backend, std::string programName);
     ~Toolkit();
     Toolkit(const Toolkit&) = delete;
     Toolkit& operator=(const Toolkit&) = delete;
@@ -79,6 +85,8 @@ public:
 
 private:
     void Present();
+    // Draws when no event is pending, then waits for the next one.
+    Event NextEvent();
     void RunModal(ModalBox& box);
     void DispatchToWindow(Window& window, const Event& e);
     void DeliverCode(Window& window, std::int16_t code, std::uint8_t ch);
@@ -87,6 +95,7 @@ private:
     Window* WindowAt(int row, int col) const;
 
     Backend& backend_;
+    std::string programName_;
     FileOps* files_ = &DefaultFileOps();
     std::string directory_ = ".";
     std::vector<std::unique_ptr<Window>> windows_;

@@ -35,7 +35,8 @@ Window::Window(Toolkit& kit, const WindowDef& def) : kit_(kit), def_(def), capti
                      [](const auto& a, const auto& b) { return a.index < b.index; });
     for (const auto& cd : defs) {
         controls_.push_back(MakeControl(*this, cd));
-        if (auto* item = dynamic_cast<MenuItem*>(controls_.back().get())) menu_.push_back(item);
+        if (cd.kind == ControlKind::MenuItem)
+            menu_.push_back(static_cast<MenuItem*>(controls_.back().get()));
     }
 }
 
@@ -47,6 +48,11 @@ Control* Window::Find(std::string_view name) const {
 
 void Window::Show() { kit_.Show(*this); }
 void Window::Hide() { kit_.Hide(*this); }
+void Window::Activate() { kit_.Activate(*this); }
+void Window::Beep() const { kit_.Beep(); }
+bool Window::InsertMode() const { return kit_.InsertMode(); }
+FileOps& Window::Files() const { return kit_.Files(); }
+const std::string& Window::Directory() const { return kit_.Directory(); }
 
 std::vector<Control*> Window::TabOrder() const {
     std::vector<Control*> order;
@@ -121,8 +127,9 @@ MenuItem* Window::MenuItemAt(int row, int col) const {
 
 bool Window::PressAccessKey(char letter) {
     for (const auto& c : controls_) {
-        auto* button = dynamic_cast<CommandButton*>(c.get());
-        if (!button || !button->CanTakeFocus() || button->AccessKey() != letter) continue;
+        if (c->Kind() != ControlKind::CommandButton) continue;
+        auto* button = static_cast<CommandButton*>(c.get());
+        if (!button->CanTakeFocus() || button->AccessKey() != letter) continue;
         button->SetFocus();
         button->Press();
         return true;
@@ -132,7 +139,7 @@ bool Window::PressAccessKey(char letter) {
 
 MenuItem* Window::MenuItemForKey(char letter) const {
     for (MenuItem* m : menu_)
-        if (m->Shown() && m->Enabled() && m->AccessKey() == letter) return m;
+        if (m->Shown() && m->AccessKey() == letter) return m;
     return nullptr;
 }
 

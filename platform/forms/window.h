@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_io.h"
 #include "platform/forms/control.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/window_def.h"
@@ -50,6 +51,14 @@ public:
     bool IsShown() const { return shown_; }
     void Show();
     void Hide();
+    // Makes this the active window.
+    void Activate();
+    // The toolkit's beep, insert/overtype mode and file system, for the
+    // controls.
+    void Beep() const;
+    bool InsertMode() const;
+    FileOps& Files() const;
+    const std::string& Directory() const;
 
     int Top() const { return def_.top; }
     int Left() const { return def_.left; }
@@ -66,7 +75,7 @@ public:
     // The first control in tab order that can take the focus, or null.
     Control* FirstInTabOrder() const;
     void FocusNext(bool backwards);
-    // Called when a control is hidden or disabled: the focus moves on.
+    // Called when a control is hidden: the focus moves on.
     void ControlHidden(Control& control);
 
     // The topmost shown control at a screen cell, or null.
@@ -79,7 +88,7 @@ public:
         return row == Top() && col >= Left() && col < Left() + 3;
     }
 
-    // Alt+letter: presses the shown, enabled button with that access key;
+    // Alt+letter: presses the shown button with that access key;
     // false when none has it.
     bool PressAccessKey(char letter);
     MenuItem* MenuItemForKey(char letter) const;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -45,12 +44,8 @@ int MillisecondsLeft(SteadyClock::time_point deadline) {
 
 }  // namespace
 
-void IgnoreBrokenPipeSignal() { std::signal(SIGPIPE, SIG_IGN); }
-
 DevicePrinter::DevicePrinter(std::string path, std::chrono::milliseconds timeout)
-    : path_(std::move(path)), timeout_(timeout) {
-    IgnoreBrokenPipeSignal();
-}
+    : path_(std::move(path)), timeout_(timeout) {}
 
 DevicePrinter::~DevicePrinter() {
     if (fd_ >= 0) ::close(fd_);

@@ -4,9 +4,10 @@
 // runs add up; a FIFO feeds a reader). Nothing here blocks for long: the device
 // is opened and written without blocking, and a Write that the device takes
 // no byte of for the time-out fails with 24. A device that has gone away or
-// whose reader has quit fails with its code; the program never dies of it
-// (SIGPIPE is ignored). While it waits, the give-up check is asked after
-// every signal and every 100 ms.
+// whose reader has quit fails with its code, provided the process ignores
+// SIGPIPE (the program's main does; so do the tests that print to a FIFO).
+// While it waits, the give-up check is asked after every signal and every
+// 100 ms.
 //
 // Codes: no device or it cannot be opened 68; out of paper (ENOSPC) 27; off
 // line or printer fault (EIO) 25; not ready within the time-out 24; any other
@@ -23,7 +24,7 @@ class DevicePrinter final : public PrinterDevice {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
-    // Opens nothing yet; ignores SIGPIPE for the process.
+    // Opens nothing yet.
     explicit DevicePrinter(std::string path, std::chrono::milliseconds timeout = kDefaultTimeout);
     ~DevicePrinter() override;
     DevicePrinter(const DevicePrinter&) = delete;
@@ -46,9 +47,5 @@ private:
     std::chrono::milliseconds timeout_;
     int fd_ = -1;
 };
-
-// A write to a FIFO or socket whose reader has gone then fails with EPIPE
-// instead of killing the process.
-void IgnoreBrokenPipeSignal();
 
 }  // namespace qx

@@ -53,8 +53,11 @@ public:
 // waiting now.
 using PrinterGiveUpCheck = std::function<bool()>;
 
-// Where the bytes go. Open is called before the first Write; a device, once
-// open, stays open until it is destroyed.
+// Where the bytes go. Open is called before the first Write. A character
+// device, once open, stays open until it is destroyed. A device that prints
+// documents (print jobs) opens a job with the first Write after BeginDocument
+// and prints it at EndDocument; a failure that cuts a job off leaves the next
+// Open to begin a new job, which takes again all that the document has taken.
 class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
@@ -68,12 +71,23 @@ public:
     // Sends all of `bytes` or throws PrinterError, whose Written() says how
     // many of them were sent. Needs an open device.
     virtual void Write(std::string_view bytes) = 0;
+    // A new document called `title` (UTF-8, as a print job's name is) begins
+    // with the next Write. Sends nothing.
+    virtual void BeginDocument(std::string_view /*title*/) {}
+    // Prints the document; nothing when it has taken no byte. Throws
+    // PrinterError when it cannot: calling it again tries again.
+    virtual void EndDocument() {}
+    // The document stops here: what an open job holds is printed, nothing is
+    // sent again, and the document is forgotten. Never throws.
+    virtual void AbandonDocument() {}
 
 protected:
     // For the devices' wait loops: throws PrinterWaitAbandoned when the check says so.
     void GiveUpIfAsked() const {
-        if (giveUp_ && giveUp_()) throw PrinterWaitAbandoned();
+        if (GiveUpAsked()) throw PrinterWaitAbandoned();
     }
+    // The check's answer, for a wait that cannot throw where it asks.
+    bool GiveUpAsked() const { return giveUp_ && giveUp_(); }
 
 private:
     PrinterGiveUpCheck giveUp_;
@@ -109,6 +123,11 @@ public:
     // Byte 12 on a line of its own, as PrintLine("\f"): 12 13 10 at column 1.
     void FormFeed();
 
+    // The device's documents (PrinterDevice::BeginDocument and so on).
+    void BeginDocument(std::string_view title) { device_.BeginDocument(title); }
+    void EndDocument() { device_.EndDocument(); }
+    void AbandonDocument() { device_.AbandonDocument(); }
+
     // The column the next printable byte takes, 1 to 80; 81 when a failure
     // came between a full line and its inserted line end (the next text then
     // begins a new line).
@@ -117,6 +136,22 @@ public:
 private:
     PrinterDevice& device_;
     int column_ = 1;
+};
+
+// One document on a line printer: begun with the scope and abandoned when
+// the scope ends (a report that stopped half-way prints what its job holds);
+// once EndDocument has printed it, there is nothing left to abandon.
+class PrinterDocument {
+public:
+    PrinterDocument(LinePrinter& printer, std::string_view title) : printer_(printer) {
+        printer_.BeginDocument(title);
+    }
+    ~PrinterDocument() { printer_.AbandonDocument(); }
+    PrinterDocument(const PrinterDocument&) = delete;
+    PrinterDocument& operator=(const PrinterDocument&) = delete;
+
+private:
+    LinePrinter& printer_;
 };
 
 }  // namespace qx

@@ -189,6 +189,7 @@ void UseUtf8Locale() {
 }  // namespace
 
 struct TerminalBackend::State {
+    std::string programName;
     SCREEN* term = nullptr;
     bool active = false;
     bool lost = false;
@@ -204,7 +205,6 @@ struct TerminalBackend::State {
     std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
     std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
     struct sigaction oldResize {};
-    struct sigaction oldPipe {};
 
     void InstallSignals();
     void RestoreSignals();
@@ -230,7 +230,8 @@ namespace {
 bool gBackendExists = false;
 }
 
-TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_unique<State>()) {
+    state_->programName = std::move(programName);
     if (gBackendExists)
         throw TerminalUnavailable("the terminal is already taken by another backend");
     if (!::isatty(kInput) || !::isatty(kOutput))
@@ -331,11 +332,6 @@ void TerminalBackend::State::InstallSignals() {
     sigemptyset(&crash.sa_mask);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
-
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &oldPipe);
 }
 
 void TerminalBackend::State::RestoreSignals() {
@@ -344,7 +340,6 @@ void TerminalBackend::State::RestoreSignals() {
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
     ::sigaction(SIGWINCH, &oldResize, nullptr);
-    ::sigaction(SIGPIPE, &oldPipe, nullptr);
 }
 
 void TerminalBackend::State::SetUpColours() {
@@ -429,7 +424,8 @@ void TerminalBackend::State::Draw() {
             clearok(curscr, TRUE);
         }
         erase();
-        const std::string notice = "Quorvex needs a terminal of at least 80x24; this one is " +
+        const std::string notice = programName +
+                                   " needs a terminal of at least 80x24; this one is " +
                                    std::to_string(cols) + "x" + std::to_string(rows) + ".";
         ShowWrapped(notice, rows, cols);
         curs_set(0);

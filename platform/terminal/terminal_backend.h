@@ -10,19 +10,21 @@
 //
 // Size: rows 0-24 are shown on a terminal of 25 rows or more, rows 0-23 on one
 // of 24; a terminal smaller than 80x24 shows a one-line notice instead, and
-// the screen comes back when it is made large enough. While only the notice
-// shows, keys and clicks are dropped (a key with a beep); Ctrl-C and the
-// signals below still give Key::Quit. A size change is reported as
-// Key::Resize. A terminal type that cannot place the cursor ("dumb") is
-// refused with TerminalUnavailable.
+// the screen comes back when it is made large enough. The notice names the
+// program as its caller calls it. While only the notice shows, keys and
+// clicks are dropped (a key with a beep); Ctrl-C and the signals below still
+// give Key::Quit. A size change is reported as Key::Resize. A terminal type
+// that cannot place the cursor ("dumb") is refused with TerminalUnavailable.
 //
 // Signals, owned while the backend exists (so only one may exist at a time):
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT give Key::Quit once per signal; a
-// terminal that has gone away gives Key::Quit too; SIGPIPE is ignored; a crash
-// signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) hands the terminal back as it was
-// found and then takes its default action.
+// terminal that has gone away gives Key::Quit too; a crash signal (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE) hands the terminal back as it was found and then
+// takes its default action. SIGPIPE is the process's business (main ignores
+// it).
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/forms/backend.h"
 
@@ -39,7 +41,7 @@ public:
     // Takes over the terminal. Throws TerminalUnavailable when standard input
     // or output is not a terminal, the terminal type is unknown, or another
     // TerminalBackend exists.
-    TerminalBackend();
+    explicit TerminalBackend(std::string programName);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;

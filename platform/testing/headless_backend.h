@@ -34,7 +34,6 @@ public:
     void SetFallback(std::function<std::optional<Event>()> fallback) {
         fallback_ = std::move(fallback);
     }
-    std::size_t Remaining() const { return script_.size(); }
 
     const Screen& LastScreen() const { return screen_; }
     int Beeps() const { return beeps_; }

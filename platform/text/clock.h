@@ -1,6 +1,6 @@
 #pragma once
 // The clock: read for the time of day and for the date separately, as the
-// time stamp reads the time first, then the date. A settable fake for tests.
+// time stamp reads the time first, then the date.
 #include <string>
 
 namespace qx {
@@ -30,21 +30,6 @@ class SystemClock final : public Clock {
 public:
     TimeOfDay Time() override;
     CalendarDate Date() override;
-};
-
-// A clock that reads whatever the test set.
-class FakeClock final : public Clock {
-public:
-    FakeClock() = default;
-    FakeClock(CalendarDate date, TimeOfDay time) : date_(date), time_(time) {}
-    void Set(CalendarDate date, TimeOfDay time) { date_ = date, time_ = time; }
-    void SetTime(TimeOfDay time) { time_ = time; }
-    TimeOfDay Time() override { return time_; }
-    CalendarDate Date() override { return date_; }
-
-private:
-    CalendarDate date_{2026, 6, 27};
-    TimeOfDay time_{14, 5, 7, 0};
 };
 
 // "HH:MM:SS" with the hundredths taken to the nearest second; the carry runs

@@ -125,11 +125,6 @@ std::string_view TrimLeadingSpaces(std::string_view text) {
     return begin == std::string_view::npos ? text.substr(text.size()) : text.substr(begin);
 }
 
-std::size_t InStr(std::string_view haystack, std::string_view needle) {
-    const std::size_t at = haystack.find(needle);
-    return at == std::string_view::npos ? 0 : at + 1;
-}
-
 std::string IntegerText(long long value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

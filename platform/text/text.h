@@ -1,6 +1,6 @@
 #pragma once
-// The shared text helpers: number to text and back, trimming, comparison and
-// substring search, all over 8-bit code page 850 strings. Pure functions.
+// The shared text helpers: number to text and back, trimming and cutting, all
+// over 8-bit code page 850 strings. Pure functions.
 #include <string>
 #include <string_view>
 
@@ -35,10 +35,6 @@ inline std::string_view TrimTrailingSpaces(std::string_view text) {
     return text.substr(0, end);
 }
 std::string_view TrimLeadingSpaces(std::string_view text);
-
-// 1-based position of the first occurrence of `needle` in `haystack`,
-// case-sensitive, or 0. An empty needle is found at position 1.
-std::size_t InStr(std::string_view haystack, std::string_view needle);
 
 // The first `n` bytes (the whole text when it is shorter).
 inline std::string_view LeftOf(std::string_view text, std::size_t n) { return text.substr(0, n); }

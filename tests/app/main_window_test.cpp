@@ -10,6 +10,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
+#include "platform/testing/faulty_file_ops.h"
 #include "tests/support/program_fixture.h"
 
 namespace qx {
@@ -204,18 +205,11 @@ TEST(MainWindow, TheFileListAndTheLogNameComeFromTheFileOperations) {
     EXPECT_EQ(f.Get<ListBox>("List1").ListCount(), 0);
 }
 
-class FailingReads : public PosixFileOps {
-public:
-    ssize_t Read(int, void*, std::size_t) override {
-        errno = EIO;
-        return -1;
-    }
-};
-
 TEST(MainWindow, ALogThatCannotBeReadStopsTheStartBeforeTheWindowIsShown) {
     ProgramFixture f;
     f.Dir().Write("quorvex.log", "\"K1ABC\"\r\n");
-    FailingReads ops;
+    FaultyFileOps ops;
+    ops.FailEvery(FileOp::Read, EIO);
     try {
         f.Start(ops);
         ADD_FAILURE() << "the start went on";

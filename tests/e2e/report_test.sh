@@ -3,9 +3,16 @@
 # a file: Alt+P, a call sign typed in lower case, Yes, and the bytes that
 # reached the printer compared with the expected report (dates and times
 # masked). Arguments: the program, the file it prints to.
+#
+# With two more arguments, the private scheduler's script and the listener
+# program, the build prints on the CUPS queue quorvex-e2e instead: the
+# scheduler is started with that queue, whose printer is the listener, and
+# the file is where the listener puts the job it received.
 . "$(dirname "$0")/lib.sh" "$1"
-printer="${2:?usage: $0 PROGRAM PRINTER_FILE}"
+printer="${2:?usage: $0 PROGRAM PRINTER_FILE [PRIVATE_CUPSD LISTENER]}"
 expected="$(dirname "$0")/fixtures/report_expected.txt"
+cupsd_script="${3:-}"
+listener="${4:-}"
 
 qx_workdir
 printf '%s\r\n' \
@@ -13,6 +20,28 @@ printf '%s\r\n' \
   '"AA1AA      2B CT     10:01:00 06-27-2026  20m CW                N"' \
   '"K1ABC      5A EMA    10:00:00 06-27-2026  20m CW                Y"' >"$QX_DIR/quorvex.log"
 : >"$printer"
+
+if [ -n "$cupsd_script" ]; then
+  # As root the scheduler's backends run as lp, who must reach its directory.
+  chmod 0711 "$QX_TMP"
+  scheduler="$QX_TMP/scheduler"
+  mkdir "$scheduler"
+  rm -f "$printer"
+  "$listener" "$QX_TMP/port" "$printer" 60 &
+  listener_pid=$!
+  stop_printing() {
+    bash "$cupsd_script" stop "$scheduler" || true
+    kill "$listener_pid" 2>/dev/null || true
+    qx_cleanup
+  }
+  trap stop_printing EXIT
+  qx_until 5 test -s "$QX_TMP/port" || qx_fail "the listener did not start"
+  status=0
+  bash "$cupsd_script" start "$scheduler" quorvex-e2e "$(cat "$QX_TMP/port")" $$ || status=$?
+  [ "$status" -ne 77 ] || exit 77
+  [ "$status" -eq 0 ] || qx_fail "the private scheduler did not start"
+  export CUPS_SERVER="$scheduler/cups.sock"
+fi
 
 qx_start 25
 qx_wait_for "Tevrin's Quorvex System"
@@ -24,7 +53,13 @@ qx_wait_for "YOU ARE ABOUT TO PRINT THE FIELD DAY REPORT."
 qx_wait_for "IS LOADED WITH PAPER."
 qx_type "y"
 qx_wait_gone "YOU ARE ABOUT TO PRINT"
-qx_until 5 grep -q "TOTAL POINTS SCORED:" "$printer" || qx_fail "the report did not reach the printer"
+if ! qx_until 20 grep -qs "TOTAL POINTS SCORED:" "$printer"; then
+  if [ -n "$cupsd_script" ]; then
+    lpstat -W all -o >&2 || true
+    cat "$scheduler/log/error_log" >&2 || true
+  fi
+  qx_fail "the report did not reach the printer"
+fi
 qx_alt e
 qx_expect_exit 0
 qx_expect_terminal_restored

@@ -27,7 +27,7 @@ qx::Screen Build(const std::string& last, int rows, int cols) {
 }  // namespace
 
 int main() {
-    qx::TerminalBackend terminal;
+    qx::TerminalBackend terminal("Quorvex");
     std::string last = "none";
     int rows = 0, cols = 0;
     for (;;) {

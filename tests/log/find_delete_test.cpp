@@ -1,4 +1,4 @@
-// Find and Delete in search mode on the whole program: which line Find
+// Find and Delete on a window of the controls they use: which line Find
 // selects, what it tells when nothing matches, the questions Delete asks,
 // the log file after a deletion, and a deletion against a full or read-only
 // disk.
@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "log/contact_line.h"
+#include "log/log_file.h"
+#include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
+#include "platform/forms/toolkit.h"
+#include "platform/testing/headless_backend.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/log/log_window_fixture.h"
 #include "tests/platform/temp_dir.h"
-#include "tests/support/program_fixture.h"
 
 namespace qx {
 namespace {
@@ -24,7 +28,6 @@ using testing::BoxRecorder;
 using testing::Entries;
 using testing::FocusName;
 using testing::OnePageOfLines;
-using testing::ProgramFixture;
 using testing::ShownBox;
 using testing::TmpfsMount;
 using Lines = std::vector<std::string>;
@@ -43,91 +46,152 @@ using Boxes = std::vector<ShownBox>;
 
 ShownBox Question(const std::string& question) { return {"Delete Advisory:", {question}}; }
 
-// The program in search mode over a log holding `lines` in file order.
+// The controls Find and Delete use, as search mode shows them.
+WindowDef SearchWindow() {
+    // clang-format off
+    return WindowDef{
+        .name = "Search",
+        .controls = {
+            {.index = 1, .name = "List1",       .kind = ControlKind::ListBox,       .top = 8, .height = 11, .width = 72, .tabIndex = 0, .sorted = true},
+            {.index = 2, .name = "Text1",       .kind = ControlKind::TextBox,       .top = 0, .height = 3,  .width = 11, .tabIndex = 1, .borderStyle = 1},
+            {.index = 3, .name = "Cmdfind",     .kind = ControlKind::CommandButton, .top = 4, .height = 3,  .width = 12, .tabIndex = 2, .caption = "&Find"},
+            {.index = 4, .name = "cmddelentry", .kind = ControlKind::CommandButton, .top = 4, .left = 14, .height = 3, .width = 12, .tabIndex = 3, .caption = "&Delete"},
+            {.index = 5, .name = "txtlptr",     .kind = ControlKind::TextBox,       .top = 20, .height = 2, .width = 10, .tabIndex = 4, .shown = false, .tabStop = false},
+        },
+    };
+    // clang-format on
+}
+
+// Find and Delete over a log holding `lines` in file order, loaded into the
+// contact list.
 class Search {
 public:
     explicit Search(const Lines& lines) { Open(Entries(lines)); }
     Search(const Lines& lines, TmpfsMount& mount, std::string& skip) {
-        skip = mount.MountOver(f.Dir().Path());
+        skip = mount.MountOver(dir.path());
         if (skip.empty()) Open(Entries(lines));
     }
 
     void Find(const std::string& call) {
-        f.Get<TextBox>("Text1").SetText(call);
-        f.Backend().Alt('f');
-        f.Run();
+        form.Get<TextBox>("Text1").SetText(call);
+        backend.Alt('f');
+        kit.Run();
     }
     void Delete(BoxRecorder::Choice choice) {
-        boxes_->Answer(choice);
-        f.Backend().Alt('d');
-        f.Run();
+        boxes_.Answer(choice);
+        backend.Alt('d');
+        kit.Run();
     }
     // The boxes shown since the last call.
     std::vector<ShownBox> Boxes() {
-        std::vector<ShownBox> shown = boxes_->Boxes();
-        boxes_->Clear();
+        std::vector<ShownBox> shown = boxes_.Boxes();
+        boxes_.Clear();
         return shown;
     }
 
-    ListBox& List1() { return f.Get<ListBox>("List1"); }
+    ListBox& List1() { return form.Get<ListBox>("List1"); }
     int Selected() { return List1().ListIndex(); }
-    std::string Pointer() { return f.Get<TextBox>("txtlptr").Text(); }
-    std::string Focus() { return FocusName(f.Main()); }
-    std::string Log() { return f.Dir().Read("quorvex.log"); }
+    std::string Pointer() { return form.Get<TextBox>("txtlptr").Text(); }
+    std::string Focus() { return FocusName(form); }
+    std::string Log() { return testing::ReadFile(dir.File("quorvex.log")); }
 
-    ProgramFixture f;
+    testing::TempDir dir;
+    HeadlessBackend backend;
+    Toolkit kit{backend, "Quorvex"};
+    Window& form = kit.Create(SearchWindow());
 
 private:
-    void Open(const std::string& log) {
-        f.Dir().Write("quorvex.log", log);
-        f.Start();
-        boxes_ = std::make_unique<BoxRecorder>(f.Backend(), f.Kit());
-        f.Backend().Alt('s');
-        f.Run();
+    void Open(const std::string& bytes) {
+        testing::WriteFile(dir.File("quorvex.log"), bytes);
+        log_ = std::make_unique<LogFile>(dir.path());
+        findDelete_ = std::make_unique<FindDelete>(form, *log_);
+        findDelete_->Bind();
+        auto loaded = log_->Load();
+        ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+        List1().AddItems(std::move(loaded.value()));
+        kit.SetMainWindow(form);
+        kit.Show(form);
+        form.Get<TextBox>("Text1").SetFocus();
     }
-    std::unique_ptr<BoxRecorder> boxes_;
+    std::unique_ptr<LogFile> log_;
+    std::unique_ptr<FindDelete> findDelete_;
+    BoxRecorder boxes_{backend, kit};
 };
 
 TEST(Find, MatchesTheCallSignColumnsWhateverTheLetterCase) {
     struct Case {
-        const char* recorded;
+        const char* recorded;  // a line of the log, or null: the typed key finds nothing
         const char* typed;
     };
     const Case cases[] = {
-        {"W1AW", "w1aw"},        {"k1abc", "K1ABC"},
-        {"Ve3xY", "vE3Xy"},      {"F\x82X", "f\x90x"},  // e acute typed in upper case
-        {"\x90T1", "\x82t1"},                           // and the other way round
-        {"G\x98Z", "gyz"},                              // y diaeresis has no partner: it reads as Y
-        {"N0CALL", "N0CALL   "},                        // trailing spaces of the key do not count
+        {"W1AW", "w1aw"},          {"k1abc", "K1ABC"},
+        {"Ve3xY", "vE3Xy"},        {"F\x82X", "f\x90x"},  // e acute typed in upper case
+        {"\x90T1", "\x82t1"},                             // and the other way round
+        {"G\x98Z", "gyz"},          // y diaeresis has no partner: it reads as Y
+        {"N0CALL", "N0CALL   "},    // trailing spaces of the key do not count
+        {" W1AW", " w1aw"},         // a leading space is part of the key
+        {"ABCDEFGHI", "abcdefgh"},  // only the first eight characters of a call sign take part
+        {nullptr, "ABCDEFGHI"},     // so a ninth never matches
     };
     Lines lines;
-    for (const Case& c : cases) lines.push_back(Line(c.recorded));
+    for (const Case& c : cases)
+        if (c.recorded) lines.push_back(Line(c.recorded));
     Search s(lines);
     for (const Case& c : cases) {
         s.Find(c.typed);
+        if (!c.recorded) {
+            EXPECT_EQ(s.Boxes(), Boxes{kNotFound}) << c.typed;
+            continue;
+        }
         EXPECT_EQ(s.List1().Text(), Line(c.recorded)) << c.typed;
         EXPECT_EQ(s.Pointer(), std::to_string(s.Selected())) << c.typed;
         EXPECT_EQ(s.Focus(), "Text1");
+        EXPECT_TRUE(s.Boxes().empty()) << c.typed;
     }
-    EXPECT_TRUE(s.Boxes().empty());
 }
 
-TEST(Find, ALeadingSpaceIsPartOfTheKey) {
-    Search s({Line("W1AW"), Line(" W1AW")});
-    s.Find(" w1aw");
-    EXPECT_EQ(s.List1().Text(), Line(" W1AW"));
-    s.Find("W1AW");
-    EXPECT_EQ(s.List1().Text(), Line("W1AW"));
-    EXPECT_TRUE(s.Boxes().empty());
+TEST(FindKey, TheFirstEightCharactersTrimmedAndUpperCasedEqualTheKey) {
+    struct Case {
+        std::string line;
+        const char* key;  // as Find passes it: trimmed and upper-cased
+        bool matches;
+    };
+    const Case cases[] = {
+        {Line("W1AW"), "W1AW", true},
+        {Line("w1aw"), "W1AW", true},
+        {Line("W1AW"), "W1A", false},
+        {Line("W1A"), "W1AW", false},
+        {Line(" W1AW"), " W1AW", true},
+        {Line(" W1AW"), "W1AW", false},
+        {Line("ABCDEFGHI"), "ABCDEFGH", true},
+        {Line("ABCDEFGHI"), "ABCDEFGHI", false},
+        {Line("\x82t1"), "\x90T1", true},
+        {Line(""), "", true},
+        {"   ", "", true},
+        {"", "", true},
+        {Line("\tW1AW"), "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LineKeyMatches(c.line, c.key), c.matches)
+            << '"' << c.line << "\" / \"" << c.key << '"';
 }
 
-TEST(Find, OnlyTheFirstEightCharactersOfACallSignTakePart) {
-    Search s({Line("ABCDEFGHI"), Line("K1ABC")});
-    s.Find("ABCDEFGHI");
-    EXPECT_EQ(s.Boxes(), Boxes{kNotFound});
-    s.Find("abcdefgh");
-    EXPECT_EQ(s.List1().Text(), Line("ABCDEFGHI"));
-    EXPECT_TRUE(s.Boxes().empty());
+TEST(DeleteQuestion, NamesTheCallSignColumnsOrAnEmptyEntry) {
+    struct Case {
+        std::string line;
+        const char* question;
+    };
+    const Case cases[] = {
+        {Line("W1AW"), "DELETE W1AW?"},
+        {Line("ABCDEFGHI"), "DELETE ABCDEFGH?"},
+        {Line(" W1AW"), "DELETE  W1AW?"},
+        {Line("w1aw"), "DELETE w1aw?"},
+        {Line(""), "DELETE EMPTY ENTRY?"},
+        {"   ", "DELETE ?"},
+        {"", "DELETE ?"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeleteQuestion(c.line), c.question) << '"' << c.line << '"';
 }
 
 TEST(Find, AnEmptyKeyFindsALineWithoutCallSign) {
@@ -236,7 +300,7 @@ TEST(Delete, YesRewritesTheLogInListOrderAndSelectsTheLastLine) {
     EXPECT_EQ(s.Selected(), 2);
     EXPECT_EQ(s.Pointer(), "1") << "txtlptr keeps what Find wrote";
     EXPECT_EQ(s.Focus(), "Text1");
-    EXPECT_EQ(testing::NamesIn(s.f.Dir().Path()), Lines{"quorvex.log"});
+    EXPECT_EQ(testing::NamesIn(s.dir.path()), Lines{"quorvex.log"});
 
     s.Delete(BoxRecorder::No);
     EXPECT_EQ(s.Boxes(), Boxes{Question("DELETE W1AW?")});
@@ -249,7 +313,7 @@ TEST(Delete, YesOnTheOnlyLineLeavesAnEmptyLog) {
     EXPECT_EQ(s.List1().ListCount(), 0);
     EXPECT_EQ(s.Selected(), -1);
     EXPECT_EQ(s.Log(), "");
-    EXPECT_TRUE(std::filesystem::exists(s.f.Dir().File("quorvex.log")));
+    EXPECT_TRUE(std::filesystem::exists(s.dir.File("quorvex.log")));
 }
 
 TEST(DeleteFault, AFailedRewriteLeavesListAndLogAsTheyWere) {
@@ -281,13 +345,13 @@ TEST(DeleteFault, AFailedRewriteLeavesListAndLogAsTheyWere) {
                   std::string::npos)
             << text;
 
-        EXPECT_FALSE(s.f.Kit().Ended());
+        EXPECT_FALSE(s.kit.Ended());
         EXPECT_EQ(s.List1().Items(), items);
         EXPECT_EQ(s.Selected(), selected);
         EXPECT_EQ(s.Log(), before);
         Lines names{"quorvex.log"};
         if (full) names.insert(names.begin(), ".filler");
-        EXPECT_EQ(testing::NamesIn(s.f.Dir().Path()), names) << "no temporary file stays behind";
+        EXPECT_EQ(testing::NamesIn(s.dir.path()), names) << "no temporary file stays behind";
         EXPECT_EQ(s.Focus(), "Text1");
 
         // Once the disk is usable again the same Delete goes through.

@@ -14,6 +14,7 @@
 
 #include "log/contact_line.h"
 #include "log/log_reader.h"
+#include "platform/testing/faulty_file_ops.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/file_status.h"
@@ -126,67 +127,52 @@ TEST(LogFile, ListsRegularFilesOfAnySpelling) {
     EXPECT_TRUE(ListLogFiles(dir.File("none")).empty());
 }
 
-// The old entries read as before and the new one reads whole.
-TEST(LogFile, AppendCompletesAnUnfinishedLastEntryFirst) {
-    struct TailCase {
-        const char* name;
-        std::string old;
-        std::string written;  // what comes before the new entry
-    };
-    const TailCase cases[] = {
-        {"torn quoted entry", "\"A\"\r\n\"B", "\"\r\n"},
-        {"hand edit without line end", "\"A\"\r\nB", "\r\n"},
-        {"closing quote without line end", "\"A\"  ", "\r\n"},
-        {"CR alone", "\"A\"\r", "\n"},
-        {"LF alone", "\"A\"\nB\n", ","},
-        {"trailing spaces after a whole entry", "\"A\"\r\n   ", ""},
-        {"trailing comma", "\"A\",", ""},
-    };
-    for (const TailCase& c : cases) {
-        TempDir dir;
-        WriteFile(dir.File("quorvex.log"), c.old);
-        LogFile log(dir.path());
-        Lines expected = log.Load().value();
-        expected.push_back("C");
-        ASSERT_TRUE(IsOk(log.Append("C"))) << c.name;
-        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.old + c.written + "\"C\"\r\n") << c.name;
-        EXPECT_EQ(LogFile(dir.path()).Load().value(), expected) << c.name;
-    }
-}
-
-TEST(LogFile, LineWithQuotesDoesNotSpoilTheNextEntry) {
-    TempDir dir;
-    LogFile log(dir.path());
-    ASSERT_TRUE(IsOk(log.Append("\"")));
-    ASSERT_TRUE(IsOk(log.Append("K9Z")));
-    EXPECT_EQ(LogFile(dir.path()).Load().value().back(), "K9Z");
-}
-
-TEST(LogFile, AppendTakesThePlaceOfTheFirstCtrlZ) {
+// The file's bytes, then appends: the bytes after them and the entries they
+// read back as. The old entries always read as before.
+TEST(LogFile, AppendsAfterTheOldBytes) {
     const std::string far(4000, 'x');
-    const std::pair<const char*, std::string> cases[] = {
-        {"at the end", "\"A\"\r\n\x1A"},
-        {"near the end", "\"A\"\r\n\x1A\"B\"\r\n"},
-        {"far from the end", "\"A\"\r\n\x1A\"" + far + "\"\r\n\x1A"},
+    struct Case {
+        const char* name;
+        std::optional<std::string> old;  // the file's bytes, or no file
+        Lines appended;
+        std::string bytes;  // the file afterwards
+        Lines entries;      // the file read back
     };
-    for (const auto& [name, old] : cases) {
+    // clang-format off
+    const Case cases[] = {
+        // An unfinished last entry is completed before the new one.
+        {"torn quoted entry",                   "\"A\"\r\n\"B",  {"C"}, "\"A\"\r\n\"B\"\r\n\"C\"\r\n", {"A", "B", "C"}},
+        {"hand edit without line end",          "\"A\"\r\nB",    {"C"}, "\"A\"\r\nB\r\n\"C\"\r\n",     {"A", "B", "C"}},
+        {"closing quote without line end",      "\"A\"  ",       {"C"}, "\"A\"  \r\n\"C\"\r\n",        {"A", "C"}},
+        {"CR alone",                            "\"A\"\r",       {"C"}, "\"A\"\r\n\"C\"\r\n",          {"A", "C"}},
+        {"LF alone",                            "\"A\"\nB\n",    {"C"}, "\"A\"\nB\n,\"C\"\r\n",        {"A", "B", "C"}},
+        {"trailing spaces after a whole entry", "\"A\"\r\n   ",  {"C"}, "\"A\"\r\n   \"C\"\r\n",       {"A", "C"}},
+        {"trailing comma",                      "\"A\",",        {"C"}, "\"A\",\"C\"\r\n",             {"A", "C"}},
+        // The new entries take the place of the first Ctrl-Z and what follows it.
+        {"Ctrl-Z at the end",         "\"A\"\r\n\x1A",                           {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z near the end",       "\"A\"\r\n\x1A\"B\"\r\n",                  {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z far from the end",   "\"A\"\r\n\x1A\"" + far + "\"\r\n\x1A",    {"C", "D"}, "\"A\"\r\n\"C\"\r\n\"D\"\r\n", {"A", "C", "D"}},
+        {"Ctrl-Z after a torn entry", "\"A\"\r\n\"B\x1Arest",                    {"C"},      "\"A\"\r\n\"B\"\r\n\"C\"\r\n", {"A", "B", "C"}},
+        // What a line holds never spoils the next entry.
+        {"line with a quote",     std::nullopt, {"\"", "K9Z"},         "\t\"\r\n\"K9Z\"\r\n",  {"\"", "K9Z"}},
+        {"line holding a Ctrl-Z", std::nullopt, {"A\x1A" "B", "C"},    "\"AB\"\r\n\"C\"\r\n",  {"AB", "C"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
         TempDir dir;
-        WriteFile(dir.File("quorvex.log"), old);
         LogFile log(dir.path());
-        EXPECT_EQ(log.Load().value(), Lines{"A"}) << name;
-        ASSERT_TRUE(IsOk(log.Append("C"))) << name;
-        ASSERT_TRUE(IsOk(log.Append("D"))) << name;
-        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"C\"\r\n\"D\"\r\n") << name;
-        EXPECT_EQ(LogFile(dir.path()).Load().value(), (Lines{"A", "C", "D"})) << name;
+        Lines before;
+        if (c.old) {
+            WriteFile(dir.File("quorvex.log"), *c.old);
+            before = log.Load().value();
+        }
+        for (const std::string& line : c.appended) ASSERT_TRUE(IsOk(log.Append(line))) << c.name;
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log")), c.bytes) << c.name;
+        const Lines entries = LogFile(dir.path()).Load().value();
+        EXPECT_EQ(entries, c.entries) << c.name;
+        ASSERT_GE(entries.size(), before.size()) << c.name;
+        EXPECT_EQ(Lines(entries.begin(), entries.begin() + before.size()), before) << c.name;
     }
-}
-
-TEST(LogFile, CtrlZAfterATornEntryGetsItCompleted) {
-    TempDir dir;
-    WriteFile(dir.File("quorvex.log"), "\"A\"\r\n\"B\x1Arest");
-    LogFile log(dir.path());
-    ASSERT_TRUE(IsOk(log.Append("C")));
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, AppendSeesAChangeMadeBehindItsBack) {
@@ -198,16 +184,6 @@ TEST(LogFile, AppendSeesAChangeMadeBehindItsBack) {
               "after a hand edit");
     ASSERT_TRUE(IsOk(log.Append("B")));
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"A\"\r\n\"B\"\r\n");
-}
-
-TEST(LogFile, LineHoldingACtrlZIsNotTakenForCleanData) {
-    TempDir dir;
-    LogFile log(dir.path());
-    ASSERT_TRUE(
-        IsOk(log.Append("A\x1A"
-                        "B")));
-    ASSERT_TRUE(IsOk(log.Append("C")));
-    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), "\"AB\"\r\n\"C\"\r\n");
 }
 
 TEST(LogFile, LoadOfADirectoryOrMissingFileSaysWhy) {
@@ -256,93 +232,6 @@ TEST(LogFile, LockKeepsASecondCopyOut) {
 // ---------------------------------------------------------------------------
 // Faults injected at the file-operation seam.
 
-enum class Op {
-    kOpen,
-    kRead,
-    kWrite,
-    kFsync,
-    kClose,
-    kRename,
-    kFtruncate,
-    kUnlink,
-    kFstat,
-    kStat,
-    kFchmod
-};
-
-const char* OpName(Op op) {
-    static const char* const kNames[] = {"open",      "read",   "write", "fsync", "close", "rename",
-                                         "ftruncate", "unlink", "fstat", "stat",  "fchmod"};
-    return kNames[static_cast<int>(op)];
-}
-
-constexpr int kShortWrite = 0;
-
-// The real file system, except that the nth call of one operation fails with
-// the chosen errno, or, for kShortWrite, writes only half of what it was given.
-class FaultyFileOps : public PosixFileOps {
-public:
-    void Arm(Op op, int nth, int error) {
-        op_ = op;
-        nth_ = nth;
-        error_ = error;
-        calls_ = 0;
-        hit_ = false;
-    }
-    void Disarm() { nth_ = 0; }
-    bool hit() const { return hit_; }
-
-    int Open(const char* path, int flags, mode_t mode) override {
-        return Fails(Op::kOpen) ? -1 : PosixFileOps::Open(path, flags, mode);
-    }
-    ssize_t Read(int fd, void* buffer, std::size_t count) override {
-        return Fails(Op::kRead) ? -1 : PosixFileOps::Read(fd, buffer, count);
-    }
-    ssize_t Write(int fd, const void* buffer, std::size_t count) override {
-        if (!Fails(Op::kWrite)) return PosixFileOps::Write(fd, buffer, count);
-        if (error_ != kShortWrite) return -1;
-        return PosixFileOps::Write(fd, buffer, (count + 1) / 2);
-    }
-    int Fsync(int fd) override { return Fails(Op::kFsync) ? -1 : PosixFileOps::Fsync(fd); }
-    int Close(int fd) override {
-        // Like the kernel, a failing close() still releases the descriptor.
-        int rc = PosixFileOps::Close(fd);
-        return Fails(Op::kClose) ? -1 : rc;
-    }
-    int Rename(const char* from, const char* to) override {
-        return Fails(Op::kRename) ? -1 : PosixFileOps::Rename(from, to);
-    }
-    int Ftruncate(int fd, off_t length) override {
-        return Fails(Op::kFtruncate) ? -1 : PosixFileOps::Ftruncate(fd, length);
-    }
-    int Unlink(const char* path) override {
-        return Fails(Op::kUnlink) ? -1 : PosixFileOps::Unlink(path);
-    }
-    int Fstat(int fd, struct stat* info) override {
-        return Fails(Op::kFstat) ? -1 : PosixFileOps::Fstat(fd, info);
-    }
-    int Stat(const char* path, struct stat* info) override {
-        return Fails(Op::kStat) ? -1 : PosixFileOps::Stat(path, info);
-    }
-    int Fchmod(int fd, mode_t mode) override {
-        return Fails(Op::kFchmod) ? -1 : PosixFileOps::Fchmod(fd, mode);
-    }
-
-private:
-    bool Fails(Op op) {
-        if (nth_ == 0 || op != op_ || ++calls_ != nth_) return false;
-        hit_ = true;
-        if (error_ != kShortWrite) errno = error_;
-        return true;
-    }
-
-    Op op_ = Op::kOpen;
-    int nth_ = 0;
-    int error_ = 0;
-    int calls_ = 0;
-    bool hit_ = false;
-};
-
 // Where the log stands before the faulty call.
 struct Scenario {
     const char* name;
@@ -376,8 +265,9 @@ std::string Before(const std::optional<std::string>& old) {
 }
 
 TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
-    const Op ops[] = {Op::kOpen,      Op::kRead,   Op::kWrite, Op::kFsync, Op::kClose, Op::kRename,
-                      Op::kFtruncate, Op::kUnlink, Op::kFstat, Op::kStat,  Op::kFchmod};
+    const FileOp ops[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,     FileOp::Fsync,
+                          FileOp::Close, FileOp::Rename, FileOp::Ftruncate, FileOp::Unlink,
+                          FileOp::Fstat, FileOp::Stat,   FileOp::Fchmod};
     const int errors[] = {ENOSPC, EIO, EACCES, EROFS, kShortWrite};
     const Lines rewritten = {kLines[2], kLines[0]};
     const std::string entry = LogEntry("NEW");
@@ -391,13 +281,13 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
     for (const Scenario& scenario : kScenarios) {
         for (bool append : {kAppend, !kAppend}) {
             const std::string expected = append ? Before(scenario.old) + entry : Entries(rewritten);
-            for (Op op : ops) {
+            for (FileOp op : ops) {
                 for (int nth = 1; nth <= 3; ++nth) {
                     for (int error : errors) {
-                        if (error == kShortWrite && op != Op::kWrite) continue;
+                        if (error == kShortWrite && op != FileOp::Write) continue;
                         const std::string what =
                             std::string(scenario.name) + ", " + (append ? "Append" : "Rewrite") +
-                            ", " + OpName(op) + " #" + std::to_string(nth) + ", " +
+                            ", " + FileOpName(op) + " #" + std::to_string(nth) + ", " +
                             (error == kShortWrite ? "short write" : std::strerror(error));
                         std::filesystem::remove(path);
                         std::filesystem::remove(sideFile);
@@ -433,7 +323,8 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                         // flush after its rename failed.
                         const bool replace = !append || scenario.appendIsReplace;
                         if (replace && now == expected) {
-                            EXPECT_TRUE(op == Op::kOpen || op == Op::kFsync || op == Op::kClose)
+                            EXPECT_TRUE(op == FileOp::Open || op == FileOp::Fsync ||
+                                        op == FileOp::Close)
                                 << what;
                         } else {
                             EXPECT_EQ(now, scenario.old) << what;

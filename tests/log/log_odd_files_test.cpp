@@ -14,6 +14,7 @@
 
 #include "log/contact_line.h"
 #include "log/log_file.h"
+#include "platform/testing/faulty_file_ops.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/file_status.h"
@@ -183,21 +184,14 @@ TEST(LogOddFiles, RewriteAsRootKeepsTheOwner) {
 
 // The process may not give the file away: the log stays as it was and the
 // error says why.
-class NoChown : public PosixFileOps {
-public:
-    int Fchown(int, uid_t, gid_t) override {
-        errno = EPERM;
-        return -1;
-    }
-};
-
 TEST(LogOddFiles, OwnerThatCannotBeKeptLeavesTheLog) {
     const auto nobody = NobodyWhenRoot();
     if (!nobody) GTEST_SKIP() << "needs root and a user nobody to own the log";
     TempDir dir;
     WriteFile(dir.File("quorvex.log"), Entries(kBefore));
     ASSERT_EQ(::chown(dir.File("quorvex.log").c_str(), *nobody, *nobody), 0);
-    NoChown ops;
+    FaultyFileOps ops;
+    ops.FailEvery(FileOp::Fchown, EPERM);
     LogFile log(dir.path(), ops);
     FileStatus failure = log.Rewrite(Lines{kBefore[1]});
     ASSERT_FALSE(failure.ok());

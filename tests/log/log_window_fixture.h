@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for the tests that drive the main window's log procedures: the
+// Helpers for the tests that drive the log procedures on a window: the
 // message boxes the program shows, the name of the focused control, and a
 // small tmpfs mounted over a test's directory that can be filled up or made
 // read-only.

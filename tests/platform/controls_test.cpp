@@ -47,17 +47,19 @@ protected:
         WindowDef def;
         def.name = "W";
         def.top = 0, def.left = 0, def.height = 20, def.width = 60;
+        // clang-format off
         def.controls = {
-            {1, "Sorted", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true},
-            {2, "Plain", ControlKind::ListBox, 5, 0, 4, 20, 1, true, "", 3, 0, 0, false},
-            {3, "Box", ControlKind::TextBox, 10, 0, 3, 8, 2, true, "", 3, 0, 1, false, true, "\""},
-            {4, "Hidden", ControlKind::TextBox, 14, 0, 3, 8, 3, false, "", 3, 0, 1},
+            {.index = 1, .name = "Sorted", .kind = ControlKind::ListBox, .top = 0,  .height = 4, .width = 20, .tabIndex = 0, .background = 3, .sorted = true},
+            {.index = 2, .name = "Plain",  .kind = ControlKind::ListBox, .top = 5,  .height = 4, .width = 20, .tabIndex = 1, .background = 3},
+            {.index = 3, .name = "Box",    .kind = ControlKind::TextBox, .top = 10, .height = 3, .width = 8,  .tabIndex = 2, .background = 3, .borderStyle = 1, .refused = "\""},
+            {.index = 4, .name = "Hidden", .kind = ControlKind::TextBox, .top = 14, .height = 3, .width = 8,  .tabIndex = 3, .shown = false, .background = 3, .borderStyle = 1},
         };
+        // clang-format on
         window = &kit.Create(def);
         kit.Show(*window);
     }
     HeadlessBackend backend;
-    Toolkit kit{backend};
+    Toolkit kit{backend, "Quorvex"};
     Window* window;
     ListBox& Sorted() { return window->Get<ListBox>("Sorted"); }
     TextBox& Box() { return window->Get<TextBox>("Box"); }
@@ -84,7 +86,13 @@ TEST_F(ControlsTest, BulkAddGivesTheSameOrderAsAddingOneByOne) {
         // Reference: one by one into a second sorted list.
         WindowDef def;
         def.name = "R";
-        def.controls = {{1, "L", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true}};
+        def.controls = {{.index = 1,
+                         .name = "L",
+                         .kind = ControlKind::ListBox,
+                         .height = 4,
+                         .width = 20,
+                         .background = 3,
+                         .sorted = true}};
         Window& ref = kit.Create(def);
         ListBox& l = ref.Get<ListBox>("L");
         l.AddItem("a");
@@ -252,11 +260,23 @@ void ExpectBulkMatchesOneByOne(const RandomTexts& t) {
     const std::string alphabet = std::string("aAbB \0\x82\x90z", 10);
     std::mt19937 random(t.seed);
     HeadlessBackend backend;
-    Toolkit kit(backend);
+    Toolkit kit(backend, "Quorvex");
     WindowDef def;
     def.name = "W";
-    def.controls = {{1, "Bulk", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true},
-                    {2, "One", ControlKind::ListBox, 0, 0, 4, 20, 0, true, "", 3, 0, 0, true}};
+    def.controls = {{.index = 1,
+                     .name = "Bulk",
+                     .kind = ControlKind::ListBox,
+                     .height = 4,
+                     .width = 20,
+                     .background = 3,
+                     .sorted = true},
+                    {.index = 2,
+                     .name = "One",
+                     .kind = ControlKind::ListBox,
+                     .height = 4,
+                     .width = 20,
+                     .background = 3,
+                     .sorted = true}};
     for (int round = 0; round < t.rounds; ++round) {
         Window& w = kit.Create(def);
         auto& bulk = w.Get<ListBox>("Bulk");

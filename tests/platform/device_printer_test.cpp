@@ -34,6 +34,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // As the program's main does: a FIFO whose reader has gone fails the
+    // write with EPIPE instead of ending the process.
+    static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
+
     std::string MakeFifo() const {
         const std::string path = (dir / "lp").string();
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);

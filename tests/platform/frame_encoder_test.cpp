@@ -29,7 +29,6 @@ FrameEncoder Encoder(bool cornerScrolls = false) {
 Screen Blank() {
     Screen screen;
     screen.Clear(7);
-    screen.HideCursor();
     return screen;
 }
 

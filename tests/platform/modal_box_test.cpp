@@ -70,7 +70,7 @@ TEST(MessageBox, ClicksOnButtonsAndTheControlBox) {
 }
 
 TEST(InputBox, OkGivesTheTextAndCancelTheEmptyText) {
-    InputBoxView ok("", "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:");
+    InputBoxView ok("Quorvex", "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:");
     for (char c : std::string("w1aw"))
         ok.HandleEvent(Event::Char(static_cast<std::uint8_t>(c)), true);
     ok.HandleEvent(Event::Of(Key::Backspace), true);
@@ -83,7 +83,7 @@ TEST(InputBox, OkGivesTheTextAndCancelTheEmptyText) {
     EXPECT_EQ(cancel.Result(), "");
     Screen s;
     ok.Draw(s);
-    EXPECT_NE(s.RowText(ok.Top()).find(kDefaultBoxTitle), std::string::npos);
+    EXPECT_NE(s.RowText(ok.Top()).find("Quorvex"), std::string::npos);
     EXPECT_NE(s.RowText(ok.Top() + 2).find("PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"),
               std::string::npos);
 }

@@ -133,23 +133,6 @@ TEST(Text, TrimmingRemovesTheSpaceCharacterOnly) {
     }
 }
 
-struct InStrCase {
-    const char* haystack;
-    const char* needle;
-    std::size_t position;
-};
-
-TEST(Text, InStrGivesTheFirstOneBasedPositionCaseSensitively) {
-    const std::vector<InStrCase> cases = {
-        {"abc", "a", 1},   {"abc", "c", 3},      {"abc", "B", 0},          {"abc", "abcd", 0},
-        {"xxab", "ab", 3}, {"aXaX", "aX", 1},    {"abc", "", 1},           {"", "", 1},
-        {"", "a", 0},      {"W1AW 3A", "3A", 6}, {"\x82t\x82", "\x90", 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(InStr(c.haystack, c.needle), c.position) << c.haystack << " / " << c.needle;
-    }
-}
-
 TEST(Text, LeftOfCutsAtTheEnd) {
     EXPECT_EQ(LeftOf("abcdef", 2), "ab");
     EXPECT_EQ(LeftOf("abc", 40), "abc");

@@ -18,19 +18,17 @@ WindowDef TestWindow() {
     def.caption = "Test Window";
     def.top = 0, def.left = 2, def.height = 20, def.width = 60;
     def.background = 3, def.foreground = 3;
-    auto box = [](int index, const char* name, int left, int tab, bool shown = true) {
-        return ControlDef{index, name, ControlKind::TextBox, 0, left, 3, 10, tab, shown, "", 3,
-                          0,     1};
-    };
+    // clang-format off
     def.controls = {
-        box(1, "A", 0, 1),
-        box(2, "B", 10, 2),
-        box(3, "Hidden", 20, 3, false),
-        {4, "Go", ControlKind::CommandButton, 4, 0, 3, 10, 4, true, "&Go", 1, 15},
-        {5, "List", ControlKind::ListBox, 8, 0, 5, 20, 0, false, "", 3, 0},
-        {6, "mnuOne", ControlKind::MenuItem, 0, 0, 1, 1, 0, true, "&One"},
-        {7, "mnuTwo", ControlKind::MenuItem, 0, 0, 1, 1, 0, true, "&Two"},
+        {.index = 1, .name = "A",      .kind = ControlKind::TextBox,       .top = 0, .left = 0,  .height = 3, .width = 10, .tabIndex = 1, .background = 3, .borderStyle = 1},
+        {.index = 2, .name = "B",      .kind = ControlKind::TextBox,       .top = 0, .left = 10, .height = 3, .width = 10, .tabIndex = 2, .background = 3, .borderStyle = 1},
+        {.index = 3, .name = "Hidden", .kind = ControlKind::TextBox,       .top = 0, .left = 20, .height = 3, .width = 10, .tabIndex = 3, .shown = false, .background = 3, .borderStyle = 1},
+        {.index = 4, .name = "Go",     .kind = ControlKind::CommandButton, .top = 4, .left = 0,  .height = 3, .width = 10, .tabIndex = 4, .caption = "&Go", .background = 1, .foreground = 15},
+        {.index = 5, .name = "List",   .kind = ControlKind::ListBox,       .top = 8, .left = 0,  .height = 5, .width = 20, .shown = false, .background = 3},
+        {.index = 6, .name = "mnuOne", .kind = ControlKind::MenuItem,      .caption = "&One"},
+        {.index = 7, .name = "mnuTwo", .kind = ControlKind::MenuItem,      .caption = "&Two"},
     };
+    // clang-format on
     return def;
 }
 
@@ -46,7 +44,7 @@ protected:
     TextBox& A() { return w.Get<TextBox>("A"); }
     TextBox& B() { return w.Get<TextBox>("B"); }
     HeadlessBackend backend;
-    Toolkit kit{backend};
+    Toolkit kit{backend, "Quorvex"};
     Window& w;
     std::string log;
 };
@@ -152,7 +150,16 @@ TEST_F(ToolkitTest, AltF4ClosesOtherWindowsByHidingThem) {
     WindowDef def;
     def.name = "Other";
     def.top = 3, def.left = 10, def.height = 8, def.width = 30;
-    def.controls = {{1, "Ok", ControlKind::CommandButton, 1, 1, 3, 8, 0, true, "&Ok", 1, 15}};
+    def.controls = {{.index = 1,
+                     .name = "Ok",
+                     .kind = ControlKind::CommandButton,
+                     .top = 1,
+                     .left = 1,
+                     .height = 3,
+                     .width = 8,
+                     .caption = "&Ok",
+                     .background = 1,
+                     .foreground = 15}};
     Window& other = kit.Create(def);
     kit.Show(other);
     EXPECT_EQ(kit.ActiveWindow(), &other);

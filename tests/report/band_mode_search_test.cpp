@@ -2,10 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/text.h"
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace qx {
 namespace {
+
+// The oracle: the 1-based position of the first occurrence of `needle` in
+// `haystack`, case-sensitive, or 0. An empty needle is found at position 1.
+std::size_t InStr(std::string_view haystack, std::string_view needle) {
+    const std::size_t at = haystack.find(needle);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+struct InStrCase {
+    const char* haystack;
+    const char* needle;
+    std::size_t position;
+};
+
+TEST(InStr, GivesTheFirstOneBasedPositionCaseSensitively) {
+    const std::vector<InStrCase> cases = {
+        {"abc", "a", 1},   {"abc", "c", 3},      {"abc", "B", 0},          {"abc", "abcd", 0},
+        {"xxab", "ab", 3}, {"aXaX", "aX", 1},    {"abc", "", 1},           {"", "", 1},
+        {"", "a", 0},      {"W1AW 3A", "3A", 6}, {"\x82t\x82", "\x90", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InStr(c.haystack, c.needle), c.position) << c.haystack << " / " << c.needle;
+    }
+}
 
 TEST(BandModeSearch, FindsWhatInStrFinds) {
     const std::vector<std::string> lines = {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -72,6 +73,10 @@ private:
 
 class DeviceReportTest : public ::testing::Test {
 protected:
+    // As the program's main does: a FIFO whose reader has gone fails the
+    // write with EPIPE instead of ending the process.
+    static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
+
     std::string MakeFifo() const {
         const std::string path = dir.File("lp");
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);

@@ -207,7 +207,7 @@ protected:
     }
 
     HeadlessBackend backend;
-    Toolkit kit{backend};
+    Toolkit kit{backend, "Quorvex"};
     PrinterRecovery recovery{kit};
     std::string answers;
     std::vector<std::string> alerts;

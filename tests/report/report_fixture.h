@@ -1,5 +1,5 @@
 #pragma once
-// The report on the main window's controls, headless: the call sign is typed
+// The report on a window of the controls it uses, headless: the call sign is typed
 // into the input box, every message box (the confirmation, then the alerts)
 // is answered from a string of 'y' and 'n' and recorded. A box with no answer
 // left ends the test with ScriptRanDry. Also the expected bytes of report
@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
-#include "app/quorvex_form.h"
 #include "log/band_modes.h"
 #include "log/contact_line.h"
 #include "platform/forms/list_box.h"
@@ -22,11 +20,26 @@
 #include "platform/forms/text_box.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/headless_backend.h"
-#include "platform/text/clock.h"
 #include "report/field_day_report.h"
 
 namespace qx::testing {
+
+// The controls the report reads and writes, with the main window's settings.
+inline WindowDef ReportWindow() {
+    // clang-format off
+    return WindowDef{
+        .name = "Report",
+        .controls = {
+            {.index = 1, .name = "List1",   .kind = ControlKind::ListBox, .top = 11, .height = 11, .width = 72, .tabIndex = 0, .sorted = true},
+            {.index = 2, .name = "List2",   .kind = ControlKind::ListBox, .top = 9,  .height = 13, .width = 21, .tabIndex = 1, .shown = false},
+            {.index = 3, .name = "txtpage", .kind = ControlKind::TextBox, .top = 8,  .height = 1,  .width = 12, .tabIndex = 2, .shown = false, .caption = "0", .borderStyle = 1, .tabStop = false},
+            {.index = 4, .name = "Text6",   .kind = ControlKind::TextBox, .top = 9,  .height = 1,  .width = 12, .tabIndex = 3, .shown = false, .caption = "Text6", .borderStyle = 1, .tabStop = false},
+        },
+    };
+    // clang-format on
+}
 
 struct BoxSeen {
     std::string title;
@@ -75,8 +88,8 @@ public:
     std::function<void()> onAlert;
 
     HeadlessBackend backend;
-    Toolkit kit{backend};
-    Window& form = kit.Create(QuorvexWindow());
+    Toolkit kit{backend, "Quorvex"};
+    Window& form = kit.Create(ReportWindow());
     FakeClock clock;
     ListBox& List1 = form.Get<ListBox>("List1");
     ListBox& List2 = form.Get<ListBox>("List2");

@@ -9,7 +9,6 @@
 #include "platform/testing/fake_printer.h"
 #include "report/report_lines.h"
 #include "tests/report/report_fixture.h"
-#include "tests/support/program_fixture.h"
 
 namespace qx {
 namespace {
@@ -241,15 +240,6 @@ TEST_F(ReportTest, CountsBeyondSixteenBits) {
     EXPECT_EQ(printed.at(printed.size() - 19), "Stations worked in mode: 15m DATA      =  100001");
     EXPECT_EQ(printed.at(printed.size() - 7), "              GRAND TOTAL POINTS: 100001");
     EXPECT_EQ(h.List1.ListIndex(), kContacts - 1);
-}
-
-TEST(ReportMenuTest, PrintReportsRunsTheReport) {
-    testing::ProgramFixture program;
-    program.Start();
-    program.Backend().Alt('p').Type("W1AW\ry");
-    program.Run();
-    EXPECT_EQ(program.PrinterDevice().Bytes(), golden::Totals(1, 0));
-    EXPECT_EQ(program.Get<TextBox>("Text6").Text(), "W1AW");
 }
 
 }  // namespace

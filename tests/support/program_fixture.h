@@ -11,9 +11,9 @@
 #include "app/program.h"
 #include "log/log_file.h"
 #include "platform/printer/printer.h"
+#include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
 #include "platform/testing/headless_backend.h"
-#include "platform/text/clock.h"
 #include "tests/platform/temp_dir.h"
 
 namespace qx::testing {

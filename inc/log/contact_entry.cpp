@@ -1,0 +1,98 @@
+#include "log/contact_entry.h"
+
+#include "log/log_messages.h"
+#include "platform/forms/toolkit.h"
+
+namespace qx {
+
+ContactEntry::ContactEntry(Window& form, Clock& clock, LogFile& log)
+    : form_(form),
+      clock_(clock),
+      log_(log),
+      Text1(form.Get<TextBox>("Text1")),
+      Text2(form.Get<TextBox>("Text2")),
+      Text3(form.Get<TextBox>("Text3")),
+      Text4(form.Get<TextBox>("Text4")),
+      Text5(form.Get<TextBox>("Text5")),
+      List1(form.Get<ListBox>("List1")),
+      List2(form.Get<ListBox>("List2")),
+      Label3(form.Get<Label>("Label3")),
+      Cmdrec(form.Get<CommandButton>("Cmdrec")) {}
+
+void ContactEntry::Bind() {
+    Text1.KeyPress = [this](std::int16_t& code) { Text1_KeyPress(code); };
+    Text2.KeyPress = [this](std::int16_t& code) { Text2_KeyPress(code); };
+    Text4.KeyPress = [this](std::int16_t& code) { Text4_KeyPress(code); };
+    List2.KeyPress = [this](std::int16_t& code) { List2_KeyPress(code); };
+    Text5.KeyPress = [this](std::int16_t& code) { Text5_KeyPress(code); };
+    Cmdrec.Click = [this] { Cmdrec_Click(); };
+}
+
+std::string ContactEntry::TimeStamp() {
+    // The time is read first, then the date.
+    const std::string time = TimeText(clock_.Time());
+    return time + " " + DateText(clock_.Date());
+}
+
+void ContactEntry::ShowPickList(bool show) {
+    List2.SetVisible(show);
+    Label3.SetVisible(show);
+}
+
+void ContactEntry::Text1_KeyPress(std::int16_t& code) {
+    if (code == 13 && Text2.Shown()) Text2.SetFocus();
+}
+
+void ContactEntry::Text2_KeyPress(std::int16_t& code) {
+    if (code != 13) return;
+    Text3.SetText(TimeStamp());
+    ShowPickList(true);
+    Text4.SetFocus();
+}
+
+void ContactEntry::Text4_KeyPress(std::int16_t& code) {
+    if (code == 13) {
+        ShowPickList(false);
+        Text5.SetFocus();
+        return;
+    }
+    // Drop the first character; the key itself is then typed at the start of
+    // the box by the box's own handling.
+    const std::string& text = Text4.Text();
+    Text4.SetText(text.empty() ? std::string(" ") : text.substr(1));
+    ShowPickList(true);
+    List2.SetFocus();
+}
+
+void ContactEntry::List2_KeyPress(std::int16_t& code) {
+    if (code != 13) return;
+    Text4.SetText(List2.Text());
+    ShowPickList(false);
+    // In search mode the QSL box is hidden: the call sign box takes the focus.
+    if (Text5.CanTakeFocus())
+        Text5.SetFocus();
+    else
+        Text1.SetFocus();
+}
+
+void ContactEntry::Text5_KeyPress(std::int16_t& code) {
+    if (code == 'Y' || code == 'y' || code == 'N' || code == 'n') Cmdrec.SetFocus();
+}
+
+void ContactEntry::Cmdrec_Click() {
+    const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
+    if (auto error = log_.Append(line)) {
+        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), *error), Buttons::OK,
+                               kLogErrorTitle);
+        if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
+        return;
+    }
+    List1.AddItem(line);
+    Text1.SetText("");
+    Text2.SetText("");
+    Text3.SetText("");
+    Text5.SetText("");
+    Text1.SetFocus();
+}
+
+}  // namespace qx

@@ -1,0 +1,52 @@
+#pragma once
+// Contact entry: the key press procedures of the entry boxes and the pick
+// list, and the Record button. The contact being typed lives only in the
+// boxes' texts; Text4 keeps the band/mode between contacts.
+#include <cstdint>
+
+#include "log/log_file.h"
+#include "log/log_procedures.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/window.h"
+#include "platform/text/clock.h"
+
+namespace qx {
+
+class ContactEntry {
+public:
+    ContactEntry(Window& form, Clock& clock, LogFile& log);
+    // Attaches the procedures to the window's controls.
+    void Bind();
+
+    void Text1_KeyPress(std::int16_t& code);
+    void Text2_KeyPress(std::int16_t& code);
+    void Text4_KeyPress(std::int16_t& code);
+    void List2_KeyPress(std::int16_t& code);
+    void Text5_KeyPress(std::int16_t& code);
+    // Records the contact: appended to the log first, and only when that
+    // succeeded added to the list and the boxes cleared. A failed append is
+    // reported and leaves everything as it was.
+    void Cmdrec_Click();
+
+private:
+    void ShowPickList(bool show);
+    std::string TimeStamp();
+
+    Window& form_;
+    Clock& clock_;
+    LogFile& log_;
+    TextBox& Text1;
+    TextBox& Text2;
+    TextBox& Text3;
+    TextBox& Text4;
+    TextBox& Text5;
+    ListBox& List1;
+    ListBox& List2;
+    Label& Label3;
+    CommandButton& Cmdrec;
+};
+
+}  // namespace qx

@@ -1,0 +1,36 @@
+#pragma once
+// The contact line: one recorded contact as a text line of fixed columns, and
+// the log-file entry that holds it. Pure functions; no I/O.
+//
+// Columns with the normal 19-character time stamp: call sign 1-11, exchange
+// 12-21, stamp 22-40, two spaces, band/mode 43-60, four spaces, QSL answer
+// from 65. A stamp of another length shifts everything after it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+inline constexpr std::size_t kCallSignCut = 9;
+inline constexpr std::size_t kCallSignWidth = 11;
+inline constexpr std::size_t kExchangeCut = 9;
+inline constexpr std::size_t kExchangeWidth = 10;
+inline constexpr std::size_t kBandModeCut = 18;
+inline constexpr std::size_t kBandModeWidth = 18;
+
+// The texts as the contact line keeps them; the entry procedure writes them
+// back into their boxes so that an over-long entry is visibly shortened.
+std::string_view CutCallSign(std::string_view callSign);
+std::string_view CutExchange(std::string_view exchange);
+std::string_view CutBandMode(std::string_view bandMode);
+
+// Call sign cut to 9 and padded to 11, exchange cut to 9 and padded to 10, the
+// stamp as it is, "  ", band/mode cut to 18 and padded to 18, "    ", the QSL
+// answer as it is.
+std::string ContactLine(std::string_view callSign, std::string_view exchange,
+                        std::string_view stamp, std::string_view bandMode, std::string_view qsl);
+
+// The bytes of one log-file entry: '"', the line, '"', CR, LF.
+std::string LogEntry(std::string_view line);
+
+}  // namespace qx

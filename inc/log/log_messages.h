@@ -1,0 +1,14 @@
+#pragma once
+// What the operator is told when the log file cannot be written.
+#include <string>
+
+#include "platform/files/file_io.h"
+
+namespace qx {
+
+inline constexpr const char* kLogErrorTitle = "Log Error:";
+
+std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error);
+std::string ContactNotDeletedMessage(const std::string& logName, const FileError& error);
+
+}  // namespace qx

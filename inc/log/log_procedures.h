@@ -1,0 +1,48 @@
+#pragma once
+// The log operations as the main window's procedures use them: composing the
+// contact line from the entry boxes, loading the log into the contact list,
+// and rewriting the log without one contact.
+#include <stdexcept>
+#include <string>
+
+#include "log/log_file.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+
+namespace qx {
+
+// The log could not be read at start-up.
+class LogUnreadable : public std::runtime_error {
+public:
+    explicit LogUnreadable(FileError error)
+        : std::runtime_error(error.Describe()), error_(std::move(error)) {}
+    const FileError& Error() const { return error_; }
+
+private:
+    FileError error_;
+};
+
+struct EntryBoxes {
+    TextBox& Text1;
+    TextBox& Text2;
+    TextBox& Text3;
+    TextBox& Text4;
+    TextBox& Text5;
+};
+
+// Cuts Text1 to 9, Text4 to 18 and Text2 to 9 characters, writes the cut
+// texts back into the boxes, and returns the contact line.
+std::string ComposeContactLine(const EntryBoxes& boxes);
+
+// Fills List1 from the log when File1 saw a log file at start-up; throws
+// LogUnreadable when it cannot be read.
+void LoadLog(const FileListBox& File1, ListBox& List1, LogFile& log);
+
+// Writes every line of List1 but the one at `without` as the new log. Only
+// when that succeeded is the line removed from the list, which then has its
+// last line selected (none when empty). On failure list and file are as they
+// were and the error comes back.
+FileStatus RewriteLogWithout(ListBox& List1, int without, LogFile& log);
+
+}  // namespace qx

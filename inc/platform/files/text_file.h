@@ -1,0 +1,76 @@
+#pragma once
+// Whole-file reading, durable appending and atomic replacing of sequential
+// text files, over a `FileOps`. Every failure comes back as a `FileError` with
+// the operating system's reason; none leaves a file half written: an append
+// either adds all its bytes or leaves the file as it was, a replace either
+// puts the whole new content in place or leaves the old file byte for byte.
+// Nothing here prints, sleeps or exits.
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/files/file_io.h"
+
+namespace qx {
+
+// Which file, and which version of it, as the system reports it. Two equal
+// stamps mean nobody has written the file in between.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+
+    static FileStamp Of(const struct stat& info);
+    bool operator==(const FileStamp&) const = default;
+};
+
+// All bytes of the file at `path`. A directory is refused with EISDIR.
+// `stamp`, when given, receives the stamp of the file read.
+Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStamp* stamp = nullptr);
+
+// Adds `bytes` at the end of `directory`/`name` with one write (continued
+// after short writes), flushes the file to disk, and flushes the directory too
+// when the call created the file. On any failure the file is cut back to its
+// size before the call, or removed when the call created it. Gives the stamp
+// of the file as written.
+Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, const std::string& name,
+                                std::string_view bytes);
+
+// Receives the new content of a file being replaced and writes it out in large
+// blocks. The first failure is kept; later bytes are then dropped.
+class ContentWriter {
+public:
+    explicit ContentWriter(const FileHandle& file);
+    void Append(std::string_view bytes);
+    // Writes what is still buffered; the first failure of the whole run.
+    FileStatus Finish();
+
+private:
+    const FileHandle& file_;
+    std::string buffer_;
+    FileStatus failure_;
+};
+
+using ContentProducer = std::function<void(ContentWriter&)>;
+
+// The names of temporary files made for `name`: "." name ".tmp-", which a
+// random suffix completes. The leading dot keeps them out of file lists.
+std::string TemporaryNamePrefix(std::string_view name);
+
+// Replaces `directory`/`name` by what `produce` writes, never truncating the
+// only copy: the content goes into a new temporary file in the same directory
+// (named `temporaryPrefix` plus a random suffix), which is flushed, closed,
+// given the old file's permissions and renamed over the old file; then the
+// directory is flushed. An existing file that cannot be opened for writing is
+// not replaced. On failure before the rename the temporary file is removed and
+// the old file is untouched; a failure of the final directory flush is
+// reported with the new content already in place. Gives the new file's stamp.
+Result<FileStamp> ReplaceAtomically(FileOps& ops, const std::string& directory,
+                                    const std::string& name, const std::string& temporaryPrefix,
+                                    const ContentProducer& produce);
+
+}  // namespace qx

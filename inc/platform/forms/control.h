@@ -1,0 +1,97 @@
+#pragma once
+// The base of every control: name, place and size in the window's client
+// area, visibility, tab order, colours, and the event procedures the program
+// attaches (a key press procedure and a click procedure).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/forms/event.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/window_def.h"
+
+namespace qx {
+
+class Window;
+class Toolkit;
+
+class Control {
+public:
+    Control(Window& owner, const ControlDef& def);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& Name() const { return name_; }
+    ControlKind Kind() const { return kind_; }
+    int Index() const { return index_; }
+    Window& Owner() const { return owner_; }
+
+    // The visible flag reads -1 when shown and 0 when hidden; any non-zero
+    // value shows the control.
+    int Visible() const { return shown_ ? -1 : 0; }
+    bool Shown() const { return shown_; }
+    void SetVisible(int flag);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    int Top() const { return top_; }
+    int Left() const { return left_; }
+    int Height() const { return height_; }
+    int Width() const { return width_; }
+    void SetWidth(int width) { width_ = width; }
+    int TabIndex() const { return tabIndex_; }
+    bool TabStop() const { return tabStop_; }
+    std::uint8_t Colours() const { return colours_; }
+
+    // Shown, enabled and of a kind that takes the focus.
+    bool CanTakeFocus() const { return shown_ && enabled_ && Focusable(); }
+    // Gives this control the focus and activates its window; a hidden or
+    // disabled control is run-time error 5.
+    void SetFocus();
+    bool HasFocus() const;
+
+    // True when the cell (relative to the control's top-left) belongs to it.
+    bool Contains(int row, int col) const {
+        return row >= top_ && row < top_ + height_ && col >= left_ && col < left_ + width_;
+    }
+
+    // The procedures the program attaches. A key press procedure receives the
+    // character code and may change it; 0 cancels the key.
+    std::function<void(std::int16_t& code)> KeyPress;
+    std::function<void()> Click;
+
+    // Toolkit side. `row`, `col`: the screen cell of the control's top-left.
+    virtual void Draw(Screen& screen, int row, int col) const = 0;
+    // The control's own handling of a character code (after the key press
+    // procedure).
+    virtual void ProcessCode(std::int16_t /*code*/) {}
+    // Cursor and editing keys; true when used.
+    virtual bool HandleKey(const Event& /*e*/) { return false; }
+    // A left click at a cell relative to the control's top-left.
+    virtual void HandleClick(int /*row*/, int /*col*/) {}
+    // The access key of a button's caption, in lower case, or 0.
+    virtual char AccessKey() const { return 0; }
+    // Where the caret stands when this control has the focus (relative), or
+    // false when it shows none.
+    virtual bool Caret(int& /*row*/, int& /*col*/) const { return false; }
+
+protected:
+    virtual bool Focusable() const { return true; }
+    Toolkit& Kit() const;
+    void FireClick();
+
+private:
+    Window& owner_;
+    std::string name_;
+    ControlKind kind_;
+    int index_;
+    int top_, left_, height_, width_;
+    int tabIndex_;
+    bool tabStop_;
+    bool shown_;
+    bool enabled_ = true;
+    std::uint8_t colours_;
+};
+
+}  // namespace qx

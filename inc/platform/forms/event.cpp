@@ -1,0 +1,36 @@
+#include "platform/forms/event.h"
+
+namespace qx {
+
+std::string Describe(const Event& e) {
+    switch (e.key) {
+        case Key::None: return "None";
+        case Key::Char: return std::string("Char '") + static_cast<char>(e.ch) + "'";
+        case Key::Enter: return "Enter";
+        case Key::Backspace: return "Backspace";
+        case Key::Tab: return "Tab";
+        case Key::BackTab: return "Shift+Tab";
+        case Key::Escape: return "Esc";
+        case Key::Up: return "Up";
+        case Key::Down: return "Down";
+        case Key::Left: return "Left";
+        case Key::Right: return "Right";
+        case Key::Home: return "Home";
+        case Key::End: return "End";
+        case Key::PageUp: return "PgUp";
+        case Key::PageDown: return "PgDn";
+        case Key::Insert: return "Insert";
+        case Key::Delete: return "Delete";
+        case Key::F4: return e.alt ? "Alt+F4" : "F4";
+        case Key::F10: return "F10";
+        case Key::Alt: return std::string("Alt+") + static_cast<char>(e.ch);
+        case Key::Click: return "Click " + std::to_string(e.row) + "," + std::to_string(e.col);
+        case Key::Resize: return "Resize " + std::to_string(e.row) + "x" + std::to_string(e.col);
+        case Key::Quit: return "Quit";
+        case Key::Idle: return "Idle";
+        case Key::Refused: return "Refused";
+    }
+    return "?";
+}
+
+}  // namespace qx

@@ -1,0 +1,52 @@
+#include "platform/forms/file_list_box.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/text/cp850.h"
+
+namespace qx {
+
+bool MatchesFilePattern(std::string_view pattern, std::string_view name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t i = 0; i <= name.size(); ++i)
+            if (MatchesFilePattern(pattern.substr(1), name.substr(i))) return true;
+        return false;
+    }
+    if (name.empty()) return false;
+    if (pattern[0] != '?' && UpperCase850(static_cast<std::uint8_t>(pattern[0])) !=
+                                 UpperCase850(static_cast<std::uint8_t>(name[0])))
+        return false;
+    return MatchesFilePattern(pattern.substr(1), name.substr(1));
+}
+
+std::vector<std::string> ListMatchingFiles(const std::string& directory, std::string_view pattern) {
+    std::vector<std::string> out;
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return out;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;  // hidden files are not listed
+        if (!MatchesFilePattern(pattern, name)) continue;
+        struct stat st {};
+        if (stat((directory + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        out.push_back(name);
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+FileListBox::FileListBox(Window& owner, const ControlDef& def)
+    : Control(owner, def), pattern_(def.caption), files_(ListMatchingFiles(".", def.caption)) {}
+
+void FileListBox::Draw(Screen& screen, int row, int col) const {
+    screen.Fill(row, col, Height(), Width(), ' ', Colours());
+    for (int r = 0; r < Height() && r < ListCount(); ++r)
+        screen.PutText(row + r, col, std::string_view(files_[r]).substr(0, Width()), Colours());
+}
+
+}  // namespace qx

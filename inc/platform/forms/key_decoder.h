@@ -1,0 +1,52 @@
+#pragma once
+// Turns the bytes a terminal sends (UTF-8 text, xterm/VT escape sequences,
+// SGR mouse reports) into toolkit events. Pure: it neither reads nor waits.
+// The caller feeds bytes as they arrive and, when the bytes held may still
+// begin a longer sequence (a lone ESC), calls Timeout() once no further byte
+// has come within its escape delay.
+//
+// What it decodes:
+//   printable ASCII and UTF-8 characters -> Char with the code page 850 byte;
+//     a character the code page lacks, or malformed UTF-8 -> Refused
+//   CR or LF -> Enter; DEL or BS -> Backspace; TAB -> Tab; Ctrl-C -> Quit
+//   ESC [ Z -> BackTab; cursor, Home, End, Insert, Delete, PgUp, PgDn, F4 and
+//     F10 in their CSI, SS3, rxvt and Linux console forms, modifiers ignored
+//   ESC letter -> Alt with the letter in lower case
+//   Alt+F4 (ESC [ 1 ; 3 S and the like, or ESC before an F4 sequence) -> F4 with alt
+//   a lone ESC after the time-out -> Escape
+//   left-button press in SGR or X10 mouse reports -> Click at the 0-based cell
+// Everything else (other control bytes, other keys and sequences, mouse
+// releases, motion and wheel, Alt with a non-letter) is dropped.
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/event.h"
+
+namespace qx {
+
+class KeyDecoder {
+public:
+    // Decodes as much of the bytes so far as is complete.
+    void Feed(std::string_view bytes);
+    // No more bytes followed: what is held is decoded as it stands.
+    void Timeout();
+
+    // The oldest decoded event, taken out.
+    std::optional<Event> Next();
+    bool HasEvent() const { return !events_.empty(); }
+    // True when bytes are held that may begin a longer sequence.
+    bool Holding() const { return !held_.empty(); }
+
+private:
+    void Decode(bool final);
+
+    std::string held_;
+    // An overlong sequence was cut off: its remaining parameter bytes and its
+    // final byte are dropped as they come, however the reads split them.
+    bool discarding_ = false;
+    std::deque<Event> events_;
+};
+
+}  // namespace qx

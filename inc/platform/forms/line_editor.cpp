@@ -1,0 +1,58 @@
+#include "platform/forms/line_editor.h"
+
+#include "platform/text/text.h"
+
+namespace qx {
+
+void LineEditor::SetText(std::string text) {
+    if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
+    if (text == text_) return;
+    text_ = std::move(text);
+    caret_ = 0;
+    scroll_ = 0;
+}
+
+bool LineEditor::Type(std::uint8_t ch, bool insertMode) {
+    const char c = static_cast<char>(ch);
+    if (!insertMode && caret_ < text_.size()) {
+        text_[caret_++] = c;
+        return true;
+    }
+    if (text_.size() >= kMaxTextLength) return false;
+    text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(caret_), c);
+    ++caret_;
+    return true;
+}
+
+void LineEditor::Backspace() {
+    if (caret_ == 0) return;
+    text_.erase(--caret_, 1);
+}
+
+bool LineEditor::HandleKey(const Event& e) {
+    switch (e.key) {
+        case Key::Left:
+            if (caret_ > 0) --caret_;
+            return true;
+        case Key::Right:
+            if (caret_ < text_.size()) ++caret_;
+            return true;
+        case Key::Home: caret_ = 0; return true;
+        case Key::End: caret_ = text_.size(); return true;
+        case Key::Delete:
+            if (caret_ < text_.size()) text_.erase(caret_, 1);
+            return true;
+        default: return false;
+    }
+}
+
+std::size_t LineEditor::Scroll(int width) const {
+    if (width <= 0) return caret_;
+    const auto w = static_cast<std::size_t>(width);
+    if (caret_ < scroll_) scroll_ = caret_;
+    if (caret_ >= scroll_ + w) scroll_ = caret_ - w + 1;
+    if (scroll_ > text_.size()) scroll_ = text_.size();
+    return scroll_;
+}
+
+}  // namespace qx

@@ -1,0 +1,13 @@
+#include "platform/forms/runtime_error.h"
+
+namespace qx {
+
+RuntimeError IllegalFunctionCall() {
+    return RuntimeError(kIllegalFunctionCall, "Illegal function call");
+}
+
+RuntimeError InvalidPropertyArrayIndex() {
+    return RuntimeError(kInvalidPropertyArrayIndex, "Invalid property array index");
+}
+
+}  // namespace qx

@@ -1,0 +1,25 @@
+#pragma once
+// The toolkit's run-time errors: one exception type carrying the classic code
+// and message. Nothing inside the program traps them; the top level restores
+// the terminal, prints the message and ends with a non-zero code.
+#include <stdexcept>
+#include <string>
+
+namespace qx {
+
+class RuntimeError : public std::runtime_error {
+public:
+    RuntimeError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kInvalidPropertyArrayIndex = 381;
+
+RuntimeError IllegalFunctionCall();        // 5 "Illegal function call"
+RuntimeError InvalidPropertyArrayIndex();  // 381 "Invalid property array index"
+
+}  // namespace qx

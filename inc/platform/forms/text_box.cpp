@@ -1,0 +1,52 @@
+#include "platform/forms/text_box.h"
+
+#include "platform/forms/toolkit.h"
+
+namespace qx {
+
+TextBox::TextBox(Window& owner, const ControlDef& def)
+    : Control(owner, def), borderStyle_(def.borderStyle), refused_(def.refused) {
+    editor_.SetText(def.caption);
+}
+
+bool TextBox::Refuses(std::uint8_t ch) const {
+    return refused_.find(static_cast<char>(ch)) != std::string::npos;
+}
+
+void TextBox::Draw(Screen& screen, int row, int col) const {
+    screen.Fill(row, col, Height(), Width(), ' ', Colours());
+    if (borderStyle_ == 1) screen.Frame(row, col, Height(), Width(), Colours());
+    const int width = TextWidth();
+    const std::size_t first = editor_.Scroll(width);
+    const std::string& text = editor_.Text();
+    const std::size_t n =
+        first < text.size() ? std::min<std::size_t>(width, text.size() - first) : 0;
+    screen.PutText(row + TextRow(), col + TextCol(), std::string_view(text).substr(first, n),
+                   Colours());
+}
+
+void TextBox::ProcessCode(std::int16_t code) {
+    if (code == 13) {
+        Kit().Beep();
+    } else if (code == 8) {
+        editor_.Backspace();
+    } else if (code >= 32 && code <= 255) {
+        if (!editor_.Type(static_cast<std::uint8_t>(code), Kit().InsertMode())) Kit().Beep();
+    }
+}
+
+bool TextBox::HandleKey(const Event& e) { return editor_.HandleKey(e); }
+
+void TextBox::HandleClick(int /*row*/, int col) {
+    const int offset = col - TextCol();
+    if (offset < 0) return;
+    editor_.SetCaret(editor_.Scroll(TextWidth()) + static_cast<std::size_t>(offset));
+}
+
+bool TextBox::Caret(int& row, int& col) const {
+    row = TextRow();
+    col = TextCol() + static_cast<int>(editor_.Caret() - editor_.Scroll(TextWidth()));
+    return true;
+}
+
+}  // namespace qx

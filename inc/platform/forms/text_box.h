@@ -1,0 +1,36 @@
+#pragma once
+// A single-line text box: border style 1 draws a one-cell frame around the
+// text row; border style 0 none. Insert or overtype is the toolkit's mode.
+// Enter is not accepted: it beeps. Characters listed as refused beep too and
+// never reach the key press procedure.
+#include "platform/forms/control.h"
+#include "platform/forms/line_editor.h"
+
+namespace qx {
+
+class TextBox final : public Control {
+public:
+    TextBox(Window& owner, const ControlDef& def);
+
+    const std::string& Text() const { return editor_.Text(); }
+    void SetText(std::string text) { editor_.SetText(std::move(text)); }
+    std::size_t SelStart() const { return editor_.Caret(); }
+    bool Refuses(std::uint8_t ch) const;
+
+    void Draw(Screen& screen, int row, int col) const override;
+    void ProcessCode(std::int16_t code) override;
+    bool HandleKey(const Event& e) override;
+    void HandleClick(int row, int col) override;
+    bool Caret(int& row, int& col) const override;
+
+private:
+    int TextRow() const { return borderStyle_ == 1 && Height() >= 3 ? 1 : 0; }
+    int TextCol() const { return borderStyle_ == 1 ? 1 : 0; }
+    int TextWidth() const { return Width() - 2 * TextCol(); }
+
+    LineEditor editor_;
+    int borderStyle_;
+    std::string refused_;
+};
+
+}  // namespace qx

@@ -1,0 +1,94 @@
+#pragma once
+// The forms toolkit: the windows, the focus, the menu bar, the modal boxes
+// and the event loop, over a Backend. One thread; each event runs to
+// completion; the screen is drawn only when no event is pending, so a
+// procedure that moves a list's selection 100,000 times draws once.
+//
+// A key goes, in this order: Alt+letter to the active window's buttons, then
+// its menu; F10 to the menu bar; Tab and Shift+Tab move the focus; a key that
+// types a character (Enter 13 and Backspace 8 included) goes to the focused
+// control's key press procedure, which may change the code, and then to the
+// control that received it as ordinary input, even when the procedure moved
+// the focus; cursor and editing keys go to the focused control only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/backend.h"
+#include "platform/forms/modal_box.h"
+#include "platform/forms/window.h"
+
+namespace qx {
+
+class Toolkit {
+public:
+    explicit Toolkit(Backend& backend);
+    ~Toolkit();
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
+
+    // Creates a window and its controls from the definition, hidden. The
+    // toolkit owns it until the program ends.
+    Window& Create(const WindowDef& def);
+    // The window whose closing ends the program.
+    void SetMainWindow(Window& window) { main_ = &window; }
+
+    // Shows a window without making it modal and makes it the active window;
+    // the focus goes to its focused control, or the first in tab order.
+    void Show(Window& window);
+    void Hide(Window& window);
+    void Activate(Window& window);
+    Window* ActiveWindow() const;
+    // Closing a window through its control box (or Alt+F4): the main window
+    // ends the program, any other is hidden.
+    void Close(Window& window);
+
+    // Runs events until the program ends (or, headless, the script runs dry).
+    void Run();
+    void EndProgram() { ended_ = true; }
+    bool Ended() const { return ended_; }
+    // The program is ending or a signal asked it to end.
+    bool QuitRequested() const { return ended_ || backend_.QuitRequested(); }
+
+    // Modal boxes; each runs a nested event loop and returns the answer. Once
+    // the program is ending they answer at once as if closed without a choice.
+    Answer MessageBox(const std::string& text, Buttons buttons, const std::string& title);
+    std::string InputBox(const std::string& prompt, const std::string& title = "");
+    bool ModalOpen() const { return !modal_.empty(); }
+    const ModalBox* TopModal() const { return modal_.empty() ? nullptr : modal_.back(); }
+
+    // Handles one event (the loop's body; tests may call it directly).
+    void Dispatch(const Event& e);
+    // Draws every shown window, the menu highlight and the modal boxes.
+    const Screen& Render();
+    void Beep() { backend_.Beep(); }
+    bool InsertMode() const { return insertMode_; }
+    bool MenuActive() const { return menuIndex_ >= 0; }
+
+private:
+    void Present();
+    void RunModal(ModalBox& box);
+    void DispatchToWindow(Window& window, const Event& e);
+    void DeliverCode(Window& window, std::int16_t code, std::uint8_t ch);
+    void HandleMenuKey(Window& window, const Event& e);
+    void HandleClick(const Event& e);
+    Window* WindowAt(int row, int col) const;
+
+    Backend& backend_;
+    std::vector<std::unique_ptr<Window>> windows_;
+    std::vector<Window*> zorder_;  // shown windows, bottom first; the last is active
+    std::vector<ModalBox*> modal_;
+    Window* main_ = nullptr;
+    Screen screen_;
+    bool ended_ = false;
+    bool insertMode_ = true;
+    int menuIndex_ = -1;  // the highlighted menu item while the menu bar has the keyboard
+};
+
+// A headless script ran dry inside a modal box: the test forgot an answer.
+class ScriptRanDry : public std::logic_error {
+public:
+    ScriptRanDry() : std::logic_error("the event script ran dry inside a modal box") {}
+};
+
+}  // namespace qx

@@ -1,0 +1,53 @@
+#pragma once
+// The printer reached as a character device: the parallel port's lp device, or
+// any file standing in for it (a regular file takes the bytes at its end, so
+// runs add up; a FIFO feeds a reader). Nothing here blocks for long: the device
+// is opened and written without blocking, and a Write that the device takes
+// no byte of for the time-out fails with 24. A device that has gone away or
+// whose reader has quit fails with its code; the program never dies of it
+// (SIGPIPE is ignored).
+//
+// Codes: no device or it cannot be opened 68; out of paper (ENOSPC) 27; off
+// line or printer fault (EIO) 25; not ready within the time-out 24; any other
+// error 57. Reason() names the path and the system's account.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "platform/printer/printer.h"
+
+namespace qx {
+
+class DevicePrinter final : public PrinterDevice {
+public:
+    static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+
+    // Opens nothing yet; ignores SIGPIPE for the process.
+    explicit DevicePrinter(std::string path, std::chrono::milliseconds timeout = kDefaultTimeout);
+    ~DevicePrinter() override;
+    DevicePrinter(const DevicePrinter&) = delete;
+    DevicePrinter& operator=(const DevicePrinter&) = delete;
+
+    // Opens the path for writing; never creates it.
+    void Open() override;
+    bool IsOpen() const override { return fd_ >= 0; }
+    // The time-out counts from the start and again from every byte taken.
+    void Write(std::string_view bytes) override;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    void WaitUntilWritable(std::chrono::steady_clock::time_point deadline, bool& claimedReady,
+                           std::size_t written) const;
+    PrinterError WriteError(int error, std::size_t written) const;
+
+    std::string path_;
+    std::chrono::milliseconds timeout_;
+    int fd_ = -1;
+};
+
+// A write to a FIFO or socket whose reader has gone then fails with EPIPE
+// instead of killing the process.
+void IgnoreBrokenPipeSignal();
+
+}  // namespace qx

@@ -1,0 +1,440 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "platform/forms/key_decoder.h"
+#include "platform/text/cp850.h"
+
+// The one file that sees curses; its macros (erase, refresh, timeout...) stay here.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace qx {
+
+namespace {
+
+constexpr int kInput = STDIN_FILENO;
+constexpr int kOutput = STDOUT_FILENO;
+constexpr int kEscapeDelayMs = 50;
+// After a lost terminal has been reported, each further wait pauses this long
+// before reporting it again, so a caller that keeps waiting does not spin.
+constexpr int kLostRepeatMs = 100;
+constexpr int kMinRows = 24;
+
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+// What a crash leaves behind must not stay: mouse off, cursor on, normal screen, plain colours.
+constexpr char kCrashReset[] = "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[?1049l\x1b[0m\r\n";
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+// Shared with the signal handlers, which touch nothing else.
+volatile std::sig_atomic_t gQuitRequested = 0;
+volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gTerminalTaken = 0;
+int gWakeWrite = -1;
+termios gSavedTty{};
+
+void WriteAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n, size -= static_cast<std::size_t>(n);
+    }
+}
+
+void Wake() {
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(gWakeWrite, &byte, 1);
+    errno = saved;
+}
+
+void OnQuitSignal(int) {
+    gQuitRequested = 1;
+    Wake();
+}
+
+void OnResize(int) {
+    gResized = 1;
+    Wake();
+}
+
+void OnCrash(int sig) {
+    if (gTerminalTaken) {
+        ::tcsetattr(kInput, TCSANOW, &gSavedTty);
+        WriteAll(kOutput, kCrashReset, sizeof kCrashReset - 1);
+    }
+    // SA_RESETHAND has put back the default action; it runs once the handler returns.
+    std::raise(sig);
+}
+
+// Code page 437's pictures for the control bytes, as a PC shows them.
+constexpr char32_t kControlGlyphs[32] = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+};
+
+// The character shown for each byte; one the terminal would not show in one cell is '?'.
+std::array<wchar_t, 256> MakeGlyphs() {
+    std::array<wchar_t, 256> glyphs{};
+    for (int b = 0; b < 256; ++b) {
+        char32_t u = b < 32     ? kControlGlyphs[b]
+                     : b == 127 ? U'\u2302'
+                                : Cp850ToUnicode(static_cast<std::uint8_t>(b));
+        if (::wcwidth(static_cast<wchar_t>(u)) != 1) u = U'?';
+        glyphs[b] = static_cast<wchar_t>(u);
+    }
+    return glyphs;
+}
+
+// PC colour numbers (blue 1, green 2, cyan 3, red 4...) to curses' (red 1, green 2, yellow 3,
+// blue 4...).
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short CursesColour(int pc) { return static_cast<short>(kCursesColour[pc & 7] + (pc & 8)); }
+
+// Colour pair numbers are the attributes (background * colours + foreground),
+// except that light grey on black (7), the usual text, swaps with black on
+// black (0) to get the fixed pair 0.
+short PairOf(int index) { return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index); }
+
+enum class Palette { Sixteen, Eight, Mono };
+
+struct Style {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+};
+
+// Text over as many rows as it takes, broken at spaces where it can be.
+void ShowWrapped(std::string_view text, int rows, int cols) {
+    const auto width = static_cast<std::size_t>(std::max(cols, 1));
+    for (int row = 0; row < rows && !text.empty(); ++row) {
+        std::size_t take = std::min(text.size(), width);
+        if (take < text.size()) {
+            const std::size_t space = text.rfind(' ', take);
+            if (space != std::string_view::npos && space > 0) take = space;
+        }
+        mvaddnstr(row, 0, text.data(), static_cast<int>(take));
+        text.remove_prefix(take);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+}
+
+// Only the character type follows the environment: number formatting and
+// collation elsewhere in the program must not change with the user's locale.
+void UseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+struct TerminalBackend::State {
+    SCREEN* term = nullptr;
+    bool active = false;
+    bool lost = false;
+    bool lostReported = false;
+    Palette palette = Palette::Mono;
+    int wakeRead = -1;
+    KeyDecoder decoder;
+    Screen last;
+    std::array<wchar_t, 256> glyphs{};
+    std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
+    std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
+    struct sigaction oldResize {};
+    struct sigaction oldPipe {};
+
+    void InstallSignals();
+    void RestoreSignals();
+    void SetUpColours();
+    Style StyleOf(std::uint8_t attr) const;
+    void Draw();
+    bool Pump(int timeoutMs);
+    void ReadInput();
+    void DrainWake();
+    Event Resize();
+    Event LostQuit();
+};
+
+namespace {
+bool gBackendExists = false;
+}
+
+TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+    if (gBackendExists)
+        throw TerminalUnavailable("the terminal is already taken by another backend");
+    if (!::isatty(kInput) || !::isatty(kOutput))
+        throw TerminalUnavailable("standard input and output are not a terminal");
+    if (::tcgetattr(kInput, &gSavedTty) != 0)
+        throw TerminalUnavailable(std::string("cannot read the terminal settings: ") +
+                                  std::strerror(errno));
+    UseUtf8Locale();
+    state_->glyphs = MakeGlyphs();
+
+    int wake[2];
+    if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw TerminalUnavailable(std::string("cannot make the wake-up pipe: ") +
+                                  std::strerror(errno));
+    state_->wakeRead = wake[0];
+    gWakeWrite = wake[1];
+    gQuitRequested = 0;
+    gResized = 0;
+    // Installed before ncurses starts, so it leaves these signals to us.
+    state_->InstallSignals();
+
+    state_->term = newterm(nullptr, stdout, stdin);
+    if (state_->term == nullptr) {
+        state_->RestoreSignals();
+        ::close(state_->wakeRead), ::close(gWakeWrite), gWakeWrite = -1;
+        const char* type = std::getenv("TERM");
+        if (type == nullptr || *type == '\0')
+            throw TerminalUnavailable("the terminal type is not set (TERM)");
+        throw TerminalUnavailable(std::string("unknown terminal type \"") + type + "\"");
+    }
+    gBackendExists = true;
+    state_->active = true;
+    gTerminalTaken = 1;
+    set_term(state_->term);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    typeahead(-1);
+    curs_set(0);
+    state_->SetUpColours();
+    ::fflush(stdout);
+    WriteAll(kOutput, kMouseOn, sizeof kMouseOn - 1);
+}
+
+TerminalBackend::~TerminalBackend() { Restore(); }
+
+void TerminalBackend::Restore() {
+    State& s = *state_;
+    if (!s.active) return;
+    s.active = false;
+    endwin();
+    delscreen(s.term);
+    s.term = nullptr;
+    if (!s.lost) WriteAll(kOutput, kMouseOff, sizeof kMouseOff - 1);
+    ::tcsetattr(kInput, TCSANOW, &gSavedTty);
+    gTerminalTaken = 0;
+    s.RestoreSignals();
+    ::close(s.wakeRead), ::close(gWakeWrite);
+    s.wakeRead = gWakeWrite = -1;
+    gBackendExists = false;
+}
+
+void TerminalBackend::State::InstallSignals() {
+    struct sigaction quit {};
+    quit.sa_handler = OnQuitSignal;
+    sigemptyset(&quit.sa_mask);
+    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i)
+        ::sigaction(kQuitSignals[i], &quit, &oldQuit[i]);
+
+    struct sigaction resize = quit;
+    resize.sa_handler = OnResize;
+    ::sigaction(SIGWINCH, &resize, &oldResize);
+
+    struct sigaction crash {};
+    crash.sa_handler = OnCrash;
+    crash.sa_flags = SA_RESETHAND;
+    sigemptyset(&crash.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        ::sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
+
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &oldPipe);
+}
+
+void TerminalBackend::State::RestoreSignals() {
+    for (std::size_t i = 0; i < std::size(kQuitSignals); ++i)
+        ::sigaction(kQuitSignals[i], &oldQuit[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        ::sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
+    ::sigaction(SIGWINCH, &oldResize, nullptr);
+    ::sigaction(SIGPIPE, &oldPipe, nullptr);
+}
+
+void TerminalBackend::State::SetUpColours() {
+    palette = Palette::Mono;
+    if (!has_colors() || start_color() != OK) return;
+    int colours = 0;
+    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+        palette = Palette::Sixteen, colours = 16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        palette = Palette::Eight, colours = 8;
+    } else {
+        return;
+    }
+    // Pair 0 cannot be set like the others: it becomes light grey on black.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int bg = 0; bg < colours; ++bg)
+        for (int fg = 0; fg < colours; ++fg) {
+            const short pair = PairOf(bg * colours + fg);
+            if (pair != 0) init_pair(pair, CursesColour(fg), CursesColour(bg));
+        }
+}
+
+Style TerminalBackend::State::StyleOf(std::uint8_t attr) const {
+    const int fg = attr & 15, bg = attr >> 4;
+    switch (palette) {
+        case Palette::Sixteen: return {A_NORMAL, PairOf(attr)};
+        case Palette::Eight:
+            // Bright backgrounds fall back to their base colour; bright text is bold.
+            return {(fg & 8) ? A_BOLD : A_NORMAL, PairOf((bg & 7) * 8 + (fg & 7))};
+        case Palette::Mono: break;
+    }
+    attr_t attrs = (fg & 8) ? A_BOLD : A_NORMAL;
+    if ((bg & 7) != 0) attrs |= A_REVERSE;
+    return {attrs, 0};
+}
+
+void TerminalBackend::State::Draw() {
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    erase();
+    if (rows < kMinRows || cols < kScreenCols) {
+        const std::string notice = "Quorvex needs a terminal of at least 80x24; this one is " +
+                                   std::to_string(cols) + "x" + std::to_string(rows) + ".";
+        ShowWrapped(notice, rows, cols);
+        curs_set(0);
+        refresh();
+        return;
+    }
+    const int shown = std::min(rows, kScreenRows);
+    for (int r = 0; r < shown; ++r) {
+        for (int c = 0; c < kScreenCols; ++c) {
+            const Cell& cell = last.At(r, c);
+            const Style style = StyleOf(cell.attr);
+            const wchar_t text[2] = {glyphs[cell.ch], L'\0'};
+            cchar_t cc;
+            setcchar(&cc, text, style.attrs, style.pair, nullptr);
+            // The bottom-right cell is written but reports an error, as the cursor cannot move past
+            // it.
+            mvadd_wch(r, c, &cc);
+        }
+    }
+    if (last.CursorVisible() && last.CursorRow() >= 0 && last.CursorRow() < shown &&
+        last.CursorCol() >= 0 && last.CursorCol() < kScreenCols) {
+        move(last.CursorRow(), last.CursorCol());
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+void TerminalBackend::Present(const Screen& screen) {
+    State& s = *state_;
+    s.last = screen;
+    if (s.active && !s.lost) s.Draw();
+}
+
+void TerminalBackend::State::DrainWake() {
+    char bytes[64];
+    while (::read(wakeRead, bytes, sizeof bytes) > 0) {
+    }
+}
+
+void TerminalBackend::State::ReadInput() {
+    char bytes[512];
+    const ssize_t n = ::read(kInput, bytes, sizeof bytes);
+    if (n > 0) {
+        decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        lost = true;
+    }
+}
+
+// Waits up to timeoutMs (-1: without end) for input or a signal and takes in
+// what came. False when the time ran out with nothing.
+bool TerminalBackend::State::Pump(int timeoutMs) {
+    pollfd fds[2] = {{wakeRead, POLLIN, 0}, {kInput, POLLIN, 0}};
+    const int n = ::poll(fds, lost ? 1 : 2, timeoutMs);
+    if (n < 0) {
+        if (errno != EINTR) lost = true;
+        return true;
+    }
+    if (n == 0) return false;
+    if (fds[0].revents != 0) DrainWake();
+    if (!lost && fds[1].revents != 0) ReadInput();
+    return true;
+}
+
+Event TerminalBackend::State::Resize() {
+    winsize size{};
+    if (::ioctl(kOutput, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    // What the terminal shows after a size change is unknown: repaint it all.
+    clearok(curscr, TRUE);
+    if (!lost) Draw();
+    return Event::Resized(rows, cols);
+}
+
+Event TerminalBackend::State::LostQuit() {
+    if (lostReported) Pump(kLostRepeatMs);
+    lostReported = true;
+    return Event::Of(Key::Quit);
+}
+
+bool TerminalBackend::EventPending() {
+    State& s = *state_;
+    if (!s.active) return false;
+    if (!s.decoder.HasEvent() && !s.lost && !gQuitRequested && !gResized) s.Pump(0);
+    return s.decoder.HasEvent() || s.decoder.Holding() || s.lost || gQuitRequested || gResized;
+}
+
+Event TerminalBackend::WaitEvent() {
+    State& s = *state_;
+    if (!s.active) return Event::Of(Key::Quit);
+    for (;;) {
+        if (gQuitRequested) {
+            gQuitRequested = 0;
+            return Event::Of(Key::Quit);
+        }
+        if (gResized) {
+            gResized = 0;
+            return s.Resize();
+        }
+        if (auto e = s.decoder.Next()) return *e;
+        if (s.lost) return s.LostQuit();
+        const bool holding = s.decoder.Holding();
+        if (!s.Pump(holding ? kEscapeDelayMs : -1) && holding) s.decoder.Timeout();
+    }
+}
+
+bool TerminalBackend::QuitRequested() { return gQuitRequested || state_->lost; }
+
+void TerminalBackend::Beep() {
+    if (state_->active && !state_->lost) beep();
+}
+
+}  // namespace qx

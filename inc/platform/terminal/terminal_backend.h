@@ -1,0 +1,57 @@
+#pragma once
+// The program's display on a real text terminal (the one on standard input
+// and output, in a UTF-8 locale). The screen's code page 850 bytes are shown
+// as their Unicode characters in the 16 PC colours (8 colours plus bold where
+// the terminal has no more); keyboard and mouse bytes are read straight from
+// the terminal and decoded by KeyDecoder. ncursesw is used for output only.
+//
+// Size: rows 0-24 are shown on a terminal of 25 rows or more, rows 0-23 on one
+// of 24; a terminal smaller than 80x24 shows a one-line notice instead, and
+// the screen comes back when it is made large enough. A size change is
+// reported as Key::Resize.
+//
+// Signals, owned while the backend exists (so only one may exist at a time):
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT give Key::Quit once per signal; a
+// terminal that has gone away gives Key::Quit too; SIGPIPE is ignored; a crash
+// signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) hands the terminal back as it was
+// found and then takes its default action.
+#include <memory>
+#include <stdexcept>
+
+#include "platform/forms/backend.h"
+
+namespace qx {
+
+// Standard input and output are not a usable terminal.
+class TerminalUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TerminalBackend final : public Backend {
+public:
+    // Takes over the terminal. Throws TerminalUnavailable when standard input
+    // or output is not a terminal, the terminal type is unknown, or another
+    // TerminalBackend exists.
+    TerminalBackend();
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void Present(const Screen& screen) override;
+    bool EventPending() override;
+    Event WaitEvent() override;
+    void Beep() override;
+    bool QuitRequested() override;
+
+    // Hands the terminal back as it was found: ncurses ended, mouse reports
+    // off, cursor shown, tty settings and signal actions restored. Idempotent;
+    // the destructor calls it. Nothing may be shown or read afterwards.
+    void Restore();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace qx

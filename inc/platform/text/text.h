@@ -1,0 +1,49 @@
+#pragma once
+// The shared text helpers: number to text and back, trimming, comparison and
+// substring search, all over 8-bit code page 850 strings. Pure functions.
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+// The longest text a string, a text box or a log entry may hold.
+inline constexpr std::size_t kMaxTextLength = 32767;
+
+// Number to text as the classic BASIC STR$ gives it: one leading space for a
+// value that is not negative, a minus sign otherwise. The value is rounded to
+// N significant digits (N = 7 single, 15 double) and trailing zeros dropped.
+// It is written in fixed notation, without a leading zero before the point and
+// without a point on whole values (" 12", " .5", "-.25", " .0000001"), when it
+// has at most N digits before the point and at most N places after it;
+// otherwise as one digit, the point and the other digits when there are any,
+// then "E" (single) or "D" (double), the exponent's sign and at least two
+// digits (" 1E+07", " 1.234568E+07", " 1E-08", " 1D+15").
+std::string SingleToText(float value);
+std::string DoubleToText(double value);
+
+// Text to number: the number at the start of the text after skipping spaces,
+// tabs and line feeds: an optional sign, digits with an optional point, and an
+// optional exponent after E or D (either case); a text without a number gives
+// 0. Blanks inside the number end it ("1 2" is 1). A magnitude beyond double
+// range gives infinity, one below it 0.
+double TextToNumber(std::string_view text);
+
+// Trimming removes the space character only; tabs and other bytes stay.
+inline std::string_view TrimTrailingSpaces(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
+}
+std::string_view TrimLeadingSpaces(std::string_view text);
+
+// 1-based position of the first occurrence of `needle` in `haystack`,
+// case-sensitive, or 0. An empty needle is found at position 1.
+std::size_t InStr(std::string_view haystack, std::string_view needle);
+
+// The first `n` bytes (the whole text when it is shorter).
+inline std::string_view LeftOf(std::string_view text, std::size_t n) { return text.substr(0, n); }
+
+// Decimal text of an integer without a leading space ("12", "-1").
+std::string IntegerText(long long value);
+
+}  // namespace qx

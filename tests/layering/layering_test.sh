@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The layering as a rule on #include lines: each folder of the source tree may
+# include only from the folders listed for it. A violation is printed as
+# FILE:LINE: error: ... and fails the test. The CMake targets follow the same
+# table, so an include that slipped past this check would not link either.
+set -euo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+cd "$root"
+
+# folder (or file-name pattern)   folders it may include from
+rules=(
+  "platform/text                  platform/text"
+  "platform/files                 platform/files"
+  "platform/printer               platform/printer"
+  "platform/forms                 platform/forms platform/text platform/files"
+  "platform/terminal              platform/terminal platform/forms platform/text platform/files"
+  "platform/testing               platform/testing platform/forms platform/printer platform/files platform/text"
+  "log/contact_line               log/contact_line log/band_modes platform/text platform/files"
+  "log/log_reader                 log/log_reader log/contact_line platform/text platform/files"
+  "log/band_modes                 log/band_modes platform/text"
+  "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
+  "log                            log platform/text platform/files platform/forms"
+  "report                         report platform/text platform/forms platform/printer"
+  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
+  "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal"
+)
+
+# The first rule whose folder or file-name prefix covers the file.
+rule_for() {
+  local file="$1" rule scope
+  for rule in "${rules[@]}"; do
+    scope="${rule%% *}"
+    case "$file" in "$scope"/* | "$scope".*) echo "$rule"; return ;; esac
+  done
+}
+
+violations=0
+checked=0
+while IFS= read -r file; do
+  rule="$(rule_for "$file")"
+  [ -n "$rule" ] || continue
+  read -r -a allowed <<<"${rule#* }"
+  checked=$((checked + 1))
+  while IFS=: read -r line include; do
+    target="${include#*\"}"
+    target="${target%\"*}"
+    [[ "$target" == */* ]] || continue
+    ok=false
+    for prefix in "${allowed[@]}"; do
+      case "$target" in "$prefix"/* | "$prefix".*) ok=true; break ;; esac
+    done
+    if ! $ok; then
+      echo "$file:$line: error: includes $target; ${rule%% *} may use only: ${allowed[*]}" >&2
+      violations=$((violations + 1))
+    fi
+  done < <(grep -n '^#include "' "$file" || true)
+done < <(find platform log report app fieldday -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
+
+if [ "$violations" -gt 0 ]; then
+  echo "layering: $violations include(s) against the layering" >&2
+  exit 1
+fi
+echo "layering: $checked files include only from the layers below them"
