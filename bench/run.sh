@@ -11,7 +11,8 @@
 #   - resident memory after loading (VmRSS) and its peak (VmHWM) against the
 #     size of the log;
 #   - Delete, its Yes to done (the log rewritten atomically), against its floor
-#     (the same bytes written, flushed, renamed, the directory flushed);
+#     (the same bytes written, flushed, renamed, the directory flushed, right
+#     after each Delete in the same process; medians of 11);
 #   - the CPU time of a Find that matches nothing and of recording one contact
 #     (Cmdrec_Click), also into the same-call log;
 #   - the whole report printed to a file, against 44 passes of grep -F over
@@ -55,12 +56,6 @@ median_ms() {
   done | median
 }
 
-# rewrite_floor_ms RUNS LOG: the median of the floor's own timing of a rewrite.
-rewrite_floor_ms() {
-  local i
-  for ((i = 0; i < $1; i++)); do "$floor" rewrite "$2" "$(dirname "$2")/floor.out"; done | median
-}
-
 sort_f() { LC_ALL=C sort -f "$1"; }
 grep_passes_to_file() {
   local m
@@ -102,10 +97,9 @@ for n in $sizes; do
     else
       "$bench" measure "$dir/measure" "$work/printer-$n" >"$m"
       fig[grep.$n]="$(median_ms "$r" grep_passes_to_file "$dir/quorvex.log")"
-      fig[rewrite.$n]="$(rewrite_floor_ms "$r" "$dir/measure/quorvex.log")"
     fi
     fig[$kind.record.$n]="$(value record_cpu_us "$m")"
-    for key in rss_kib hwm_kib find_cpu_us delete_wall_ms report_wall_ms; do
+    for key in rss_kib hwm_kib find_cpu_us delete_wall_ms delete_floor_ms report_wall_ms; do
       fig[$kind.$key.$n]="$(value "$key" "$m")"
     done
   done
@@ -116,7 +110,7 @@ for n in $sizes; do
   memory_table+="
 | $n | $(mib "$log_kib") | $(mib "${fig[mixed.rss_kib.$n]}") | $(ratio "${fig[mixed.rss_kib.$n]}" "$log_kib") | $(mib "${fig[mixed.hwm_kib.$n]}") | $(ratio "${fig[mixed.hwm_kib.$n]}" "$log_kib") |"
   steps_table+="
-| $n | ${fig[mixed.delete_wall_ms.$n]} ms | ${fig[rewrite.$n]} ms | $(ratio "${fig[mixed.delete_wall_ms.$n]}" "${fig[rewrite.$n]}") | $(ms "${fig[mixed.find_cpu_us.$n]}") | $(ms "${fig[mixed.record.$n]}") | $(ms "${fig[same.record.$n]}") | ${fig[mixed.report_wall_ms.$n]} ms | ${fig[grep.$n]} ms | $(ratio "${fig[mixed.report_wall_ms.$n]}" "${fig[grep.$n]}") |"
+| $n | ${fig[mixed.delete_wall_ms.$n]} ms | ${fig[mixed.delete_floor_ms.$n]} ms | $(ratio "${fig[mixed.delete_wall_ms.$n]}" "${fig[mixed.delete_floor_ms.$n]}") | $(ms "${fig[mixed.find_cpu_us.$n]}") | $(ms "${fig[mixed.record.$n]}") | $(ms "${fig[same.record.$n]}") | ${fig[mixed.report_wall_ms.$n]} ms | ${fig[grep.$n]} ms | $(ratio "${fig[mixed.report_wall_ms.$n]}" "${fig[grep.$n]}") |"
 done
 
 largest="${sizes##* }"
@@ -152,7 +146,7 @@ for n in $sizes; do
     goal "VmRSS after loading vs the log" "$n" "${fig[mixed.rss_kib.$n]}" "${fig[log.$n]}" 1.5 KiB
     goal "peak while loading vs the log" "$n" "${fig[mixed.hwm_kib.$n]}" "${fig[log.$n]}" 2 KiB
   fi
-  goal "Delete vs write + fsync + rename" "$n" "${fig[mixed.delete_wall_ms.$n]}" "${fig[rewrite.$n]}" 2 ms
+  goal "Delete vs write + fsync + rename" "$n" "${fig[mixed.delete_wall_ms.$n]}" "${fig[mixed.delete_floor_ms.$n]}" 2 ms
   if [ "$n" -eq 100000 ]; then
     goal "Find, not found (CPU)" "$n" "$(awk -v u="${fig[mixed.find_cpu_us.$n]}" 'BEGIN { printf "%.3f", u / 1000 }')" - 0.5 ms
   fi

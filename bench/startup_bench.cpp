@@ -13,7 +13,9 @@
 //       starts the program over DIR/quorvex.log and prints, one "key value"
 //       a line: resident memory after loading, the CPU time of recording one
 //       contact (Cmdrec_Click) and of a Find that matches nothing (medians),
-//       the wall time of a Delete from its Yes to done (median), and the wall
+//       the wall time of a Delete from its Yes to done and, after each, of its
+//       floor (the bytes of the log less a line written to a new file,
+//       flushed, renamed, the directory flushed; medians), and the wall
 //       and CPU time of the whole report printed to PRINTER_FILE (no report
 //       when PRINTER_FILE is "-"). Recorded
 //       contacts are appended to DIR/quorvex.log, deleted ones leave it.
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench/floor_steps.h"
 #include "log/band_modes.h"
 #include "log/contact_line.h"
 #include "log/log_file.h"
@@ -48,7 +51,7 @@ namespace qx {
 namespace {
 
 constexpr int kTimedRuns = 21;
-constexpr int kDeleteRuns = 7;
+constexpr int kDeleteRuns = 11;
 
 int Usage() {
     std::fputs(
@@ -198,15 +201,22 @@ int Measure(const std::string& dir, const std::string& printerFile) {
 
     ListBox& list = main.Get<ListBox>("List1");
     CommandButton& remove = main.Get<CommandButton>("cmddelentry");
-    std::vector<double> deletes;
+    std::vector<double> deletes, floors;
     for (int i = 0; i < kDeleteRuns && list.ListCount() > 0; ++i) {
         list.SetListIndex(list.ListCount() / 2);
         p.backend.Type("y");
         const double start = WallSeconds();
         remove.Press();
         deletes.push_back(WallSeconds() - start);
+        // The floor right after, on the same disk: the bytes the log now
+        // holds less one line.
+        const std::string bytes = bench::ReadWhole(p.log.Path().c_str());
+        floors.push_back(bench::RewriteFloorSeconds(
+            std::string_view(bytes).substr(std::min(bytes.find('\n') + 1, bytes.size())),
+            dir + "/floor.out"));
     }
     std::printf("delete_wall_ms %.2f\n", Median(deletes) * 1e3);
+    std::printf("delete_floor_ms %.2f\n", Median(floors) * 1e3);
 
     if (printerFile == "-") return 0;
     p.backend.Type("K9STN\ry");
