@@ -98,7 +98,8 @@ int Run(const std::string& command, const Options& options) {
         const Score score = ScoreEntry(entry, stationOrNone);
         output = options.json ? ScoreJson(score) : qx::Cp850ToUtf8(ScoreText(score, stationOrNone));
     } else if (command == "cabrillo") {
-        output = CabrilloLog(entry, *station, ScoreEntry(entry, stationOrNone), ThisProgram());
+        output = qx::Cp850ToUtf8(
+            CabrilloLog(entry, *station, ScoreEntry(entry, stationOrNone), ThisProgram()));
     } else if (command == "adif") {
         const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
         output = AdifLog(entry, *station, ThisProgram(), now);

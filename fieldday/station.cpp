@@ -9,6 +9,7 @@
 
 #include "fieldday/sections.h"
 #include "fieldday/time_zone.h"
+#include "platform/text/cp850.h"
 
 namespace qx::fd {
 namespace {
@@ -43,12 +44,25 @@ public:
         auto value = node.value<std::string>();
         if (!node.is_string() || !value)
             FailAtKey(key, std::string(key) + " must be " + std::string(what));
-        return *value;
+        return InCodePage850(key, node, *value);
+    }
+
+    // The file is UTF-8; texts inside are code page 850 like the log's.
+    std::string InCodePage850(std::string_view key, const toml::node& node,
+                              const std::string& utf8) const {
+        int refused = 0;
+        std::string text = Utf8ToCp850(utf8, &refused);
+        if (refused)
+            Fail(node.source(), std::string(key) + " \"" + utf8 +
+                                    "\" has a character that code page 850, the log's character "
+                                    "set, has no byte for");
+        return text;
     }
 
     std::vector<std::string> Texts(std::string_view key, bool oneAllowed) const {
         const toml::node& node = *Find(key);
-        if (oneAllowed && node.is_string()) return {*node.value<std::string>()};
+        if (oneAllowed && node.is_string())
+            return {InCodePage850(key, node, *node.value<std::string>())};
         const std::string what =
             std::string(key) + " must be a list of texts, like [\"W1AW\", \"K1ABC\"]";
         const toml::array* array = node.as_array();
@@ -56,7 +70,7 @@ public:
         std::vector<std::string> texts;
         for (const toml::node& item : *array) {
             if (!item.is_string()) Fail(item.source(), what);
-            texts.push_back(*item.value<std::string>());
+            texts.push_back(InCodePage850(key, item, *item.value<std::string>()));
         }
         return texts;
     }
@@ -103,7 +117,7 @@ std::vector<Bonus> ReadBonuses(const StationReader& reader, const toml::node& no
         bool named = false, pointed = false;
         for (auto&& [key, value] : *table) {
             if (key.str() == "name" && value.is_string()) {
-                bonus.name = *value.value<std::string>();
+                bonus.name = reader.InCodePage850("name", value, *value.value<std::string>());
                 named = true;
             } else if (key.str() == "points" && value.is_integer() &&
                        *value.value<std::int64_t>() >= 0 &&

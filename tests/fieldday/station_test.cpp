@@ -97,6 +97,22 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
     }
 }
 
+TEST(StationFile, TextsAreHeldInCodePage850) {
+    const Station station = ParseStation(kMinimal +
+                                             "club = \"Club de radio de Qu\u00e9bec\"\n"
+                                             "address = [\"Z\u00fcrich\"]\n"
+                                             "[[bonus]]\nname = \"Publicit\u00e9\"\npoints = 100\n",
+                                         "station.toml");
+    EXPECT_EQ(station.club,
+              "Club de radio de Qu\x82"
+              "bec");
+    EXPECT_EQ(station.address, std::vector<std::string>{"Z\x81rich"});
+    EXPECT_EQ(station.bonuses.at(0).name, "Publicit\x82");
+    EXPECT_EQ(ErrorOf(kMinimal + "name = \"\u0141ukasz\"\n"),
+              "station.toml:6: name \"\u0141ukasz\" has a character that code page 850, the "
+              "log's character set, has no byte for");
+}
+
 TEST(StationFile, TheFileInitWritesIsValid) {
     const Station station = ParseStation(StationTemplate(), "station.toml");
     EXPECT_EQ(station.call, "W1AW");
