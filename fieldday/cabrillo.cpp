@@ -27,9 +27,12 @@ std::string_view CategoryStation(const std::string& fieldDayClass) {
     }
 }
 
+// The class's transmitter count is digits without a leading zero, of any
+// length.
 std::string_view CategoryTransmitter(const std::string& fieldDayClass) {
-    const int transmitters = std::stoi(fieldDayClass.substr(0, fieldDayClass.size() - 1));
-    return transmitters == 1 ? "ONE" : transmitters == 2 ? "TWO" : "UNLIMITED";
+    const std::string_view transmitters =
+        std::string_view(fieldDayClass).substr(0, fieldDayClass.size() - 1);
+    return transmitters == "1" ? "ONE" : transmitters == "2" ? "TWO" : "UNLIMITED";
 }
 
 std::string_view CategoryPower(const FieldDayRules& rules, const Station& station) {
