@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd, the real binary: the club log of tests/fieldday gives the golden
 # outputs; the logger's default log name is found; bad input (a file that is
-# not a Quorvex log, an unreadable file, a station file with a typo, a full
-# standard output, bad usage) gets one clear message on standard error, exit
-# code 2 and nothing on standard output; init writes a station file that
-# works.
+# not a Quorvex log, an unreadable file, a log named twice, a station file
+# with a typo, a full standard output, bad usage) gets one clear message on
+# standard error, exit code 2 and nothing on standard output; init writes a
+# station file that works.
 set -euo pipefail
 
 bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
@@ -98,6 +98,12 @@ for command in check score cabrillo adif dupes; do
     "quorvex-fd: notes.txt: not a Quorvex log: none of its 3 entries is a contact line" \
     "$club" "$command" club-a.log notes.txt
 done
+ln -s club-b.log "$club/link-to-b.log"
+bad "a log given twice" "quorvex-fd: ./club-a.log is the same file as club-a.log: give each station log once" \
+  "$club" cabrillo club-a.log club-b.log ./club-a.log
+bad "a log given again through a link" \
+  "quorvex-fd: link-to-b.log is the same file as club-b.log: give each station log once" \
+  "$club" score club-b.log link-to-b.log
 mkdir "$club/a-directory"
 bad "a directory for a log" "quorvex-fd: cannot read a-directory: it is a directory, not a regular file" "$club" check a-directory
 bad "a missing log" "quorvex-fd: cannot read missing.log: No such file or directory" "$club" score missing.log
