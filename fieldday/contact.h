@@ -45,7 +45,8 @@ std::optional<date::local_seconds> ParseStamp(std::string_view stamp);
 enum class Standing {
     counts,   // scored
     dupe,     // same call, band and Field Day mode as an earlier contact that counts
-    invalid,  // a band without contacts, outside the period, or no class and section
+    invalid,  // a band without contacts, outside the period, no class and section, or a
+              // call sign with a space inside
 };
 
 // A contact of the merged entry.

@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "platform/text/cp850.h"
-#include "platform/text/text.h"
 
 namespace qx::fd {
 namespace {
@@ -17,6 +16,10 @@ bool Earlier(const Contact& a, const Contact& b) {
 
 int YearOf(date::local_seconds local) {
     return static_cast<int>(date::year_month_day{date::floor<date::days>(local)}.year());
+}
+
+bool HasSpaceInside(const std::string& call) {
+    return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
 std::string Where(const FieldDayEntry& entry, const Contact& contact) {
@@ -31,6 +34,10 @@ void AddStandingProblems(FieldDayEntry& entry) {
                                       .severity = Severity::warning,
                                       .message = std::move(message)});
         };
+        if (HasSpaceInside(contact.logged.call))
+            warn("call sign \"" + contact.logged.call +
+                 "\" has a space inside; the Cabrillo and ADIF write it as " +
+                 CallKey(contact.logged.call));
         if (!contact.band)
             warn(contact.logged.band + ": Field Day allows no contacts on this band");
         if (!contact.received)
@@ -52,7 +59,9 @@ void AddStandingProblems(FieldDayEntry& entry) {
 }  // namespace
 
 std::string CallKey(std::string_view call) {
-    return UpperCase850(TrimLeadingSpaces(TrimTrailingSpaces(call)));
+    std::string key = UpperCase850(call);
+    std::erase(key, ' ');
+    return key;
 }
 
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
@@ -90,7 +99,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
     for (std::size_t i = 0; i < entry.contacts.size(); ++i) {
         Contact& contact = entry.contacts[i];
         contact.insidePeriod = entry.period.Contains(contact.utc);
-        if (!contact.band || !contact.insidePeriod || !contact.received) {
+        if (!contact.band || !contact.insidePeriod || !contact.received ||
+            HasSpaceInside(contact.logged.call)) {
             contact.standing = Standing::invalid;
             continue;
         }

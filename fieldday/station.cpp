@@ -286,8 +286,9 @@ Station ParseStation(std::string_view text, const std::string& file) {
     StationReader reader(table, file);
     for (auto&& [key, value] : table) {
         const auto& rules = KeyRules();
+        const std::string_view name = key.str();
         if (std::none_of(rules.begin(), rules.end(),
-                         [&](const KeyRule& rule) { return rule.key == key.str(); }))
+                         [&](const KeyRule& rule) { return rule.key == name; }))
             reader.Fail(key.source(), "unknown key \"" + std::string(key.str()) +
                                           "\"; allowed: " + AllowedKeys());
     }

@@ -71,10 +71,13 @@ TEST(Dupes, AContactThatDoesNotCountMakesNoDupe) {
                 .entries = {
                     Entry("K1ABC", "17:59:59 06-27-2026", "20m CW"),
                     Entry("K1ABC", "18:01:00 06-27-2026", "20m CW", "2A XX"),
+                    Entry("K1 ABC", "18:01:30 06-27-2026", "20m CW"),
                     Entry("K1ABC", "18:02:00 06-27-2026", "20m CW"),
                 }}});
-    EXPECT_EQ(Standings(entry),
-              (std::vector<Standing>{Standing::invalid, Standing::invalid, Standing::counts}));
+    EXPECT_EQ(Standings(entry), (std::vector<Standing>{Standing::invalid, Standing::invalid,
+                                                       Standing::invalid, Standing::counts}));
+    EXPECT_EQ(entry.problems[2].message,
+              "call sign \"K1 ABC\" has a space inside; the Cabrillo and ADIF write it as K1ABC");
 }
 
 TEST(Merge, ProblemsComeByLogThenEntry) {
