@@ -196,8 +196,8 @@ const std::vector<KeyRule>& KeyRules() {
              [](const StationReader& r, Station& s) {
                  const toml::node& node = *r.Find("power_watts");
                  auto watts = node.value<double>();
-                 if (!(node.is_integer() || node.is_floating_point()) || !watts || *watts <= 0 ||
-                     *watts > 1500)
+                 if (!(node.is_integer() || node.is_floating_point()) || !watts ||
+                     !(*watts > 0 && *watts <= 1500))  // nan is neither
                      r.FailAtKey("power_watts",
                                  "power_watts must be a number of watts above 0 and at most 1500");
                  s.powerWatts = *watts;

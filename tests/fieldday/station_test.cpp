@@ -71,6 +71,8 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
         {kMinimal + "power_source = \"wind\"\n", "station.toml:6: "},
         {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = -1\n",
          "station.toml:4: power_watts must be a number of watts above 0 and at most 1500"},
+        {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = nan\n",
+         "station.toml:4: power_watts must be a number of watts above 0 and at most 1500"},
         {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = 100\n"
          "power_source = \"wind\"\n",
          "station.toml:5: power_source \"wind\" is not allowed; allowed: commercial, generator, "
