@@ -59,12 +59,16 @@ public:
         return text;
     }
 
-    std::vector<std::string> Texts(std::string_view key, bool oneAllowed) const {
+    // A list of texts; with `oneAllowed`, one text is a list of one. `example`
+    // is a list as the message shows it.
+    std::vector<std::string> Texts(std::string_view key, bool oneAllowed,
+                                   std::string_view example) const {
         const toml::node& node = *Find(key);
         if (oneAllowed && node.is_string())
             return {InCodePage850(key, node, *node.value<std::string>())};
-        const std::string what =
-            std::string(key) + " must be a list of texts, like [\"W1AW\", \"K1ABC\"]";
+        const std::string what = std::string(key) + " must be " +
+                                 (oneAllowed ? "a text or a list of texts" : "a list of texts") +
+                                 ", like " + std::string(example);
         const toml::array* array = node.as_array();
         if (!array) FailAtKey(key, what);
         std::vector<std::string> texts;
@@ -177,8 +181,10 @@ const std::vector<KeyRule>& KeyRules() {
                                                 Joined(Sections(), " "));
              }},
         {.key = "operators",
-         .read = [](const StationReader& r,
-                    Station& s) { s.operators = r.Texts("operators", false); }},
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.operators = r.Texts("operators", false, R"(["W1AW", "K1ABC"])");
+             }},
         {.key = "club",
          .read = [](const StationReader& r,
                     Station& s) { s.club = r.Text("club", *r.Find("club"), "a text"); }},
@@ -186,7 +192,10 @@ const std::vector<KeyRule>& KeyRules() {
          .read = [](const StationReader& r,
                     Station& s) { s.name = r.Text("name", *r.Find("name"), "a text"); }},
         {.key = "address",
-         .read = [](const StationReader& r, Station& s) { s.address = r.Texts("address", true); }},
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.address = r.Texts("address", true, R"(["1 Main St", "Newington, CT 06111"])");
+             }},
         {.key = "email",
          .read = [](const StationReader& r,
                     Station& s) { s.email = r.Text("email", *r.Find("email"), "a text"); }},
@@ -250,7 +259,10 @@ const std::vector<KeyRule>& KeyRules() {
          .read = [](const StationReader& r,
                     Station& s) { s.bonuses = ReadBonuses(r, *r.Find("bonus")); }},
         {.key = "soapbox",
-         .read = [](const StationReader& r, Station& s) { s.soapbox = r.Texts("soapbox", true); }},
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.soapbox = r.Texts("soapbox", true, R"(["Three laptops.", "One generator."])");
+             }},
     };
     return rules;
 }

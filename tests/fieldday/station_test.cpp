@@ -85,7 +85,11 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
          "station.toml:6: period_start needs period_end too"},
         {kMinimal + "period_start = \"2026-06-27 18:00\"\nperiod_end = \"2026-06-28T20:59:00Z\"\n",
          "station.toml:6: period_start must be a UTC time like \"2026-06-27T18:00:00Z\""},
-        {kMinimal + "operators = \"W1AW\"\n", "station.toml:6: operators must be a list of texts"},
+        {kMinimal + "operators = \"W1AW\"\n",
+         "station.toml:6: operators must be a list of texts, like [\"W1AW\", \"K1ABC\"]"},
+        {kMinimal + "address = [\"1 Main St\", 6111]\n",
+         "station.toml:6: address must be a text or a list of texts, like [\"1 Main St\", "
+         "\"Newington, CT 06111\"]"},
         {kMinimal + "[[bonus]]\nname = \"Public location\"\npoint = 100\n",
          "station.toml:8: unknown key \"point\" in [[bonus]]; allowed: name, points"},
         {kMinimal + "[[bonus]]\nname = \"Public location\"\n",
