@@ -47,9 +47,16 @@ public:
         return InCodePage850(key, node, *value);
     }
 
-    // The file is UTF-8; texts inside are code page 850 like the log's.
+    // The file is UTF-8; texts inside are code page 850 like the log's, and
+    // one line each: every one goes into a line of the Cabrillo log or a
+    // heading.
     std::string InCodePage850(std::string_view key, const toml::node& node,
                               const std::string& utf8) const {
+        if (std::any_of(utf8.begin(), utf8.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            Fail(node.source(), std::string(key) +
+                                    " holds a control character (a line break, a tab); each text "
+                                    "is one line");
         int refused = 0;
         std::string text = Utf8ToCp850(utf8, &refused);
         if (refused)

@@ -94,6 +94,11 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
          "station.toml:8: unknown key \"point\" in [[bonus]]; allowed: name, points"},
         {kMinimal + "[[bonus]]\nname = \"Public location\"\n",
          "station.toml:6: [[bonus]] needs points"},
+        {kMinimal + "soapbox = \"\"\"\nTwo lines\nQSO: 14000 CW\"\"\"\n",
+         "station.toml:6: soapbox holds a control character (a line break, a tab); each text is "
+         "one line"},
+        {kMinimal + "[[bonus]]\nname = \"GOTA\\tbonus\"\npoints = 100\n",
+         "station.toml:7: name holds a control character"},
         {kMinimal + "call = \"K1ABC\"\n", "station.toml:6: "},    // a key twice
         {"call = \"W1AW\nclass = \"3A\"\n", "station.toml:1: "},  // unterminated text
     };
