@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd, the real binary: the club log of tests/fieldday gives the golden
-# outputs; the logger's default log name is found; bad input (a file that is
+# outputs; the logger's default log name is found; a hand-edited log gets
+# one line for each entry it spoiled; bad input (a file that is
 # not a Quorvex log, an unreadable file, a log named twice, a station file
 # with a typo, a full standard output, bad usage) gets one clear message on
 # standard error, exit code 2 and nothing on standard output; init writes a
@@ -81,6 +82,26 @@ TZ=America/New_York run "$upper" check
 run "$scratch" check
 [ "$rc" = 2 ] && [ -z "$out" ] && [[ "$err" == "quorvex-fd: cannot read quorvex.log: No such file or directory" ]] ||
   fail "check without a log: rc $rc, out \"$out\", err \"$err\""
+
+# --- a hand-edited log: a NUL (the reader drops it, which shifts the columns),
+# a TAB, a note, a call with a space, the data ending at a Ctrl-Z ---
+edited="$scratch/edited"
+mkdir "$edited"
+{
+  printf '"W1AW       3A CT     14:00:00 06-27-2026  20m CW                Y"\r\n'
+  printf '"K1ABC@     2A EMA    14:05:30 06-27-2026  20m CW                N"\r\n' | tr @ '\000'
+  printf '"N1DEF\t     2A EMA    14:05:40 06-27-2026  20m CW                N"\r\n'
+  printf '"checked by K1ABC"\r\n'
+  printf '"K1A BC     2A EMA    14:06:00 06-27-2026  40m CW                N"\r\n'
+  printf '\032"N2XYZ      1D NNJ    14:10:00 06-27-2026  20m CW                N"\r\n'
+} >"$edited/edited.log"
+TZ=America/New_York run "$edited" check edited.log
+[ "$rc" = 1 ] && [ -z "$err" ] && [ "$out" = 'edited.log:2: error: not a contact line (its columns do not match the logger'"'"'s)
+edited.log:3: error: a control character (byte 0x09) in column 6
+edited.log:4: error: not a contact line (its columns do not match the logger'"'"'s)
+edited.log:5: warning: call sign "K1A BC" has a space inside; the Cabrillo and ADIF write it as K1ABC
+1 log, 5 entries, 2 contacts: 3 errors, 1 warning' ] ||
+  fail "check of a hand-edited log: rc $rc, out \"$out\", err \"$err\""
 
 # --- bad input: message, exit 2, nothing on standard output ---
 bad() {
