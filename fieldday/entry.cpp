@@ -2,6 +2,7 @@
 #include "fieldday/entry.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -16,6 +17,18 @@ bool Earlier(const Contact& a, const Contact& b) {
 
 int YearOf(date::local_seconds local) {
     return static_cast<int>(date::year_month_day{date::floor<date::days>(local)}.year());
+}
+
+// The year most contacts were logged in (the earlier one on a tie), so that
+// one laptop whose clock lost its date does not move the period of all.
+int LogsYear(const std::vector<Contact>& contacts, int none) {
+    std::map<int, std::size_t> counts;
+    for (const Contact& contact : contacts) ++counts[YearOf(contact.logged.local)];
+    int year = none;
+    std::size_t most = 0;
+    for (const auto& [candidate, count] : counts)
+        if (count > most) std::tie(year, most) = std::tie(candidate, count);
+    return year;
 }
 
 bool HasSpaceInside(const std::string& call) {
@@ -90,10 +103,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
     }
     std::stable_sort(entry.contacts.begin(), entry.contacts.end(), Earlier);
 
-    entry.period = period ? *period
-                          : DefaultPeriod(rules, entry.contacts.empty()
-                                                     ? rules.year
-                                                     : YearOf(entry.contacts.front().logged.local));
+    entry.period = period ? *period : DefaultPeriod(rules, LogsYear(entry.contacts, rules.year));
 
     std::unordered_map<std::string, std::size_t> worked;
     for (std::size_t i = 0; i < entry.contacts.size(); ++i) {

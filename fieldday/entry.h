@@ -46,7 +46,8 @@ struct FieldDayEntry {
 std::string CallKey(std::string_view call);
 
 // Merges `logs`. The period is `period` when given, otherwise the default one
-// of the year of the earliest contact (the rules' year when there is none).
+// of the year most contacts were logged in (the rules' year when there is
+// none).
 // A contact counts when it is on a Field Day band, inside the period, its call
 // sign has no space inside and its exchange is a class and a section; of the contacts that count
 // with the same call, band and Field Day mode, the earliest in UTC (then by log and entry) counts
