@@ -253,7 +253,7 @@ struct RandomTexts {
     int maxCount;
     unsigned maxPrefix;
     int maxAdded;
-    std::string lead;
+    std::string lead{};
 };
 
 void ExpectBulkMatchesOneByOne(const RandomTexts& t) {
