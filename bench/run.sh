@@ -7,7 +7,9 @@
 #   - start-up to the first screen (the program over the log, headless, as a
 #     process) against its floor (quorvex_floor sort: the file read and its
 #     lines sorted by an 8-byte key, as a process) and against
-#     `LC_ALL=C sort -f` of the same file; median wall times;
+#     `LC_ALL=C sort -f` of the same file; for the same-call log also against
+#     quorvex_floor order (the lines tied on those 8 bytes ordered by what
+#     follows, as the list must show them); median wall times;
 #   - resident memory after loading (VmRSS) and its peak (VmHWM) against the
 #     size of the log;
 #   - Delete, its Yes to done (the log rewritten atomically), against its floor
@@ -66,8 +68,8 @@ value() { sed -n "s/^$1 //p" "$2"; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.3f ms", us / 1000 }'; }
 
-startup_table="| contacts | log | start-up | floor | ratio | sort -f | ratio | same call: start-up | floor | ratio | sort -f | ratio |
-|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+startup_table="| contacts | log | start-up | floor | ratio | sort -f | ratio | same call: start-up | floor | ratio | floor, ties ordered | ratio | sort -f | ratio |
+|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 memory_table="| contacts | log | VmRSS after loading | ratio | peak (VmHWM) | ratio |
 |---:|---:|---:|---:|---:|---:|"
 steps_table="| contacts | Delete | floor | ratio | Find, not found (CPU) | record (CPU) | record, same call (CPU) | report to a file | 44x grep -F > file | ratio |
@@ -87,6 +89,7 @@ for n in $sizes; do
     fi
     fig[$kind.start.$n]="$(median_ms "$r" "$bench" start "$dir")"
     fig[$kind.floor.$n]="$(median_ms "$r" "$floor" sort "$dir/quorvex.log")"
+    [ "$kind" = same ] && fig[$kind.order.$n]="$(median_ms "$r" "$floor" order "$dir/quorvex.log")"
     fig[$kind.sortf.$n]="$(median_ms "$r" sort_f "$dir/quorvex.log")"
     # Measured on a copy: recording appends to the log, Delete rewrites it.
     mkdir -p "$dir/measure"
@@ -106,7 +109,7 @@ for n in $sizes; do
   log_kib=$(($(stat -c %s "$work/mixed-$n/quorvex.log") / 1024))
   fig[log.$n]="$log_kib"
   startup_table+="
-| $n | $(mib "$log_kib") | ${fig[mixed.start.$n]} ms | ${fig[mixed.floor.$n]} ms | $(ratio "${fig[mixed.start.$n]}" "${fig[mixed.floor.$n]}") | ${fig[mixed.sortf.$n]} ms | $(ratio "${fig[mixed.start.$n]}" "${fig[mixed.sortf.$n]}") | ${fig[same.start.$n]} ms | ${fig[same.floor.$n]} ms | $(ratio "${fig[same.start.$n]}" "${fig[same.floor.$n]}") | ${fig[same.sortf.$n]} ms | $(ratio "${fig[same.start.$n]}" "${fig[same.sortf.$n]}") |"
+| $n | $(mib "$log_kib") | ${fig[mixed.start.$n]} ms | ${fig[mixed.floor.$n]} ms | $(ratio "${fig[mixed.start.$n]}" "${fig[mixed.floor.$n]}") | ${fig[mixed.sortf.$n]} ms | $(ratio "${fig[mixed.start.$n]}" "${fig[mixed.sortf.$n]}") | ${fig[same.start.$n]} ms | ${fig[same.floor.$n]} ms | $(ratio "${fig[same.start.$n]}" "${fig[same.floor.$n]}") | ${fig[same.order.$n]} ms | $(ratio "${fig[same.start.$n]}" "${fig[same.order.$n]}") | ${fig[same.sortf.$n]} ms | $(ratio "${fig[same.start.$n]}" "${fig[same.sortf.$n]}") |"
   memory_table+="
 | $n | $(mib "$log_kib") | $(mib "${fig[mixed.rss_kib.$n]}") | $(ratio "${fig[mixed.rss_kib.$n]}" "$log_kib") | $(mib "${fig[mixed.hwm_kib.$n]}") | $(ratio "${fig[mixed.hwm_kib.$n]}" "$log_kib") |"
   steps_table+="
@@ -140,6 +143,7 @@ for n in $sizes; do
   [ "$n" -ge 100000 ] || continue
   goal "start-up vs read + keyed sort" "$n" "${fig[mixed.start.$n]}" "${fig[mixed.floor.$n]}" 1.5 ms
   goal "start-up vs read + keyed sort, same call" "$n" "${fig[same.start.$n]}" "${fig[same.floor.$n]}" 1.5 ms
+  goal "start-up vs read + keyed sort with the ties ordered, same call" "$n" "${fig[same.start.$n]}" "${fig[same.order.$n]}" 1.5 ms
   if [ "$n" -ge 1000000 ]; then
     goal "start-up vs sort -f" "$n" "${fig[mixed.start.$n]}" "${fig[mixed.sortf.$n]}" 1 ms
     goal "start-up vs sort -f, same call" "$n" "${fig[same.start.$n]}" "${fig[same.sortf.$n]}" 1 ms
