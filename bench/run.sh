@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole program against the machine's floor and the shell tools, in one
 # run: builds Release in build/perf, writes logs of 1,000, 10,000 and 100,000
 # realistic contacts (and 1,000,000 with --1m or QUORVEX_BENCH_1M=1), each

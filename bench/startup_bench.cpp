@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program over a large log, as bench/run.sh measures it:
 //
 //   quorvex_startup_bench generate N FILE [SEED [same-call]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvex-fd on any bytes, read both as a station log and as a station file:
 // nothing crashes or throws but the station file's own `StationError`, and
 // every writer runs on what was read. A broken rule aborts, which libFuzzer

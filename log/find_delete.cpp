@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/find_delete.h"
 
 #include "log/log_messages.h"

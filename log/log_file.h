@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log file "quorvex.log" in one directory: loading it, appending one
 // entry, rewriting it whole, and the lock that keeps a second copy of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading rule of the log file: turns the file's bytes into its entries.
 // It reads back exactly what the log writer writes and also accepts text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/field_day_report.h"
 
 #include "platform/text/cp850.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes sure the Debian packages needed to build (and, with "test", to test)
 # are installed: installs them as root, otherwise prints the apt-get line.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build/fuzz and replays each
 # target's corpus in fuzz/corpus/<target> once, input by input: the same
 # inputs every time, so it passes or fails the same way. With

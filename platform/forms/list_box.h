@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list box, sorted or not. A sorted list inserts each new item before the
 // first item that is greater than or equal to it in the collating order, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's display on a real text terminal (the one on standard input
 // and output, in a UTF-8 locale). The screen's code page 850 bytes are shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The collating order of sorted list boxes: byte by byte after the upper-case
 // rule, so letter case does not count; a text that is the beginning of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared text helpers: number to text and back, trimming and cutting, all
 // over 8-bit code page 850 strings. Pure functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls on the headless backend: label wrapping, text box editing and
 // framing, list box ordering, selection and errors.
 #include <gtest/gtest.h>
