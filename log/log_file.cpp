@@ -8,6 +8,7 @@
 
 #include "log/contact_line.h"
 #include "log/log_reader.h"
+#include "platform/files/ordered_chunks.h"
 #include "platform/text/text.h"
 
 namespace qx {
@@ -26,7 +27,30 @@ bool SameLetters(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-constexpr std::size_t kRewriteChunk = 256 * 1024;
+// About 256 KiB of entries for contact lines.
+constexpr std::size_t kRewriteChunkLines = 4096;
+
+// The entries of the lines in order; the lines lie anywhere in memory, so
+// several threads gather them into chunks while this one writes.
+void WriteEntriesInChunks(ContentWriter& out, std::size_t count,
+                          const std::function<std::string_view(std::size_t)>& lineAt) {
+    const std::size_t chunks = (count + kRewriteChunkLines - 1) / kRewriteChunkLines;
+    BuildChunksInOrder(
+        chunks,
+        [&](std::size_t chunk, std::string& entries) {
+            const std::size_t begin = chunk * kRewriteChunkLines;
+            const std::size_t end = std::min(count, begin + kRewriteChunkLines);
+            entries.reserve(kRewriteChunkLines * 80);
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i + kPrefetchAhead < end) PrefetchText(lineAt(i + kPrefetchAhead));
+                AppendLogEntry(entries, lineAt(i));
+            }
+        },
+        [&](const std::string& entries) {
+            out.Append(entries);
+            return !out.Failed();
+        });
+}
 
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 
@@ -188,23 +212,9 @@ FileStatus LogFile::Rewrite(std::size_t count,
     if (!target) return target.error();
     if (FileStatus failure = SaveBeforeRewrite(target.value()); !failure.ok()) return failure;
     const PathParts where = SplitPath(target.value());
-    return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
-                                      [&](ContentWriter& out) {
-                                          // Entries are built straight into
-                                          // chunks that go out whole.
-                                          std::string chunk;
-                                          chunk.reserve(kRewriteChunk + kMaxTextLength + 4);
-                                          for (std::size_t i = 0; i < count; ++i) {
-                                              if (i + kPrefetchAhead < count)
-                                                  PrefetchText(lineAt(i + kPrefetchAhead));
-                                              AppendLogEntry(chunk, lineAt(i));
-                                              if (chunk.size() >= kRewriteChunk) {
-                                                  out.Append(chunk);
-                                                  chunk.clear();
-                                              }
-                                          }
-                                          out.Append(chunk);
-                                      }));
+    return Remember(
+        ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
+                          [&](ContentWriter& out) { WriteEntriesInChunks(out, count, lineAt); }));
 }
 
 FileStatus LogFile::Rewrite(const std::vector<std::string>& lines) {

@@ -49,6 +49,7 @@ class ContentWriter {
 public:
     explicit ContentWriter(const FileHandle& file);
     void Append(std::string_view bytes);
+    bool Failed() const { return !failure_.ok(); }
     // Writes what is still buffered; the first failure of the whole run.
     FileStatus Finish();
 

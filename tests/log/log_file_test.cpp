@@ -60,6 +60,24 @@ TEST(LogFile, AppendedAndRewrittenLinesComeBackWhole) {
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"quorvex.log"}));
 }
 
+// Many more lines than one chunk of a rewrite holds, of every kind of entry.
+Lines ManyLines(std::size_t count) {
+    Lines lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        lines.push_back(kLines[i % kLines.size()] + (i % 5 == 0 ? "\"" : " ") + std::to_string(i));
+    }
+    return lines;
+}
+
+TEST(LogFile, ARewriteOfManyLinesWritesThemInOrder) {
+    TempDir dir;
+    LogFile log(dir.path());
+    const Lines lines = ManyLines(30000);
+    ASSERT_TRUE(IsOk(log.Rewrite(lines)));
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries(lines));
+    EXPECT_EQ(LogFile(dir.path()).Load().value(), lines);
+}
+
 TEST(LogFile, RewriteOfNoLinesLeavesAnEmptyFile) {
     TempDir dir;
     WriteFile(dir.File("quorvex.log"), Entries(kLines));
@@ -263,6 +281,26 @@ std::string Before(const std::optional<std::string>& old) {
     const std::string data = old.value_or("");
     const std::string log = data.substr(0, LogDataEnd(data));
     return log + std::string(SeparatorBeforeAppend(log));
+}
+
+TEST(LogFileFaults, AFailedWriteInALongRewriteLeavesTheOldLog) {
+    TempDir dir;
+    const std::string path = dir.File("quorvex.log");
+    WriteFile(path, Entries(kLines));
+    FaultyFileOps faulty;
+    LogFile log(dir.path(), faulty);
+    ASSERT_TRUE(log.Load().ok());
+    const Lines lines = ManyLines(100000);
+    for (int nth : {1, 2, 7}) {
+        faulty.Arm(FileOp::Write, nth, EIO);
+        const FileStatus result = log.Rewrite(lines);
+        EXPECT_TRUE(faulty.hit()) << "write #" << nth;
+        faulty.Disarm();
+        ASSERT_FALSE(result.ok()) << "write #" << nth;
+        EXPECT_EQ(result.error().error, EIO) << result.error().Describe();
+        EXPECT_EQ(ReadFile(path), Entries(kLines)) << "write #" << nth;
+        EXPECT_EQ(NamesIn(dir.path()), Lines{"quorvex.log"}) << "write #" << nth;
+    }
 }
 
 TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
