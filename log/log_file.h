@@ -101,7 +101,9 @@ public:
     FileStatus Append(std::string_view line);
 
     // Replaces the file by `count` entries, the i-th being `lineAt(i)`. No
-    // entries leave an empty file.
+    // entries leave an empty file. `lineAt` is called from several threads at
+    // once, so it must only read, and what it reads must not change until the
+    // call returns; no thread started here runs after that.
     FileStatus Rewrite(std::size_t count,
                        const std::function<std::string_view(std::size_t)>& lineAt);
     FileStatus Rewrite(const std::vector<std::string>& lines);
