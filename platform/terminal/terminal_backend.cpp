@@ -202,6 +202,9 @@ struct TerminalBackend::State {
     // Draws the frames when the terminal can address the cursor and clear;
     // otherwise ncurses does.
     std::unique_ptr<FrameEncoder> frames;
+    // The terminal's bell, rung past ncurses while the frames are ours: its
+    // beep() also writes a colour change the frames would not know of.
+    std::string ringBell;
     std::array<wchar_t, 256> glyphs{};
     std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
     std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
@@ -411,6 +414,7 @@ void TerminalBackend::State::SetUpFrames() {
     strings.showCursor = Expanded(Capability("cnorm"));
     strings.hideCursor = Expanded(Capability("civis"));
     strings.cornerScrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    ringBell = Expanded(Capability("bel"));
     frames = std::make_unique<FrameEncoder>(std::move(strings), GlyphBytes(glyphs));
 }
 
@@ -581,7 +585,17 @@ bool TerminalBackend::QuitRequested() {
 }
 
 void TerminalBackend::Beep() {
-    if (state_->active && !state_->lost) beep();
+    State& s = *state_;
+    if (!s.active || s.lost) return;
+    if (!s.frames || s.TooSmall()) {
+        beep();
+    } else if (!s.ringBell.empty()) {
+        WriteAll(kOutput, s.ringBell.data(), s.ringBell.size());
+    } else {
+        // ncurses flashes the screen instead: what it shows is no longer known.
+        beep();
+        s.frames->Forget();
+    }
 }
 
 }  // namespace qx

@@ -51,6 +51,8 @@ qx_type é;            last "Char 'é'"
 qx_type €;            last "Refused"
 qx_click 3 4;         last "Click 3,4"
 qx_type b;            last "Char 'b'"
+# The beep changes no colour: the text drawn after it keeps the row's black on cyan.
+expect_styles 5 $'\e[30m' $'\e[46m' "last: Char 'b'"
 
 # --- too small, then large enough again ---
 qx_resize 60 20
