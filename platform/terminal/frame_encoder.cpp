@@ -39,7 +39,13 @@ const std::string& FrameEncoder::Encode(const Screen& next, int rows, int termin
     }
     const bool visible = next.CursorVisible() && next.CursorRow() >= 0 && next.CursorRow() < rows &&
                          next.CursorCol() >= 0 && next.CursorCol() < kScreenCols;
-    if (visible) MoveTo(next.CursorRow(), next.CursorCol());
+    if (visible) {
+        MoveTo(next.CursorRow(), next.CursorCol());
+    } else if (strings_.hideCursor.empty()) {
+        // A cursor the terminal cannot hide waits out of the way, in the
+        // screen's last cell.
+        MoveTo(rows - 1, kScreenCols - 1);
+    }
     if (!cursorKnown_ || visible != cursorShown_) {
         out_ += visible ? strings_.showCursor : strings_.hideCursor;
         cursorShown_ = visible;

@@ -24,6 +24,7 @@ struct TerminalStrings {
     // Clears the whole terminal and puts the cursor at the top left.
     std::string clear;
     std::string showCursor;
+    // Empty where the terminal cannot hide its cursor.
     std::string hideCursor;
     // Writing the bottom-right cell of the terminal scrolls it (automatic
     // margins without the delayed wrap): that cell is then left alone.

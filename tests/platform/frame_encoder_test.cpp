@@ -10,7 +10,7 @@ namespace {
 
 // Readable stand-ins for the terminal's strings: <row,col> moves, {attr}
 // styles, each screen byte shown as itself.
-FrameEncoder Encoder(bool cornerScrolls = false) {
+TerminalStrings Strings(bool cornerScrolls = false) {
     TerminalStrings strings;
     strings.moveTo = [](int row, int col) {
         return "<" + std::to_string(row) + "," + std::to_string(col) + ">";
@@ -21,6 +21,10 @@ FrameEncoder Encoder(bool cornerScrolls = false) {
     strings.showCursor = "S";
     strings.hideCursor = "H";
     strings.cornerScrolls = cornerScrolls;
+    return strings;
+}
+
+FrameEncoder Encoder(TerminalStrings strings = Strings()) {
     std::array<std::string, 256> glyphs;
     for (int b = 0; b < 256; ++b) glyphs[b] = std::string(1, static_cast<char>(b));
     return FrameEncoder(std::move(strings), std::move(glyphs));
@@ -73,7 +77,7 @@ TEST(FrameEncoder, LastColumnLeavesTheCursorUnknown) {
 
 TEST(FrameEncoder, BottomRightCellLeftAloneWhereItScrolls) {
     for (const bool scrolls : {false, true}) {
-        FrameEncoder encoder = Encoder(scrolls);
+        FrameEncoder encoder = Encoder(Strings(scrolls));
         Screen screen = Blank();
         encoder.Encode(screen, 25, 25, 80);
         screen.Put(24, 79, 'Z', 7);
@@ -83,6 +87,21 @@ TEST(FrameEncoder, BottomRightCellLeftAloneWhereItScrolls) {
         screen.Put(24, 79, 'W', 7);
         EXPECT_EQ(encoder.Encode(screen, 25, 25, 100), "<24,79>W");
     }
+}
+
+TEST(FrameEncoder, CursorThatCannotBeHiddenWaitsInTheBottomRightCell) {
+    TerminalStrings strings = Strings();
+    strings.hideCursor.clear();
+    FrameEncoder encoder = Encoder(std::move(strings));
+    Screen screen = Blank();
+    EXPECT_TRUE(encoder.Encode(screen, 24, 24, 80).ends_with(std::string(80, ' ') + "<23,79>"));
+    screen.Put(5, 5, 'A', 7);
+    EXPECT_EQ(encoder.Encode(screen, 24, 24, 80), "<5,5>A<23,79>");
+    screen.SetCursor(5, 6);
+    EXPECT_EQ(encoder.Encode(screen, 24, 24, 80), "<5,6>S");
+    Screen hidden = Blank();
+    hidden.Put(5, 5, 'A', 7);
+    EXPECT_EQ(encoder.Encode(hidden, 24, 24, 80), "<23,79>");
 }
 
 TEST(FrameEncoder, ForgottenOrReleasedTerminalIsDrawnWhole) {
