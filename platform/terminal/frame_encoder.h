@@ -37,8 +37,9 @@ public:
     FrameEncoder(TerminalStrings strings, std::array<std::string, 256> glyphs);
 
     // What the terminal shows is no longer known (a size change, something
-    // else drawn): the next frame clears it and draws every cell.
-    void Forget() { known_ = false; }
+    // else drawn): the next frame clears it, draws every cell and shows or
+    // hides the cursor.
+    void Forget() { known_ = false, cursorKnown_ = false; }
 
     // The bytes that show rows 0..rows-1 of `next` and its cursor, on a
     // terminal of `terminalRows` rows of at least 80 columns, `terminalCols`.

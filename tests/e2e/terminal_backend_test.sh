@@ -109,6 +109,36 @@ qx_wait_for "Terminal backend demo"
 qx_alt e
 qx_expect_exit 0
 
+# --- stopped from a shell with job control (SIGTSTP), then fg: the terminal
+# handed back while stopped, the screen drawn whole again after ---
+qx_workdir
+qx_tmux kill-session -t "$QX_SESSION"
+qx_tmux new-session -d -s "$QX_SESSION" -x 80 -y 25 \
+  "cd '$QX_DIR' && env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+qx_wait_for '$'
+qx_type "stty -g >.stty-before"; qx_keys Enter
+qx_type "sh -c 'echo \$\$ >.pid; exec \"\$0\"' '$QX_BIN'"; qx_keys Enter
+qx_wait_for "Terminal backend demo"
+qx_type a; last "Char 'a'"
+kill -TSTP "$(qx_pid)"
+qx_wait_for "Stopped"
+qx_type "stty -g >.stty-after"; qx_keys Enter
+qx_until 5 test -s "$QX_DIR/.stty-after" || qx_fail "the shell did not take the terminal back"
+qx_expect_terminal_restored
+qx_type "clear; fg"; qx_keys Enter
+qx_wait_for "last: Resize 25x80"
+qx_expect_row 1 "┌────────┐"
+qx_expect_row 2 "│Grüße ñ │"
+qx_expect_row 24 "bottom row"
+[ "$(qx_pane '#{alternate_on}#{mouse_sgr_flag}')" = 11 ] || qx_fail "the terminal was not taken again"
+qx_type b; last "Char 'b'"
+qx_alt e
+qx_wait_gone "Terminal backend demo"
+rm "$QX_DIR/.stty-after"
+qx_type "stty -g >.stty-after"; qx_keys Enter
+qx_until 5 test -s "$QX_DIR/.stty-after" || qx_fail "the shell did not take the terminal back"
+qx_expect_terminal_restored
+
 # --- the terminal goes away: the program ends, no busy loop ---
 qx_workdir
 qx_start 25

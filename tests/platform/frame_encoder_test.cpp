@@ -109,7 +109,9 @@ TEST(FrameEncoder, ForgottenOrReleasedTerminalIsDrawnWhole) {
     Screen screen = Blank();
     encoder.Encode(screen, 24, 24, 80);
     encoder.Forget();
-    EXPECT_TRUE(encoder.Encode(screen, 24, 24, 80).starts_with("PC{7}"));
+    const std::string forgotten = encoder.Encode(screen, 24, 24, 80);
+    EXPECT_TRUE(forgotten.starts_with("PC{7}"));
+    EXPECT_TRUE(forgotten.ends_with("H"));
     EXPECT_EQ(encoder.Release(), "PH");
     const std::string again = encoder.Encode(screen, 24, 24, 80);
     EXPECT_TRUE(again.starts_with("PC{7}"));
