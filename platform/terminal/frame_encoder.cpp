@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/frame_encoder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx {
@@ -42,9 +43,9 @@ const std::string& FrameEncoder::Encode(const Screen& next, int rows, int termin
     if (visible) {
         MoveTo(next.CursorRow(), next.CursorCol());
     } else if (strings_.hideCursor.empty()) {
-        // A cursor the terminal cannot hide waits out of the way, in the
-        // screen's last cell.
-        MoveTo(rows - 1, kScreenCols - 1);
+        // A cursor the terminal cannot hide waits out of the way: after the
+        // screen's last cell, or in it where that is the terminal's last.
+        MoveTo(rows - 1, std::min(kScreenCols, terminalCols - 1));
     }
     if (!cursorKnown_ || visible != cursorShown_) {
         out_ += visible ? strings_.showCursor : strings_.hideCursor;

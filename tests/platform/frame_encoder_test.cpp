@@ -89,7 +89,7 @@ TEST(FrameEncoder, BottomRightCellLeftAloneWhereItScrolls) {
     }
 }
 
-TEST(FrameEncoder, CursorThatCannotBeHiddenWaitsInTheBottomRightCell) {
+TEST(FrameEncoder, CursorThatCannotBeHiddenWaitsAfterTheLastCell) {
     TerminalStrings strings = Strings();
     strings.hideCursor.clear();
     FrameEncoder encoder = Encoder(std::move(strings));
@@ -102,6 +102,8 @@ TEST(FrameEncoder, CursorThatCannotBeHiddenWaitsInTheBottomRightCell) {
     Screen hidden = Blank();
     hidden.Put(5, 5, 'A', 7);
     EXPECT_EQ(encoder.Encode(hidden, 24, 24, 80), "<23,79>");
+    hidden.Put(0, 0, 'B', 7);
+    EXPECT_EQ(encoder.Encode(hidden, 24, 24, 100), "<0,0>B<23,80>");
 }
 
 TEST(FrameEncoder, ForgottenOrReleasedTerminalIsDrawnWhole) {
