@@ -15,6 +15,33 @@ void FrameEncoder::MoveTo(int row, int col) {
     row_ = row, col_ = col;
 }
 
+void FrameEncoder::Put(const Cell& cell) {
+    if (cell.attr != style_) {
+        out_ += strings_.styles[cell.attr];
+        style_ = cell.attr;
+    }
+    out_ += glyphs_[cell.ch];
+}
+
+void FrameEncoder::PutCorner(const Screen& next, int row, int col) {
+    if (!strings_.marginsOff.empty() && !strings_.marginsOn.empty()) {
+        MoveTo(row, col);
+        out_ += strings_.marginsOff;
+        Put(next.At(row, col));
+        out_ += strings_.marginsOn;
+        col_ = -1;
+    } else if (!strings_.insertStart.empty() && col > 0) {
+        MoveTo(row, col - 1);
+        Put(next.At(row, col));
+        col_ = col;
+        MoveTo(row, col - 1);
+        out_ += strings_.insertStart;
+        Put(next.At(row, col - 1));
+        out_ += strings_.insertEnd;
+        col_ = col;
+    }
+}
+
 const std::string& FrameEncoder::Encode(const Screen& next, int rows, int terminalRows,
                                         int terminalCols) {
     out_.clear();
@@ -27,13 +54,12 @@ const std::string& FrameEncoder::Encode(const Screen& next, int rows, int termin
         for (int c = 0; c < kScreenCols; ++c) {
             const Cell& cell = next.At(r, c);
             if (known_ && cell == shown_.At(r, c)) continue;
-            if (strings_.cornerScrolls && r == terminalRows - 1 && c == terminalCols - 1) continue;
-            MoveTo(r, c);
-            if (cell.attr != style_) {
-                out_ += strings_.styles[cell.attr];
-                style_ = cell.attr;
+            if (strings_.cornerScrolls && r == terminalRows - 1 && c == terminalCols - 1) {
+                PutCorner(next, r, c);
+                continue;
             }
-            out_ += glyphs_[cell.ch];
+            MoveTo(r, c);
+            Put(cell);
             // After the last column the cursor may wait at the margin or wrap.
             col_ = c + 1 < terminalCols ? c + 1 : -1;
         }

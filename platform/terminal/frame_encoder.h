@@ -27,8 +27,16 @@ struct TerminalStrings {
     // Empty where the terminal cannot hide its cursor.
     std::string hideCursor;
     // Writing the bottom-right cell of the terminal scrolls it (automatic
-    // margins without the delayed wrap): that cell is then left alone.
+    // margins without the delayed wrap). That cell is then written with the
+    // automatic margins off, or else by writing its character in the cell
+    // before and inserting that cell's own in front of it; a terminal that can
+    // do neither has it left alone.
     bool cornerScrolls = false;
+    std::string marginsOff;
+    std::string marginsOn;
+    // Around one character that is to be inserted, not written over.
+    std::string insertStart;
+    std::string insertEnd;
 };
 
 class FrameEncoder {
@@ -55,6 +63,8 @@ public:
 
 private:
     void MoveTo(int row, int col);
+    void Put(const Cell& cell);
+    void PutCorner(const Screen& next, int row, int col);
 
     TerminalStrings strings_;
     std::array<std::string, 256> glyphs_;

@@ -453,6 +453,16 @@ void TerminalBackend::State::SetUpFrames() {
     strings.showCursor = Expanded(Capability("cnorm"));
     strings.hideCursor = Expanded(Capability("civis"));
     strings.cornerScrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    strings.marginsOff = Expanded(Capability("rmam"));
+    strings.marginsOn = Expanded(Capability("smam"));
+    if (const std::string start = Capability("smir"), end = Capability("rmir");
+        !start.empty() && !end.empty()) {
+        strings.insertStart = Expanded(start), strings.insertEnd = Expanded(end);
+    } else if (const std::string many = Capability("ich"); !many.empty()) {
+        strings.insertStart = Expanded(tiparm(many.c_str(), 1));
+    } else {
+        strings.insertStart = Expanded(Capability("ich1"));
+    }
     ringBell = Expanded(Capability("bel"));
     frames = std::make_unique<FrameEncoder>(std::move(strings), GlyphBytes(glyphs));
 }

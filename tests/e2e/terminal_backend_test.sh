@@ -92,6 +92,26 @@ expect_styles 7 $'\e[1m' $'\e[41m'
 qx_alt e
 qx_expect_exit 0
 
+# --- the bottom-right cell drawn, and nothing scrolled: on ansi, where
+# writing it would scroll (no delayed wrap), by an insert; on vt100 as it is ---
+for type in ansi vt100; do
+  qx_workdir
+  QX_TERM=$type qx_start 25
+  qx_wait_for "Terminal backend demo"
+  qx_wait_for "bottom row"
+  [ "$(qx_row 24 | cut -c75-)" = "   end" ] || qx_fail "TERM=$type: bottom row is \"$(qx_row 24)\""
+  qx_expect_row 0 "Terminal backend demo"
+  qx_type a; last "Char 'a'"
+  qx_resize 80 24
+  qx_wait_for "size: 24x80"
+  qx_resize 80 25
+  qx_wait_for "size: 25x80"
+  [ "$(qx_row 24 | cut -c75-)" = "   end" ] || qx_fail "TERM=$type: bottom row is \"$(qx_row 24)\" after a resize"
+  qx_expect_row 0 "Terminal backend demo"
+  qx_alt e
+  qx_expect_exit 0
+done
+
 # --- a crash hands the terminal back, then dies of the signal ---
 qx_workdir
 qx_start 25

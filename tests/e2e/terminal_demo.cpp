@@ -21,6 +21,7 @@ qx::Screen Build(const std::string& last, int rows, int cols) {
     s.PutText(6, 0, "size: " + std::to_string(rows) + "x" + std::to_string(cols), qx::Attr(0, 7));
     s.PutText(7, 0, "bright on bright", qx::Attr(12, 15));
     s.PutText(24, 0, "bottom row", qx::Attr(0, 7));
+    s.PutText(24, 77, "end", qx::Attr(4, 15));
     s.SetCursor(6, 20);
     return s;
 }

@@ -89,6 +89,31 @@ TEST(FrameEncoder, BottomRightCellLeftAloneWhereItScrolls) {
     }
 }
 
+TEST(FrameEncoder, BottomRightCellThatScrollsDrawnAllTheSameWhereTheTerminalCan) {
+    struct Case {
+        std::string marginsOff, marginsOn, insertStart, insertEnd, expected;
+    };
+    const Case cases[] = {
+        {.marginsOff = "M", .marginsOn = "m", .expected = "<24,79>M{78}Zm"},
+        {.insertStart = "I", .insertEnd = "i", .expected = "<24,78>{78}Z<24,78>I{31}Yi"},
+        // Insert-character alone, with no end.
+        {.insertStart = "I", .expected = "<24,78>{78}Z<24,78>I{31}Y"},
+        // Margins that can be switched off but not on again are not touched.
+        {.marginsOff = "M", .expected = ""},
+    };
+    for (const Case& c : cases) {
+        TerminalStrings strings = Strings(true);
+        strings.marginsOff = c.marginsOff, strings.marginsOn = c.marginsOn;
+        strings.insertStart = c.insertStart, strings.insertEnd = c.insertEnd;
+        FrameEncoder encoder = Encoder(std::move(strings));
+        Screen screen = Blank();
+        screen.Put(24, 78, 'Y', 0x1F);
+        encoder.Encode(screen, 25, 25, 80);
+        screen.Put(24, 79, 'Z', 0x4E);
+        EXPECT_EQ(encoder.Encode(screen, 25, 25, 80), c.expected) << c.expected;
+    }
+}
+
 TEST(FrameEncoder, CursorThatCannotBeHiddenWaitsAfterTheLastCell) {
     TerminalStrings strings = Strings();
     strings.hideCursor.clear();
