@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/frame_encoder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx {
@@ -12,6 +13,33 @@ void FrameEncoder::MoveTo(int row, int col) {
     if (row == row_ && col == col_) return;
     out_ += strings_.moveTo(row, col);
     row_ = row, col_ = col;
+}
+
+void FrameEncoder::Put(const Cell& cell) {
+    if (cell.attr != style_) {
+        out_ += strings_.styles[cell.attr];
+        style_ = cell.attr;
+    }
+    out_ += glyphs_[cell.ch];
+}
+
+void FrameEncoder::PutCorner(const Screen& next, int row, int col) {
+    if (!strings_.marginsOff.empty() && !strings_.marginsOn.empty()) {
+        MoveTo(row, col);
+        out_ += strings_.marginsOff;
+        Put(next.At(row, col));
+        out_ += strings_.marginsOn;
+        col_ = -1;
+    } else if (!strings_.insertStart.empty() && col > 0) {
+        MoveTo(row, col - 1);
+        Put(next.At(row, col));
+        col_ = col;
+        MoveTo(row, col - 1);
+        out_ += strings_.insertStart;
+        Put(next.At(row, col - 1));
+        out_ += strings_.insertEnd;
+        col_ = col;
+    }
 }
 
 const std::string& FrameEncoder::Encode(const Screen& next, int rows, int terminalRows,
@@ -26,20 +54,25 @@ const std::string& FrameEncoder::Encode(const Screen& next, int rows, int termin
         for (int c = 0; c < kScreenCols; ++c) {
             const Cell& cell = next.At(r, c);
             if (known_ && cell == shown_.At(r, c)) continue;
-            if (strings_.cornerScrolls && r == terminalRows - 1 && c == terminalCols - 1) continue;
-            MoveTo(r, c);
-            if (cell.attr != style_) {
-                out_ += strings_.styles[cell.attr];
-                style_ = cell.attr;
+            if (strings_.cornerScrolls && r == terminalRows - 1 && c == terminalCols - 1) {
+                PutCorner(next, r, c);
+                continue;
             }
-            out_ += glyphs_[cell.ch];
+            MoveTo(r, c);
+            Put(cell);
             // After the last column the cursor may wait at the margin or wrap.
             col_ = c + 1 < terminalCols ? c + 1 : -1;
         }
     }
     const bool visible = next.CursorVisible() && next.CursorRow() >= 0 && next.CursorRow() < rows &&
                          next.CursorCol() >= 0 && next.CursorCol() < kScreenCols;
-    if (visible) MoveTo(next.CursorRow(), next.CursorCol());
+    if (visible) {
+        MoveTo(next.CursorRow(), next.CursorCol());
+    } else if (strings_.hideCursor.empty()) {
+        // A cursor the terminal cannot hide waits out of the way: after the
+        // screen's last cell, or in it where that is the terminal's last.
+        MoveTo(rows - 1, std::min(kScreenCols, terminalCols - 1));
+    }
     if (!cursorKnown_ || visible != cursorShown_) {
         out_ += visible ? strings_.showCursor : strings_.hideCursor;
         cursorShown_ = visible;

@@ -24,10 +24,19 @@ struct TerminalStrings {
     // Clears the whole terminal and puts the cursor at the top left.
     std::string clear;
     std::string showCursor;
+    // Empty where the terminal cannot hide its cursor.
     std::string hideCursor;
     // Writing the bottom-right cell of the terminal scrolls it (automatic
-    // margins without the delayed wrap): that cell is then left alone.
+    // margins without the delayed wrap). That cell is then written with the
+    // automatic margins off, or else by writing its character in the cell
+    // before and inserting that cell's own in front of it; a terminal that can
+    // do neither has it left alone.
     bool cornerScrolls = false;
+    std::string marginsOff;
+    std::string marginsOn;
+    // Around one character that is to be inserted, not written over.
+    std::string insertStart;
+    std::string insertEnd;
 };
 
 class FrameEncoder {
@@ -36,8 +45,9 @@ public:
     FrameEncoder(TerminalStrings strings, std::array<std::string, 256> glyphs);
 
     // What the terminal shows is no longer known (a size change, something
-    // else drawn): the next frame clears it and draws every cell.
-    void Forget() { known_ = false; }
+    // else drawn): the next frame clears it, draws every cell and shows or
+    // hides the cursor.
+    void Forget() { known_ = false, cursorKnown_ = false; }
 
     // The bytes that show rows 0..rows-1 of `next` and its cursor, on a
     // terminal of `terminalRows` rows of at least 80 columns, `terminalCols`.
@@ -53,6 +63,8 @@ public:
 
 private:
     void MoveTo(int row, int col);
+    void Put(const Cell& cell);
+    void PutCorner(const Screen& next, int row, int col);
 
     TerminalStrings strings_;
     std::array<std::string, 256> glyphs_;

@@ -53,6 +53,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 // Shared with the signal handlers, which touch nothing else.
 volatile std::sig_atomic_t gQuitRequested = 0;
 volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gSuspendRequested = 0;
 volatile std::sig_atomic_t gTerminalTaken = 0;
 int gWakeWrite = -1;
 termios gSavedTty{};
@@ -80,6 +81,11 @@ void OnQuitSignal(int) {
 
 void OnResize(int) {
     gResized = 1;
+    Wake();
+}
+
+void OnSuspend(int) {
+    gSuspendRequested = 1;
     Wake();
 }
 
@@ -202,12 +208,18 @@ struct TerminalBackend::State {
     // Draws the frames when the terminal can address the cursor and clear;
     // otherwise ncurses does.
     std::unique_ptr<FrameEncoder> frames;
+    // The terminal's bell, rung past ncurses while the frames are ours: its
+    // beep() also writes a colour change the frames would not know of.
+    std::string ringBell;
     std::array<wchar_t, 256> glyphs{};
     std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
     std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
     struct sigaction oldResize {};
+    struct sigaction oldSuspend {};
 
     void InstallSignals();
+    void HandBack();
+    void Suspend();
     void RestoreSignals();
     void SetUpColours();
     Style StyleOf(std::uint8_t attr) const;
@@ -251,6 +263,7 @@ TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_uni
     gWakeWrite = wake[1];
     gQuitRequested = 0;
     gResized = 0;
+    gSuspendRequested = 0;
     // Installed before ncurses starts, so it leaves these signals to us.
     state_->InstallSignals();
 
@@ -300,20 +313,44 @@ void TerminalBackend::Restore() {
     State& s = *state_;
     if (!s.active) return;
     s.active = false;
-    if (s.frames && !s.lost) {
-        const std::string finish = s.frames->Finish();
-        WriteAll(kOutput, finish.data(), finish.size());
-    }
-    endwin();
+    s.HandBack();
     delscreen(s.term);
     s.term = nullptr;
-    if (!s.lost) WriteAll(kOutput, kMouseOff, sizeof kMouseOff - 1);
-    ::tcsetattr(kInput, TCSANOW, &gSavedTty);
-    gTerminalTaken = 0;
     s.RestoreSignals();
     ::close(s.wakeRead), ::close(gWakeWrite);
     s.wakeRead = gWakeWrite = -1;
     gBackendExists = false;
+}
+
+// The terminal as it was found: normal style, cursor shown, ncurses out of
+// program mode, mouse reports off, the tty settings of the start.
+void TerminalBackend::State::HandBack() {
+    if (frames && !lost) {
+        const std::string finish = frames->Finish();
+        WriteAll(kOutput, finish.data(), finish.size());
+    }
+    endwin();
+    if (!lost) WriteAll(kOutput, kMouseOff, sizeof kMouseOff - 1);
+    ::tcsetattr(kInput, TCSANOW, &gSavedTty);
+    gTerminalTaken = 0;
+}
+
+// Asked to stop (SIGTSTP): the terminal is handed back, the process stops
+// until it is continued, then takes the terminal again; the caller redraws it
+// whole.
+void TerminalBackend::State::Suspend() {
+    HandBack();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    ::sigaction(SIGTSTP, &stop, &ours);
+    std::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    gTerminalTaken = 1;
+    // ncurses goes back into program mode (raw, no echo) on its next refresh.
+    refresh();
+    if (!lost) WriteAll(kOutput, kMouseOn, sizeof kMouseOn - 1);
 }
 
 void TerminalBackend::State::InstallSignals() {
@@ -326,6 +363,10 @@ void TerminalBackend::State::InstallSignals() {
     struct sigaction resize = quit;
     resize.sa_handler = OnResize;
     ::sigaction(SIGWINCH, &resize, &oldResize);
+
+    struct sigaction suspend = quit;
+    suspend.sa_handler = OnSuspend;
+    ::sigaction(SIGTSTP, &suspend, &oldSuspend);
 
     struct sigaction crash {};
     crash.sa_handler = OnCrash;
@@ -341,6 +382,7 @@ void TerminalBackend::State::RestoreSignals() {
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
     ::sigaction(SIGWINCH, &oldResize, nullptr);
+    ::sigaction(SIGTSTP, &oldSuspend, nullptr);
 }
 
 void TerminalBackend::State::SetUpColours() {
@@ -411,6 +453,17 @@ void TerminalBackend::State::SetUpFrames() {
     strings.showCursor = Expanded(Capability("cnorm"));
     strings.hideCursor = Expanded(Capability("civis"));
     strings.cornerScrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    strings.marginsOff = Expanded(Capability("rmam"));
+    strings.marginsOn = Expanded(Capability("smam"));
+    if (const std::string start = Capability("smir"), end = Capability("rmir");
+        !start.empty() && !end.empty()) {
+        strings.insertStart = Expanded(start), strings.insertEnd = Expanded(end);
+    } else if (const std::string many = Capability("ich"); !many.empty()) {
+        strings.insertStart = Expanded(tiparm(many.c_str(), 1));
+    } else {
+        strings.insertStart = Expanded(Capability("ich1"));
+    }
+    ringBell = Expanded(Capability("bel"));
     frames = std::make_unique<FrameEncoder>(std::move(strings), GlyphBytes(glyphs));
 }
 
@@ -544,9 +597,12 @@ std::optional<Event> TerminalBackend::State::NextShown() {
 bool TerminalBackend::EventPending() {
     State& s = *state_;
     if (!s.active) return false;
-    if (!s.held && !s.decoder.HasEvent() && !s.lost && !gQuitRequested && !gResized) s.Pump(0);
+    if (!s.held && !s.decoder.HasEvent() && !s.lost && !gQuitRequested && !gResized &&
+        !gSuspendRequested)
+        s.Pump(0);
     if (!s.held) s.held = s.NextShown();
-    return s.held || s.decoder.Holding() || s.lost || gQuitRequested || gResized;
+    return s.held || s.decoder.Holding() || s.lost || gQuitRequested || gResized ||
+           gSuspendRequested;
 }
 
 Event TerminalBackend::WaitEvent() {
@@ -556,6 +612,13 @@ Event TerminalBackend::WaitEvent() {
         if (gQuitRequested) {
             gQuitRequested = 0;
             return Event::Of(Key::Quit);
+        }
+        if (gSuspendRequested) {
+            gSuspendRequested = 0;
+            s.Suspend();
+            // The size may have changed meanwhile, and what shows is unknown.
+            gResized = 0;
+            return s.Resize();
         }
         if (gResized) {
             gResized = 0;
@@ -581,7 +644,17 @@ bool TerminalBackend::QuitRequested() {
 }
 
 void TerminalBackend::Beep() {
-    if (state_->active && !state_->lost) beep();
+    State& s = *state_;
+    if (!s.active || s.lost) return;
+    if (!s.frames || s.TooSmall()) {
+        beep();
+    } else if (!s.ringBell.empty()) {
+        WriteAll(kOutput, s.ringBell.data(), s.ringBell.size());
+    } else {
+        // ncurses flashes the screen instead: what it shows is no longer known.
+        beep();
+        s.frames->Forget();
+    }
 }
 
 }  // namespace qx

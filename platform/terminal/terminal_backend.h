@@ -21,8 +21,11 @@
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT give Key::Quit once per signal; a
 // terminal that has gone away gives Key::Quit too; a crash signal (SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE) hands the terminal back as it was found and then
-// takes its default action. SIGPIPE is the process's business (main ignores
-// it).
+// takes its default action. SIGTSTP (kill -TSTP; Ctrl-Z is a key in raw
+// mode) hands the terminal back and stops the process at the next wait for an
+// event; once continued, the terminal is taken again and the next event is
+// Key::Resize, after which the screen has been drawn whole. SIGPIPE is the
+// process's business (main ignores it).
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -51,6 +51,8 @@ qx_type é;            last "Char 'é'"
 qx_type €;            last "Refused"
 qx_click 3 4;         last "Click 3,4"
 qx_type b;            last "Char 'b'"
+# The beep changes no colour: the text drawn after it keeps the row's black on cyan.
+expect_styles 5 $'\e[30m' $'\e[46m' "last: Char 'b'"
 
 # --- too small, then large enough again ---
 qx_resize 60 20
@@ -90,6 +92,26 @@ expect_styles 7 $'\e[1m' $'\e[41m'
 qx_alt e
 qx_expect_exit 0
 
+# --- the bottom-right cell drawn, and nothing scrolled: on ansi, where
+# writing it would scroll (no delayed wrap), by an insert; on vt100 as it is ---
+for type in ansi vt100; do
+  qx_workdir
+  QX_TERM=$type qx_start 25
+  qx_wait_for "Terminal backend demo"
+  qx_wait_for "bottom row"
+  [ "$(qx_row 24 | cut -c75-)" = "   end" ] || qx_fail "TERM=$type: bottom row is \"$(qx_row 24)\""
+  qx_expect_row 0 "Terminal backend demo"
+  qx_type a; last "Char 'a'"
+  qx_resize 80 24
+  qx_wait_for "size: 24x80"
+  qx_resize 80 25
+  qx_wait_for "size: 25x80"
+  [ "$(qx_row 24 | cut -c75-)" = "   end" ] || qx_fail "TERM=$type: bottom row is \"$(qx_row 24)\" after a resize"
+  qx_expect_row 0 "Terminal backend demo"
+  qx_alt e
+  qx_expect_exit 0
+done
+
 # --- a crash hands the terminal back, then dies of the signal ---
 qx_workdir
 qx_start 25
@@ -106,6 +128,36 @@ qx_resize 80 24
 qx_wait_for "Terminal backend demo"
 qx_alt e
 qx_expect_exit 0
+
+# --- stopped from a shell with job control (SIGTSTP), then fg: the terminal
+# handed back while stopped, the screen drawn whole again after ---
+qx_workdir
+qx_tmux kill-session -t "$QX_SESSION"
+qx_tmux new-session -d -s "$QX_SESSION" -x 80 -y 25 \
+  "cd '$QX_DIR' && env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+qx_wait_for '$'
+qx_type "stty -g >.stty-before"; qx_keys Enter
+qx_type "sh -c 'echo \$\$ >.pid; exec \"\$0\"' '$QX_BIN'"; qx_keys Enter
+qx_wait_for "Terminal backend demo"
+qx_type a; last "Char 'a'"
+kill -TSTP "$(qx_pid)"
+qx_wait_for "Stopped"
+qx_type "stty -g >.stty-after"; qx_keys Enter
+qx_until 5 test -s "$QX_DIR/.stty-after" || qx_fail "the shell did not take the terminal back"
+qx_expect_terminal_restored
+qx_type "clear; fg"; qx_keys Enter
+qx_wait_for "last: Resize 25x80"
+qx_expect_row 1 "┌────────┐"
+qx_expect_row 2 "│Grüße ñ │"
+qx_expect_row 24 "bottom row"
+[ "$(qx_pane '#{alternate_on}#{mouse_sgr_flag}')" = 11 ] || qx_fail "the terminal was not taken again"
+qx_type b; last "Char 'b'"
+qx_alt e
+qx_wait_gone "Terminal backend demo"
+rm "$QX_DIR/.stty-after"
+qx_type "stty -g >.stty-after"; qx_keys Enter
+qx_until 5 test -s "$QX_DIR/.stty-after" || qx_fail "the shell did not take the terminal back"
+qx_expect_terminal_restored
 
 # --- the terminal goes away: the program ends, no busy loop ---
 qx_workdir

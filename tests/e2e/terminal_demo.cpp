@@ -17,10 +17,11 @@ qx::Screen Build(const std::string& last, int rows, int cols) {
     s.PutText(0, 0, "Terminal backend demo", qx::Attr(1, 15));
     s.Frame(1, 0, 3, 10, qx::Attr(0, 7));
     s.PutText(2, 1, qx::Utf8ToCp850("Grüße ñ"), qx::Attr(0, 14));
-    s.PutText(5, 0, "last: " + last, qx::Attr(0, 7));
+    s.PutText(5, 0, "last: " + last, qx::Attr(3, 0));
     s.PutText(6, 0, "size: " + std::to_string(rows) + "x" + std::to_string(cols), qx::Attr(0, 7));
     s.PutText(7, 0, "bright on bright", qx::Attr(12, 15));
     s.PutText(24, 0, "bottom row", qx::Attr(0, 7));
+    s.PutText(24, 77, "end", qx::Attr(4, 15));
     s.SetCursor(6, 20);
     return s;
 }

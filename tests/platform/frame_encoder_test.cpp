@@ -10,7 +10,7 @@ namespace {
 
 // Readable stand-ins for the terminal's strings: <row,col> moves, {attr}
 // styles, each screen byte shown as itself.
-FrameEncoder Encoder(bool cornerScrolls = false) {
+TerminalStrings Strings(bool cornerScrolls = false) {
     TerminalStrings strings;
     strings.moveTo = [](int row, int col) {
         return "<" + std::to_string(row) + "," + std::to_string(col) + ">";
@@ -21,6 +21,10 @@ FrameEncoder Encoder(bool cornerScrolls = false) {
     strings.showCursor = "S";
     strings.hideCursor = "H";
     strings.cornerScrolls = cornerScrolls;
+    return strings;
+}
+
+FrameEncoder Encoder(TerminalStrings strings = Strings()) {
     std::array<std::string, 256> glyphs;
     for (int b = 0; b < 256; ++b) glyphs[b] = std::string(1, static_cast<char>(b));
     return FrameEncoder(std::move(strings), std::move(glyphs));
@@ -73,7 +77,7 @@ TEST(FrameEncoder, LastColumnLeavesTheCursorUnknown) {
 
 TEST(FrameEncoder, BottomRightCellLeftAloneWhereItScrolls) {
     for (const bool scrolls : {false, true}) {
-        FrameEncoder encoder = Encoder(scrolls);
+        FrameEncoder encoder = Encoder(Strings(scrolls));
         Screen screen = Blank();
         encoder.Encode(screen, 25, 25, 80);
         screen.Put(24, 79, 'Z', 7);
@@ -85,12 +89,56 @@ TEST(FrameEncoder, BottomRightCellLeftAloneWhereItScrolls) {
     }
 }
 
+TEST(FrameEncoder, BottomRightCellThatScrollsDrawnAllTheSameWhereTheTerminalCan) {
+    struct Case {
+        std::string marginsOff, marginsOn, insertStart, insertEnd, expected;
+    };
+    const Case cases[] = {
+        {.marginsOff = "M", .marginsOn = "m", .expected = "<24,79>M{78}Zm"},
+        {.insertStart = "I", .insertEnd = "i", .expected = "<24,78>{78}Z<24,78>I{31}Yi"},
+        // Insert-character alone, with no end.
+        {.insertStart = "I", .expected = "<24,78>{78}Z<24,78>I{31}Y"},
+        // Margins that can be switched off but not on again are not touched.
+        {.marginsOff = "M", .expected = ""},
+    };
+    for (const Case& c : cases) {
+        TerminalStrings strings = Strings(true);
+        strings.marginsOff = c.marginsOff, strings.marginsOn = c.marginsOn;
+        strings.insertStart = c.insertStart, strings.insertEnd = c.insertEnd;
+        FrameEncoder encoder = Encoder(std::move(strings));
+        Screen screen = Blank();
+        screen.Put(24, 78, 'Y', 0x1F);
+        encoder.Encode(screen, 25, 25, 80);
+        screen.Put(24, 79, 'Z', 0x4E);
+        EXPECT_EQ(encoder.Encode(screen, 25, 25, 80), c.expected) << c.expected;
+    }
+}
+
+TEST(FrameEncoder, CursorThatCannotBeHiddenWaitsAfterTheLastCell) {
+    TerminalStrings strings = Strings();
+    strings.hideCursor.clear();
+    FrameEncoder encoder = Encoder(std::move(strings));
+    Screen screen = Blank();
+    EXPECT_TRUE(encoder.Encode(screen, 24, 24, 80).ends_with(std::string(80, ' ') + "<23,79>"));
+    screen.Put(5, 5, 'A', 7);
+    EXPECT_EQ(encoder.Encode(screen, 24, 24, 80), "<5,5>A<23,79>");
+    screen.SetCursor(5, 6);
+    EXPECT_EQ(encoder.Encode(screen, 24, 24, 80), "<5,6>S");
+    Screen hidden = Blank();
+    hidden.Put(5, 5, 'A', 7);
+    EXPECT_EQ(encoder.Encode(hidden, 24, 24, 80), "<23,79>");
+    hidden.Put(0, 0, 'B', 7);
+    EXPECT_EQ(encoder.Encode(hidden, 24, 24, 100), "<0,0>B<23,80>");
+}
+
 TEST(FrameEncoder, ForgottenOrReleasedTerminalIsDrawnWhole) {
     FrameEncoder encoder = Encoder();
     Screen screen = Blank();
     encoder.Encode(screen, 24, 24, 80);
     encoder.Forget();
-    EXPECT_TRUE(encoder.Encode(screen, 24, 24, 80).starts_with("PC{7}"));
+    const std::string forgotten = encoder.Encode(screen, 24, 24, 80);
+    EXPECT_TRUE(forgotten.starts_with("PC{7}"));
+    EXPECT_TRUE(forgotten.ends_with("H"));
     EXPECT_EQ(encoder.Release(), "PH");
     const std::string again = encoder.Encode(screen, 24, 24, 80);
     EXPECT_TRUE(again.starts_with("PC{7}"));
