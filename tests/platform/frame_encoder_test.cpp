@@ -91,7 +91,7 @@ TEST(FrameEncoder, BottomRightCellLeftAloneWhereItScrolls) {
 
 TEST(FrameEncoder, BottomRightCellThatScrollsDrawnAllTheSameWhereTheTerminalCan) {
     struct Case {
-        std::string marginsOff, marginsOn, insertStart, insertEnd, expected;
+        std::string marginsOff{}, marginsOn{}, insertStart{}, insertEnd{}, expected{};
     };
     const Case cases[] = {
         {.marginsOff = "M", .marginsOn = "m", .expected = "<24,79>M{78}Zm"},
