@@ -205,9 +205,14 @@ FileStatus LogFile::SaveBeforeRewrite(const std::string& target) {
     return SaveBytesAfterEndOfData(data.value());
 }
 
+// A write that failed after the bytes were saved (a full disk) is tried again,
+// maybe after a restart: the side file then already ends with them, and they are
+// not added twice.
 FileStatus LogFile::SaveBytesAfterEndOfData(std::string_view data) {
     const std::string_view after = BytesAfterEndOfData(data);
     if (after.empty()) return {};
+    auto earlier = ReadAllBytes(*ops_, JoinPath(directory_, AfterEndOfDataName()));
+    if (earlier && std::string_view(earlier.value()).ends_with(after)) return {};
     auto saved = AppendDurably(*ops_, directory_, AfterEndOfDataName(), after);
     if (!saved) return saved.error();
     return {};

@@ -65,6 +65,33 @@ TEST(LogOddFiles, BytesAfterACtrlZSurviveRecordAndDelete) {
     }
 }
 
+// A Record or Delete that failed after the bytes after the Ctrl-Z were saved
+// (the disk filled up) is tried again, also after a restart: they are saved once.
+TEST(LogOddFiles, BytesAfterACtrlZAreSavedOnceWhenAWriteIsTriedAgain) {
+    for (bool deleting : {false, true}) {
+        TempDir dir;
+        const std::string after = SeventeenEntriesAfterACtrlZ();
+        WriteFile(dir.File("quorvex.log"), Entries(kBefore) + "\x1A" + after);
+        auto write = [&](LogFile& log) {
+            return deleting ? log.Rewrite(Lines{kBefore[1]}) : log.Append("NEW");
+        };
+        FaultyFileOps ops;
+        LogFile log(dir.path(), ops);
+        ASSERT_EQ(log.Load().value(), kBefore);
+        ops.Arm(FileOp::Rename, 1, ENOSPC);
+        ASSERT_FALSE(write(log).ok());
+        ASSERT_TRUE(IsOk(write(log)));
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), after);
+
+        WriteFile(dir.File("quorvex.log"), Entries(kBefore) + "\x1A" + after);
+        ops.Arm(FileOp::Rename, 1, ENOSPC);
+        ASSERT_FALSE(write(log).ok());
+        LogFile restarted(dir.path());
+        ASSERT_TRUE(IsOk(write(restarted)));
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), after) << "after a restart";
+    }
+}
+
 TEST(LogOddFiles, SideFileIsAddedToAndNotMadeForAnEndOfFileMark) {
     TempDir dir;
     WriteFile(dir.File("quorvex.log.after-eof"), "OLD");
