@@ -27,11 +27,17 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// The log's own directory is ".": a lock held anywhere else is the one on
+// the directory a symbolic link in the log's place points into.
 std::string LockFailure(const LockError& error, const std::string& logName) {
+    const std::string untouched = "; use that one (the log file " + logName + " was not touched).";
+    if (error.heldByAnotherCopy && error.error.path != ".")
+        return std::string("another copy of ") + kProgramName +
+               " is already running on the log that " + logName + " links to, in " +
+               error.error.path + untouched;
     if (error.heldByAnotherCopy)
         return std::string("another copy of ") + kProgramName +
-               " is already running in this directory; use that one (the log file " + logName +
-               " was not touched).";
+               " is already running in this directory" + untouched;
     return "cannot lock this directory for the log file " + logName + ": " + error.error.Reason();
 }
 

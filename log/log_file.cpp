@@ -24,6 +24,16 @@ bool SameLetters(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// Whether two directory paths name the same directory; false when either is
+// missing.
+bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ops.Stat(a.empty() ? "." : a.c_str(), &first) == 0 &&
+           ops.Stat(b.empty() ? "." : b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 
 // The bytes after the first Ctrl-Z that a write dropping them would lose: none
@@ -77,6 +87,15 @@ std::optional<LockError> LogFile::Lock() {
     if (lock_) return std::nullopt;
     auto lock = DirectoryLock::Acquire(*ops_, directory_);
     if (!lock) return lock.error();
+    auto target = FollowLinks(*ops_, path_);
+    if (target) {
+        const std::string targetDirectory = SplitPath(target.value()).directory;
+        if (!SameDirectory(*ops_, targetDirectory, directory_)) {
+            auto there = DirectoryLock::Acquire(*ops_, targetDirectory);
+            if (!there && there.error().heldByAnotherCopy) return there.error();
+            if (there) targetLock_.emplace(std::move(there.value()));
+        }
+    }
     lock_.emplace(std::move(lock.value()));
     return std::nullopt;
 }
