@@ -3,8 +3,10 @@
 // then the event loop. Every failure ends here, in one catch per kind: the
 // terminal has been handed back by then (the backend's scope has ended), the
 // message goes to standard error, and the exit code is 1.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -75,7 +77,11 @@ int RunLogger() {
 
 int main(int argc, char** argv) {
     if (auto answer = AnswerCommandLine(argc, argv)) {
-        std::fputs(answer->text.c_str(), answer->toStderr ? stderr : stdout);
+        std::FILE* out = answer->toStderr ? stderr : stdout;
+        // A help text that did not arrive (a full disk, a closed pipe) is a failure.
+        if (std::fputs(answer->text.c_str(), out) < 0 || std::fflush(out) != 0)
+            return Fail(std::string("cannot write to standard ") +
+                        (out == stdout ? "output: " : "error: ") + std::strerror(errno));
         return answer->exitCode;
     }
     // A write to a printer FIFO or socket whose reader has gone fails with
