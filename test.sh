@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: unit, screen and end-to-end tests,
 # then the unit tests again under AddressSanitizer and UBSan, then the
 # fuzz corpus replayed (scripts/fuzz-for.sh SECONDS fuzzes for a time).
@@ -6,6 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/deps.sh" test
 "$here/scripts/format-check.sh"
+"$here/scripts/spdx-check.sh"
 jobs="$(nproc)"
 werror=OFF; [ "${CI:-}" = true ] && werror=ON
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A backend that forwards to one attached later: the main window is created
 // and loaded before the terminal is taken over, so that a log that cannot be

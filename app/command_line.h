@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The only arguments the program answers: --version and --help. The logger
 // itself takes none; anything else is a usage error (exit code 2). --version

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the arguments, the process-wide signal policy, the lock on the
 // log's directory, the main window loaded before the terminal is taken over,
 // then the event loop. Every failure ends here, in one catch per kind: the

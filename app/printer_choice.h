@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer device a build's printer setting names: "cups:" the default
 // CUPS destination, "cups:QUEUE" the destination QUEUE, anything else the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program: the main window and its procedures, start-up, the two modes,
 // the About window and the end. The state lives in the controls; this class

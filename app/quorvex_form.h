@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The definitions of the program's two windows, as data: the main window
 // `Quorvex` and the About window `Qxabout`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact entry and search on a log of 100,000 contacts, through the main
 // window's own procedures on the headless backend: recording one contact
 // (the durable append and the sorted insert), and a Find that matches

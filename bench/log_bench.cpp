@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log on the paths that grow with its size: loading and sorting a large
 // log, and recording one contact into it.
 #include <benchmark/benchmark.h>

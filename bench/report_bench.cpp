@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole Field Day report over 100,000 contacts spread over the 44
 // band/modes, printed to a character device that takes every byte.
 #include <benchmark/benchmark.h>

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program over a large log, as bench/run.sh measures it:
 //
-//   quorvex_startup_bench generate N FILE [SEED]
+//   quorvex_startup_bench generate N FILE [SEED [same-call]]
 //       writes a log of N realistic contacts: random call signs and Field Day
 //       exchanges, time stamps that move on through the weekend, the 44
-//       band/modes, each entry '"' + 65-character line + '"' CR LF.
+//       band/modes, each entry '"' + 65-character line + '"' CR LF. With
+//       "same-call" every contact has the call W1AW, so the lines sort on
+//       what follows the call.
 //   quorvex_startup_bench start DIR
 //       starts the program over DIR/quorvex.log, headless, up to its first
 //       screen, and ends: the process run bench/run.sh times against sort -f.
@@ -11,8 +14,12 @@
 //       starts the program over DIR/quorvex.log and prints, one "key value"
 //       a line: resident memory after loading, the CPU time of recording one
 //       contact (Cmdrec_Click) and of a Find that matches nothing (medians),
-//       and the wall and CPU time of the whole report printed to PRINTER_FILE.
-//       Recorded contacts are appended to DIR/quorvex.log.
+//       the wall time of a Delete from its Yes to done and, after each, of its
+//       floor (the bytes of the log less a line written to a new file,
+//       flushed, renamed, the directory flushed; medians), and the wall
+//       and CPU time of the whole report printed to PRINTER_FILE (no report
+//       when PRINTER_FILE is "-"). Recorded
+//       contacts are appended to DIR/quorvex.log, deleted ones leave it.
 #include <time.h>
 
 #include <algorithm>
@@ -28,6 +35,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench/floor_steps.h"
 #include "log/band_modes.h"
 #include "log/contact_line.h"
 #include "log/log_file.h"
@@ -44,10 +52,11 @@ namespace qx {
 namespace {
 
 constexpr int kTimedRuns = 21;
+constexpr int kDeleteRuns = 11;
 
 int Usage() {
     std::fputs(
-        "usage: quorvex_startup_bench generate N FILE [SEED]\n"
+        "usage: quorvex_startup_bench generate N FILE [SEED [same-call]]\n"
         "       quorvex_startup_bench start DIR\n"
         "       quorvex_startup_bench measure DIR PRINTER_FILE\n",
         stderr);
@@ -82,7 +91,7 @@ std::string Exchange(std::mt19937_64& rng) {
     return std::to_string(transmitters) + category + " " + kSections[rng() % std::size(kSections)];
 }
 
-int Generate(long count, const std::string& path, std::uint64_t seed) {
+int Generate(long count, const std::string& path, std::uint64_t seed, bool sameCall) {
     std::mt19937_64 rng(seed);
     std::ofstream out(path, std::ios::binary);
     // 27 hours from 18:00 on the Saturday, spread evenly over the contacts.
@@ -94,8 +103,8 @@ int Generate(long count, const std::string& path, std::uint64_t seed) {
         std::snprintf(stamp, sizeof stamp, "%02ld:%02ld:%02ld 06-%02ld-2025", second / 3600,
                       second / 60 % 60, second % 60, 28 + day);
         const std::string& band = BandModeTable()[rng() % BandModeTable().size()];
-        out << LogEntry(
-            ContactLine(CallSign(rng), Exchange(rng), stamp, band, rng() % 10 < 8 ? "Y" : "N"));
+        out << LogEntry(ContactLine(sameCall ? std::string("W1AW") : CallSign(rng), Exchange(rng),
+                                    stamp, band, rng() % 10 < 8 ? "Y" : "N"));
     }
     return out ? 0 : 1;
 }
@@ -158,8 +167,8 @@ double MedianCpu(int runs, const std::function<void()>& prepare,
 }
 
 int Measure(const std::string& dir, const std::string& printerFile) {
-    std::ofstream(printerFile, std::ios::trunc).flush();
-    DevicePrinter device(printerFile);
+    if (printerFile != "-") std::ofstream(printerFile, std::ios::trunc).flush();
+    DevicePrinter device(printerFile == "-" ? "/dev/null" : printerFile);
     LoadedProgram p(dir, device);
     Program& program = p.program;
     Window& main = program.Main();
@@ -191,6 +200,26 @@ int Measure(const std::string& dir, const std::string& printerFile) {
         kTimedRuns, [&] { main.Get<TextBox>("Text1").SetText("ZZ9ZZZ"); }, [&] { find.Press(); });
     std::printf("find_cpu_us %.1f\n", findCpu * 1e6);
 
+    ListBox& list = main.Get<ListBox>("List1");
+    CommandButton& remove = main.Get<CommandButton>("cmddelentry");
+    std::vector<double> deletes, floors;
+    for (int i = 0; i < kDeleteRuns && list.ListCount() > 0; ++i) {
+        list.SetListIndex(list.ListCount() / 2);
+        p.backend.Type("y");
+        const double start = WallSeconds();
+        remove.Press();
+        deletes.push_back(WallSeconds() - start);
+        // The floor right after, on the same disk: the bytes the log now
+        // holds less one line.
+        const std::string bytes = bench::ReadWhole(p.log.Path().c_str());
+        floors.push_back(bench::RewriteFloorSeconds(
+            std::string_view(bytes).substr(std::min(bytes.find('\n') + 1, bytes.size())),
+            dir + "/floor.out"));
+    }
+    std::printf("delete_wall_ms %.2f\n", Median(deletes) * 1e3);
+    std::printf("delete_floor_ms %.2f\n", Median(floors) * 1e3);
+
+    if (printerFile == "-") return 0;
     p.backend.Type("K9STN\ry");
     const double wall = WallSeconds(), cpu = CpuSeconds();
     main.Get<MenuItem>("ctlreports").Choose();
@@ -213,9 +242,10 @@ int Start(const std::string& dir) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     try {
-        if (command == "generate" && (argc == 4 || argc == 5))
+        if (command == "generate" && argc >= 4 && argc <= 6 &&
+            (argc < 6 || std::string(argv[5]) == "same-call"))
             return qx::Generate(std::atol(argv[2]), argv[3],
-                                argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 1);
+                                argc >= 5 ? std::strtoull(argv[4], nullptr, 10) : 1, argc == 6);
         if (command == "start" && argc == 3) return qx::Start(argv[2]);
         if (command == "measure" && argc == 4) return qx::Measure(argv[2], argv[3]);
     } catch (const std::exception& e) {

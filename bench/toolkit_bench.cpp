@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One key press and the redraw of the whole main window, with a contact list
 // of 100,000 lines shown in search mode.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: the manual pages and the documentation beside the
 # programs (each program's CMakeLists.txt installs it into bin/), and a Debian
 # package built by CPack (`cpack -G DEB` or the `package` target in the build

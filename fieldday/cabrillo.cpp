@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sstream>
+#include <vector>
+
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -27,9 +30,12 @@ std::string_view CategoryStation(const std::string& fieldDayClass) {
     }
 }
 
+// The class's transmitter count is digits without a leading zero, of any
+// length.
 std::string_view CategoryTransmitter(const std::string& fieldDayClass) {
-    const int transmitters = std::stoi(fieldDayClass.substr(0, fieldDayClass.size() - 1));
-    return transmitters == 1 ? "ONE" : transmitters == 2 ? "TWO" : "UNLIMITED";
+    const std::string_view transmitters =
+        std::string_view(fieldDayClass).substr(0, fieldDayClass.size() - 1);
+    return transmitters == "1" ? "ONE" : transmitters == "2" ? "TWO" : "UNLIMITED";
 }
 
 std::string_view CategoryPower(const FieldDayRules& rules, const Station& station) {
@@ -46,14 +52,19 @@ std::string Field(std::string_view text, std::size_t width, bool right = false) 
     return field;
 }
 
-// The class and section received; an exchange that is not both goes in as
-// logged, its first word in the class field and the rest in the section.
+// The class and section received. An exchange that is not both goes in as
+// logged, still as two fields, so that the line keeps the template's ten: its
+// first word in the class field, the others joined by "/" in the section
+// field, and "-" for a field the exchange has no word for.
 std::pair<std::string, std::string> Received(const Contact& contact) {
     if (contact.received) return {contact.received->fieldDayClass, contact.received->section};
-    const std::string logged = UpperCase850(contact.logged.exchange);
-    const std::size_t space = logged.find(' ');
-    if (space == std::string::npos) return {logged, ""};
-    return {logged.substr(0, space), logged.substr(logged.find_first_not_of(' ', space))};
+    std::vector<std::string> words;
+    std::istringstream logged(UpperCase850(contact.logged.exchange));
+    for (std::string word; logged >> word;) words.push_back(word);
+    if (words.empty()) return {"-", "-"};
+    std::string section;
+    for (std::size_t i = 1; i < words.size(); ++i) section += (i > 1 ? "/" : "") + words[i];
+    return {words[0], section.empty() ? "-" : section};
 }
 
 std::string QsoLine(const Contact& contact, const Station& station) {

@@ -2,6 +2,7 @@
 #include "fieldday/contact.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "log/band_modes.h"
 #include "log/contact_line.h"
@@ -61,6 +62,17 @@ std::optional<date::local_seconds> ParseStamp(std::string_view stamp) {
 }
 
 std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
+    // The logger writes no control characters; one in an entry is a
+    // hand edit or a damaged file, and would go on into the Cabrillo and ADIF.
+    const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control != line.end()) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*control));
+        return LineError{"a control character (byte " + std::string(byte) + ") in column " +
+                         std::to_string(control - line.begin() + 1)};
+    }
     // The cut leaves at least two spaces after the call sign and one after the
     // exchange; the separators around the band/mode are fixed.
     if (line.size() < kQslColumn || !AllSpaces(line.substr(kCallSignCut, 2)) ||

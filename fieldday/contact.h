@@ -3,7 +3,8 @@
 // One contact of a Field Day entry, read back out of a contact line by its
 // fixed columns: call sign 1-11, exchange 12-21, stamp 22-40 (HH:MM:SS
 // MM-DD-YYYY, the laptop clock's local time), two spaces, band/mode 43-60,
-// four spaces, the QSL answer from 65. Pure; no I/O.
+// four spaces, the QSL answer from 65. An entry with a control character is
+// no contact. Pure; no I/O.
 #include <date/date.h>
 
 #include <cstddef>
@@ -44,7 +45,8 @@ std::optional<date::local_seconds> ParseStamp(std::string_view stamp);
 enum class Standing {
     counts,   // scored
     dupe,     // same call, band and Field Day mode as an earlier contact that counts
-    invalid,  // a band without contacts, outside the period, or no class and section
+    invalid,  // a band without contacts, outside the period, no class and section, or a
+              // call sign with a space inside
 };
 
 // A contact of the merged entry.

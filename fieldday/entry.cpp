@@ -2,11 +2,11 @@
 #include "fieldday/entry.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/text/cp850.h"
-#include "platform/text/text.h"
 
 namespace qx::fd {
 namespace {
@@ -17,6 +17,22 @@ bool Earlier(const Contact& a, const Contact& b) {
 
 int YearOf(date::local_seconds local) {
     return static_cast<int>(date::year_month_day{date::floor<date::days>(local)}.year());
+}
+
+// The year most contacts were logged in (the earlier one on a tie), so that
+// one laptop whose clock lost its date does not move the period of all.
+int LogsYear(const std::vector<Contact>& contacts, int none) {
+    std::map<int, std::size_t> counts;
+    for (const Contact& contact : contacts) ++counts[YearOf(contact.logged.local)];
+    int year = none;
+    std::size_t most = 0;
+    for (const auto& [candidate, count] : counts)
+        if (count > most) std::tie(year, most) = std::tie(candidate, count);
+    return year;
+}
+
+bool HasSpaceInside(const std::string& call) {
+    return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
 std::string Where(const FieldDayEntry& entry, const Contact& contact) {
@@ -31,6 +47,10 @@ void AddStandingProblems(FieldDayEntry& entry) {
                                       .severity = Severity::warning,
                                       .message = std::move(message)});
         };
+        if (HasSpaceInside(contact.logged.call))
+            warn("call sign \"" + contact.logged.call +
+                 "\" has a space inside; the Cabrillo and ADIF write it as " +
+                 CallKey(contact.logged.call));
         if (!contact.band)
             warn(contact.logged.band + ": Field Day allows no contacts on this band");
         if (!contact.received)
@@ -52,7 +72,9 @@ void AddStandingProblems(FieldDayEntry& entry) {
 }  // namespace
 
 std::string CallKey(std::string_view call) {
-    return UpperCase850(TrimLeadingSpaces(TrimTrailingSpaces(call)));
+    std::string key = UpperCase850(call);
+    std::erase(key, ' ');
+    return key;
 }
 
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
@@ -81,16 +103,14 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
     }
     std::stable_sort(entry.contacts.begin(), entry.contacts.end(), Earlier);
 
-    entry.period = period ? *period
-                          : DefaultPeriod(rules, entry.contacts.empty()
-                                                     ? rules.year
-                                                     : YearOf(entry.contacts.front().logged.local));
+    entry.period = period ? *period : DefaultPeriod(rules, LogsYear(entry.contacts, rules.year));
 
     std::unordered_map<std::string, std::size_t> worked;
     for (std::size_t i = 0; i < entry.contacts.size(); ++i) {
         Contact& contact = entry.contacts[i];
         contact.insidePeriod = entry.period.Contains(contact.utc);
-        if (!contact.band || !contact.insidePeriod || !contact.received) {
+        if (!contact.band || !contact.insidePeriod || !contact.received ||
+            HasSpaceInside(contact.logged.call)) {
             contact.standing = Standing::invalid;
             continue;
         }

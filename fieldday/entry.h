@@ -40,15 +40,18 @@ struct FieldDayEntry {
     std::vector<Problem> problems;  // by log, then entry
 };
 
-// The dupe key: the call sign with letter case and surrounding spaces ignored.
+// The dupe key, and the call sign as the Cabrillo and ADIF write it: upper
+// case, without spaces. A call sign with a space inside makes no contact that
+// counts.
 std::string CallKey(std::string_view call);
 
 // Merges `logs`. The period is `period` when given, otherwise the default one
-// of the year of the earliest contact (the rules' year when there is none).
-// A contact counts when it is on a Field Day band, inside the period and its
-// exchange is a class and a section; of the contacts that count with the same
-// call, band and Field Day mode, the earliest in UTC (then by log and entry)
-// counts and each later one is a dupe.
+// of the year most contacts were logged in (the rules' year when there is
+// none).
+// A contact counts when it is on a Field Day band, inside the period, its call
+// sign has no space inside and its exchange is a class and a section; of the contacts that count
+// with the same call, band and Field Day mode, the earliest in UTC (then by log and entry) counts
+// and each later one is a dupe.
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
                         const std::optional<Period>& period,
                         const FieldDayRules& rules = CurrentRules());

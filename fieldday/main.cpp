@@ -57,9 +57,8 @@ std::optional<Station> LoadStation(const Options& options, bool needed) {
 }
 
 FieldDayEntry LoadEntry(const Options& options, const std::optional<Station>& station) {
-    std::vector<StationLog> logs;
-    if (options.logs.empty()) logs.push_back(ReadStationLog(DefaultLogPath()));
-    for (const std::string& path : options.logs) logs.push_back(ReadStationLog(path));
+    const std::vector<StationLog> logs =
+        ReadStationLogs(options.logs.empty() ? std::vector{DefaultLogPath()} : options.logs);
     const LocalZone zone = station && station->timeZone ? LocalZone::Named(*station->timeZone)
                                                         : LocalZone::OfThisMachine();
     return MergeLogs(logs, zone, station ? station->period : std::nullopt);
@@ -98,7 +97,8 @@ int Run(const std::string& command, const Options& options) {
         const Score score = ScoreEntry(entry, stationOrNone);
         output = options.json ? ScoreJson(score) : qx::Cp850ToUtf8(ScoreText(score, stationOrNone));
     } else if (command == "cabrillo") {
-        output = CabrilloLog(entry, *station, ScoreEntry(entry, stationOrNone), ThisProgram());
+        output = qx::Cp850ToUtf8(
+            CabrilloLog(entry, *station, ScoreEntry(entry, stationOrNone), ThisProgram()));
     } else if (command == "adif") {
         const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
         output = AdifLog(entry, *station, ThisProgram(), now);

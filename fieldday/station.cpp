@@ -9,6 +9,7 @@
 
 #include "fieldday/sections.h"
 #include "fieldday/time_zone.h"
+#include "platform/text/cp850.h"
 
 namespace qx::fd {
 namespace {
@@ -43,20 +44,44 @@ public:
         auto value = node.value<std::string>();
         if (!node.is_string() || !value)
             FailAtKey(key, std::string(key) + " must be " + std::string(what));
-        return *value;
+        return InCodePage850(key, node, *value);
     }
 
-    std::vector<std::string> Texts(std::string_view key, bool oneAllowed) const {
+    // The file is UTF-8; texts inside are code page 850 like the log's, and
+    // one line each: every one goes into a line of the Cabrillo log or a
+    // heading.
+    std::string InCodePage850(std::string_view key, const toml::node& node,
+                              const std::string& utf8) const {
+        if (std::any_of(utf8.begin(), utf8.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            Fail(node.source(), std::string(key) +
+                                    " holds a control character (a line break, a tab); each text "
+                                    "is one line");
+        int refused = 0;
+        std::string text = Utf8ToCp850(utf8, &refused);
+        if (refused)
+            Fail(node.source(), std::string(key) + " \"" + utf8 +
+                                    "\" has a character that code page 850, the log's character "
+                                    "set, has no byte for");
+        return text;
+    }
+
+    // A list of texts; with `oneAllowed`, one text is a list of one. `example`
+    // is a list as the message shows it.
+    std::vector<std::string> Texts(std::string_view key, bool oneAllowed,
+                                   std::string_view example) const {
         const toml::node& node = *Find(key);
-        if (oneAllowed && node.is_string()) return {*node.value<std::string>()};
-        const std::string what =
-            std::string(key) + " must be a list of texts, like [\"W1AW\", \"K1ABC\"]";
+        if (oneAllowed && node.is_string())
+            return {InCodePage850(key, node, *node.value<std::string>())};
+        const std::string what = std::string(key) + " must be " +
+                                 (oneAllowed ? "a text or a list of texts" : "a list of texts") +
+                                 ", like " + std::string(example);
         const toml::array* array = node.as_array();
         if (!array) FailAtKey(key, what);
         std::vector<std::string> texts;
         for (const toml::node& item : *array) {
             if (!item.is_string()) Fail(item.source(), what);
-            texts.push_back(*item.value<std::string>());
+            texts.push_back(InCodePage850(key, item, *item.value<std::string>()));
         }
         return texts;
     }
@@ -103,7 +128,7 @@ std::vector<Bonus> ReadBonuses(const StationReader& reader, const toml::node& no
         bool named = false, pointed = false;
         for (auto&& [key, value] : *table) {
             if (key.str() == "name" && value.is_string()) {
-                bonus.name = *value.value<std::string>();
+                bonus.name = reader.InCodePage850("name", value, *value.value<std::string>());
                 named = true;
             } else if (key.str() == "points" && value.is_integer() &&
                        *value.value<std::int64_t>() >= 0 &&
@@ -163,8 +188,10 @@ const std::vector<KeyRule>& KeyRules() {
                                                 Joined(Sections(), " "));
              }},
         {.key = "operators",
-         .read = [](const StationReader& r,
-                    Station& s) { s.operators = r.Texts("operators", false); }},
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.operators = r.Texts("operators", false, R"(["W1AW", "K1ABC"])");
+             }},
         {.key = "club",
          .read = [](const StationReader& r,
                     Station& s) { s.club = r.Text("club", *r.Find("club"), "a text"); }},
@@ -172,7 +199,10 @@ const std::vector<KeyRule>& KeyRules() {
          .read = [](const StationReader& r,
                     Station& s) { s.name = r.Text("name", *r.Find("name"), "a text"); }},
         {.key = "address",
-         .read = [](const StationReader& r, Station& s) { s.address = r.Texts("address", true); }},
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.address = r.Texts("address", true, R"(["1 Main St", "Newington, CT 06111"])");
+             }},
         {.key = "email",
          .read = [](const StationReader& r,
                     Station& s) { s.email = r.Text("email", *r.Find("email"), "a text"); }},
@@ -182,8 +212,8 @@ const std::vector<KeyRule>& KeyRules() {
              [](const StationReader& r, Station& s) {
                  const toml::node& node = *r.Find("power_watts");
                  auto watts = node.value<double>();
-                 if (!(node.is_integer() || node.is_floating_point()) || !watts || *watts <= 0 ||
-                     *watts > 1500)
+                 if (!(node.is_integer() || node.is_floating_point()) || !watts ||
+                     !(*watts > 0 && *watts <= 1500))  // nan is neither
                      r.FailAtKey("power_watts",
                                  "power_watts must be a number of watts above 0 and at most 1500");
                  s.powerWatts = *watts;
@@ -236,7 +266,10 @@ const std::vector<KeyRule>& KeyRules() {
          .read = [](const StationReader& r,
                     Station& s) { s.bonuses = ReadBonuses(r, *r.Find("bonus")); }},
         {.key = "soapbox",
-         .read = [](const StationReader& r, Station& s) { s.soapbox = r.Texts("soapbox", true); }},
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.soapbox = r.Texts("soapbox", true, R"(["Three laptops.", "One generator."])");
+             }},
     };
     return rules;
 }
@@ -272,8 +305,9 @@ Station ParseStation(std::string_view text, const std::string& file) {
     StationReader reader(table, file);
     for (auto&& [key, value] : table) {
         const auto& rules = KeyRules();
+        const std::string_view name = key.str();
         if (std::none_of(rules.begin(), rules.end(),
-                         [&](const KeyRule& rule) { return rule.key == key.str(); }))
+                         [&](const KeyRule& rule) { return rule.key == name; }))
             reader.Fail(key.source(), "unknown key \"" + std::string(key.str()) +
                                           "\"; allowed: " + AllowedKeys());
     }

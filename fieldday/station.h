@@ -3,7 +3,9 @@
 // The station file (station.toml): what the log does not hold. Every key is
 // checked; an unknown key, a value of the wrong kind or out of range, or a
 // missing required key is a `StationError` naming the file, the line and what
-// is allowed.
+// is allowed. The file is UTF-8; its texts are held in code page 850 like the
+// log's, and a text with a character the code page has no byte for is a
+// `StationError` too.
 #include <optional>
 #include <stdexcept>
 #include <string>

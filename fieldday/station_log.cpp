@@ -2,6 +2,7 @@
 #include "fieldday/station_log.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "log/log_file.h"
 #include "log/log_reader.h"
@@ -29,6 +30,20 @@ StationLog ReadStationLog(const std::string& path) {
             path + ": not a Quorvex log: none of its " + std::to_string(log.entries.size()) +
             (log.entries.size() == 1 ? " entry is" : " entries is") + " a contact line");
     return log;
+}
+
+std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths) {
+    std::vector<StationLog> logs;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        logs.push_back(ReadStationLog(paths[i]));
+        for (std::size_t earlier = 0; earlier < i; ++earlier) {
+            std::error_code error;
+            if (std::filesystem::equivalent(paths[earlier], paths[i], error))
+                throw InputError(paths[i] + " is the same file as " + paths[earlier] +
+                                 ": give each station log once");
+        }
+    }
+    return logs;
 }
 
 std::string DefaultLogPath() { return FindLogName("."); }

@@ -5,6 +5,7 @@
 // here prints or exits.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fieldday/entry.h"
 #include "fieldday/station.h"
@@ -20,6 +21,11 @@ public:
 // cannot be read, or whose entries are none of them a contact line, is an
 // `InputError`; an empty file is a log without contacts.
 StationLog ReadStationLog(const std::string& path);
+
+// The logs at `paths`, in that order, read as `ReadStationLog` reads one. A
+// file named twice (by the same name, another one or a link) is an
+// `InputError`: its contacts would all be dupes of themselves.
+std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths);
 
 // The log the logger uses in the current directory: quorvex.log, or an
 // existing QUORVEX.LOG.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key pipeline on any bytes: terminal bytes through the key decoder into
 // a headless program in an empty directory, the modal boxes left open at the
 // end dismissed with Esc. Nothing may escape the program, and afterwards the

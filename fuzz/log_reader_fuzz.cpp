@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log reader on any bytes: it never fails, and what it reads obeys the
 // rules the log file relies on. A broken rule aborts, which libFuzzer reports
 // with the input.

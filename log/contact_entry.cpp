@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/contact_entry.h"
 
 #include "log/log_messages.h"
@@ -66,7 +67,7 @@ void ContactEntry::Text4_KeyPress(std::int16_t& code) {
 
 void ContactEntry::List2_KeyPress(std::int16_t& code) {
     if (code != 13) return;
-    Text4.SetText(List2.Text());
+    Text4.SetText(std::string(List2.Text()));
     ShowPickList(false);
     // In search mode the QSL box is hidden: the call sign box takes the focus.
     if (Text5.CanTakeFocus())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Contact entry: the key press procedures of the entry boxes and the pick
 // list, and the Record button. The contact being typed lives only in the

@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/contact_line.h"
+
+#include <cstdint>
+#include <cstring>
 
 #include "platform/text/text.h"
 
@@ -7,8 +11,25 @@ namespace {
 
 constexpr char kEndOfDataByte = '\x1A';
 
+// Whether any byte of the 8 in `word` is zero.
+constexpr bool HoldsZeroByte(std::uint64_t word) {
+    return ((word - 0x0101010101010101) & ~word & 0x8080808080808080) != 0;
+}
+
+// No quote, NUL or Ctrl-Z: one pass over the line, 8 bytes at a time, as a
+// rewrite asks it of every line.
 bool QuotesAsIs(std::string_view line) {
-    return line.find_first_of(std::string_view("\"\0\x1A", 3)) == std::string_view::npos;
+    constexpr std::uint64_t kQuotes = 0x2222222222222222, kEnds = 0x1A1A1A1A1A1A1A1A;
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + i, 8);
+        if (HoldsZeroByte(word) || HoldsZeroByte(word ^ kQuotes) || HoldsZeroByte(word ^ kEnds))
+            return false;
+    }
+    for (; i < line.size(); ++i)
+        if (line[i] == '"' || line[i] == '\0' || line[i] == kEndOfDataByte) return false;
+    return true;
 }
 
 bool GoesUnquoted(std::string_view line) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The contact line: one recorded contact as a text line of fixed columns, and
 // the log-file entry that holds it. Pure functions; no I/O.

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/find_delete.h"
 
 #include "log/log_messages.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/toolkit.h"
+#include "platform/text/collate.h"
 #include "platform/text/cp850.h"
 #include "platform/text/text.h"
 
@@ -43,12 +45,23 @@ void FindDelete::Bind() {
 
 void FindDelete::Cmdfind_Click() {
     const std::string searchKey = UpperCase850(TrimTrailingSpaces(Text1.Text()));
+    // A line of 8 bytes or more matches exactly when its collation prefix, the
+    // upper-cased first 8 bytes, is the call sign padded with spaces (only the
+    // space upper-cases to a space). A prefix that ends in a zero byte may
+    // belong to a shorter line, whose text is then compared itself.
+    const bool byPrefix =
+        searchKey.size() <= kKeyLength && searchKey.find('\0') == std::string::npos;
+    const std::uint64_t padded = CollationPrefix(
+        searchKey + std::string(kKeyLength - std::min(kKeyLength, searchKey.size()), ' '));
     bool found = false;
     // The selection moves from line to line as the scan goes; the toolkit
     // draws only once the click is handled.
     for (int i = 0; i < List1.ListCount(); ++i) {
         List1.SetListIndex(i);
-        if (LineKeyMatches(List1.Text(), searchKey)) {
+        const std::uint64_t prefix = List1.PrefixKey(i);
+        if (byPrefix ? prefix == padded ||
+                           ((prefix & 0xFF) == 0 && LineKeyMatches(List1.Text(), searchKey))
+                     : LineKeyMatches(List1.Text(), searchKey)) {
             found = true;
             break;
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Find and Delete in search mode. Find selects the first line of the contact
 // list whose call-sign columns (the first 8, trailing spaces removed, upper

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_file.h"
 
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include "log/contact_line.h"
 #include "log/log_reader.h"
+#include "platform/text/text.h"
 
 namespace qx {
 namespace {
@@ -23,6 +25,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
+
+constexpr std::size_t kRewriteChunk = 256 * 1024;
 
 // Whether two directory paths name the same directory; false when either is
 // missing.
@@ -144,15 +148,23 @@ FileStatus LogFile::CheckFileKind() {
 }
 
 Result<std::vector<std::string>> LogFile::Load() {
+    auto loaded = LoadInPlace();
+    if (!loaded) return loaded.error();
+    const std::vector<std::string_view>& entries = loaded.value().reading.entries;
+    return std::vector<std::string>(entries.begin(), entries.end());
+}
+
+Result<LoadedLog> LogFile::LoadInPlace() {
     FileStamp stamp;
     auto data = ReadAllBytes(*ops_, path_, &stamp);
     if (!data) {
         clean_.reset();
         return data.error();
     }
-    LogReading reading = ReadLog(data.value());
-    clean_ = CleanStamp(data.value(), reading.separator, stamp);
-    return std::move(reading.entries);
+    LoadedLog loaded{std::make_unique<std::string>(std::move(data.value())), {}};
+    loaded.reading = ReadLogViews(*loaded.bytes);
+    clean_ = CleanStamp(*loaded.bytes, loaded.reading.separator, stamp);
+    return loaded;
 }
 
 FileStatus LogFile::Append(std::string_view line) {
@@ -197,12 +209,20 @@ FileStatus LogFile::Rewrite(std::size_t count,
     const PathParts where = SplitPath(target.value());
     return Remember(ReplaceAtomically(*ops_, where.directory, where.name, TemporaryPrefix(),
                                       [&](ContentWriter& out) {
-                                          std::string entry;
+                                          // Entries are built straight into
+                                          // chunks that go out whole.
+                                          std::string chunk;
+                                          chunk.reserve(kRewriteChunk + kMaxTextLength + 4);
                                           for (std::size_t i = 0; i < count; ++i) {
-                                              entry.clear();
-                                              AppendLogEntry(entry, lineAt(i));
-                                              out.Append(entry);
+                                              if (i + kPrefetchAhead < count)
+                                                  PrefetchText(lineAt(i + kPrefetchAhead));
+                                              AppendLogEntry(chunk, lineAt(i));
+                                              if (chunk.size() >= kRewriteChunk) {
+                                                  out.Append(chunk);
+                                                  chunk.clear();
+                                              }
                                           }
+                                          out.Append(chunk);
                                       }));
 }
 

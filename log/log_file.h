@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log file "quorvex.log" in one directory: loading it, appending one
 // entry, rewriting it whole, and the lock that keeps a second copy of the
@@ -18,11 +19,13 @@
 // nothing here prints, sleeps or exits.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "log/log_reader.h"
 #include "platform/files/file_io.h"
 #include "platform/files/text_file.h"
 
@@ -44,6 +47,14 @@ std::vector<std::string> ListLogFiles(const std::string& directory,
 // spelled differently ("QUORVEX.LOG"), the first of `ListLogFiles` when there
 // are several.
 std::string FindLogName(const std::string& directory, FileOps& ops = DefaultFileOps());
+
+// The log as read: its bytes, and its entries as views into them or into
+// the reading's own rebuilt entries (see LogViews). The views stay valid for
+// as long as this lives, also when it is moved.
+struct LoadedLog {
+    std::unique_ptr<std::string> bytes;
+    LogViews reading;
+};
 
 class LogFile {
 public:
@@ -81,6 +92,8 @@ public:
 
     // The entries of the whole file by the log reading rule.
     Result<std::vector<std::string>> Load();
+    // The same, the entries left where they lie in the bytes read.
+    Result<LoadedLog> LoadInPlace();
 
     // Adds `line` as one entry. When the log does not end where an entry ends
     // (a torn last entry, a hand edit), what completes it comes first (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the operator is told when the log file cannot be written: the file
 // that failed (the log, or the side file of the bytes after a Ctrl-Z) and why.

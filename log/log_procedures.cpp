@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_procedures.h"
 
 #include <malloc.h>
@@ -5,6 +6,7 @@
 
 #include <cerrno>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "log/contact_line.h"
@@ -21,11 +23,11 @@ std::string ComposeContactLine(const EntryBoxes& b) {
 
 namespace {
 
-[[noreturn]] void ThrowTooLarge(LogFile& log) {
+[[noreturn]] void ThrowTooLarge(LogFile& log, const char* limit) {
     struct stat info {};
     const long long size = ::stat(log.Path().c_str(), &info) == 0 ? info.st_size : -1;
     FileError error{ENOMEM, "read", log.Path()};
-    error.note = "at " + std::to_string(size) + " bytes it is too large for the memory available";
+    error.note = "at " + std::to_string(size) + " bytes it is too large for " + limit;
     throw LogUnreadable(std::move(error),
                         "free memory (close other programs, raise the memory limit), or move the "
                         "log to another directory and start a new log here");
@@ -41,25 +43,27 @@ void LoadLog(ListBox& List1, LogFile& log) {
     // The log file has resolved which spelling of the name is the log.
     if (!log.Exists()) return;
     try {
-        auto entries = log.Load();
-        if (!entries) throw LogUnreadable(entries.error());
-        List1.AddItems(std::move(entries.value()));
+        auto loaded = log.LoadInPlace();
+        if (!loaded) throw LogUnreadable(loaded.error());
+        // The list keeps the bytes read as the store of the texts.
+        List1.AddItems(std::move(*loaded.value().bytes), loaded.value().reading.entries);
     } catch (const std::bad_alloc&) {
-        ThrowTooLarge(log);
+        ThrowTooLarge(log, "the memory available");
+    } catch (const std::length_error&) {
+        ThrowTooLarge(log, "the 4 GiB of texts the contact list holds");
     }
 #ifdef __GLIBC__
-    // The list keeps its own copy of the texts, in list order; hand the pages
-    // the file's copy used back to the system.
+    // Hand back the pages the reading and the sort used for a moment.
     malloc_trim(0);
 #endif
 }
 
 FileStatus RewriteLogWithout(ListBox& List1, int without, LogFile& log) {
-    const auto& items = List1.Items();
+    const std::size_t items = static_cast<std::size_t>(List1.ListCount());
     const std::size_t skip = static_cast<std::size_t>(without);
-    const std::size_t count = items.size() - (without >= 0 && skip < items.size() ? 1 : 0);
-    auto status = log.Rewrite(count, [&](std::size_t i) -> std::string_view {
-        return items[without >= 0 && i >= skip ? i + 1 : i];
+    const std::size_t count = items - (without >= 0 && skip < items ? 1 : 0);
+    auto status = log.Rewrite(count, [&](std::size_t i) {
+        return List1.List(static_cast<int>(without >= 0 && i >= skip ? i + 1 : i));
     });
     if (!status.ok()) return status;
     if (without >= 0) List1.RemoveItem(without);

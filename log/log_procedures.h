@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log operations as the main window's procedures use them: composing the
 // contact line from the entry boxes, loading the log into the contact list,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_reader.h"
 
 #include <algorithm>
@@ -7,24 +8,6 @@
 
 namespace qx {
 namespace {
-
-void Limit(std::string& entry) {
-    if (entry.size() > kMaxTextLength) entry.resize(kMaxTextLength);
-}
-
-std::string QuotedText(std::string_view text) {
-    std::string entry;
-    if (std::memchr(text.data(), '\0', text.size()) == nullptr) {
-        entry.assign(text.substr(0, kMaxTextLength));
-        return entry;
-    }
-    entry.reserve(std::min(text.size(), kMaxTextLength));
-    for (char c : text) {
-        if (c != '\0') entry += c;
-    }
-    Limit(entry);
-    return entry;
-}
 
 // Where the reader stands when the data ends, as the bytes an append must
 // write first.
@@ -37,7 +20,8 @@ constexpr std::string_view kAfterLineFeed = ",";
 
 class Reader {
 public:
-    explicit Reader(std::string_view data) : data_(data) {}
+    Reader(std::string_view data, std::deque<std::string>& rebuilt)
+        : data_(data), rebuilt_(rebuilt) {}
 
     // False at the end of the data.
     bool SkipSpaces() {
@@ -46,16 +30,16 @@ public:
         return pos_ < data_.size();
     }
 
-    std::string Quoted() {
+    std::string_view Quoted() {
         ++pos_;
         const std::size_t close = data_.find('"', pos_);
         if (close == std::string_view::npos) {
             tail_ = kInsideQuotes;
-            std::string entry = QuotedText(data_.substr(pos_));
+            const std::string_view entry = QuotedText(data_.substr(pos_));
             pos_ = data_.size();
             return entry;
         }
-        std::string entry = QuotedText(data_.substr(pos_, close - pos_));
+        const std::string_view entry = QuotedText(data_.substr(pos_, close - pos_));
         pos_ = close + 1;
         while (At(' ')) ++pos_;
         tail_ = kAfterClosingQuote;
@@ -68,8 +52,12 @@ public:
         return entry;
     }
 
-    std::string Unquoted() {
-        std::string entry;
+    // The entry is the bytes it keeps from `start` on while no line feed has
+    // been dropped after its first kept byte; from then on a rebuilt copy.
+    std::string_view Unquoted() {
+        std::size_t start = pos_;
+        std::size_t end = pos_;
+        std::string* copy = nullptr;
         bool afterLineFeed = false;
         tail_ = kInsideUnquoted;
         while (pos_ < data_.size()) {
@@ -86,15 +74,26 @@ public:
             }
             ++pos_;
             afterLineFeed = c == '\n';
-            if (afterLineFeed || (c == '\t' && entry.empty())) continue;
-            entry += c;
+            const bool empty = copy ? copy->empty() : start == end;
+            if (afterLineFeed || (c == '\t' && empty)) {
+                if (empty) {
+                    start = end = pos_;
+                } else if (!copy) {
+                    copy = &rebuilt_.emplace_back(data_.substr(start, end - start));
+                }
+                continue;
+            }
+            if (copy)
+                *copy += c;
+            else
+                end = pos_;
         }
         // The data ended right after a line feed: a CR there would not end the
         // entry, so an append must begin with a comma.
         if (afterLineFeed) tail_ = kAfterLineFeed;
-        Limit(entry);
-        entry.resize(TrimTrailingSpaces(entry).size());
-        return entry;
+        const std::string_view entry =
+            copy ? std::string_view(*copy) : data_.substr(start, end - start);
+        return TrimTrailingSpaces(entry.substr(0, kMaxTextLength));
     }
 
     bool AtQuote() const { return At('"'); }
@@ -112,7 +111,20 @@ private:
         }
     }
 
+    // Between quotes every byte but NUL is kept.
+    std::string_view QuotedText(std::string_view text) {
+        if (std::memchr(text.data(), '\0', text.size()) == nullptr)
+            return text.substr(0, kMaxTextLength);
+        std::string& entry = rebuilt_.emplace_back();
+        entry.reserve(std::min(text.size(), kMaxTextLength));
+        for (char c : text) {
+            if (c != '\0' && entry.size() < kMaxTextLength) entry += c;
+        }
+        return entry;
+    }
+
     std::string_view data_;
+    std::deque<std::string>& rebuilt_;
     std::size_t pos_ = 0;
     std::string_view tail_ = kAtBoundary;
 };
@@ -123,16 +135,24 @@ std::size_t LogDataEnd(std::string_view bytes) {
     return std::min(bytes.find(kEndOfData), bytes.size());
 }
 
-LogReading ReadLog(std::string_view bytes) {
+LogViews ReadLogViews(std::string_view bytes) {
     bytes = bytes.substr(0, LogDataEnd(bytes));
-    LogReading reading;
+    LogViews reading;
     // A normal entry takes 69 bytes; the vector grows past this guess when needed.
     reading.entries.reserve(bytes.size() / 64 + 1);
-    Reader reader(bytes);
+    Reader reader(bytes, reading.rebuilt);
     while (reader.SkipSpaces()) {
         reading.entries.push_back(reader.AtQuote() ? reader.Quoted() : reader.Unquoted());
     }
     reading.separator = reader.tail();
+    return reading;
+}
+
+LogReading ReadLog(std::string_view bytes) {
+    const LogViews views = ReadLogViews(bytes);
+    LogReading reading;
+    reading.entries.assign(views.entries.begin(), views.entries.end());
+    reading.separator = views.separator;
     return reading;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading rule of the log file: turns the file's bytes into its entries.
 // It reads back exactly what the log writer writes and also accepts text
@@ -17,6 +18,7 @@
 //   its trailing spaces are removed.
 // - A quoted entry holds at most 32767 bytes; the rest of a longer one is dropped.
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,5 +45,17 @@ struct LogReading {
     std::string_view separator;
 };
 LogReading ReadLog(std::string_view bytes);
+
+// The same reading with the entries as views: into the bytes read where an
+// entry is a run of them, as nearly every entry is; into `rebuilt` where the
+// rule drops bytes from its middle (a NUL between quotes, a line feed inside
+// an unquoted entry). The views into `rebuilt` stay valid when the whole is
+// moved.
+struct LogViews {
+    std::vector<std::string_view> entries;
+    std::deque<std::string> rebuilt;
+    std::string_view separator;
+};
+LogViews ReadLogViews(std::string_view bytes);
 
 }  // namespace qx

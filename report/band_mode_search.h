@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a contact line holds a band/mode name, anywhere in the line and
 // with letter case counting, fast enough for one search per contact and

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/field_day_report.h"
 
 #include "platform/text/cp850.h"
 #include "platform/text/text.h"
-#include "report/band_mode_search.h"
+#include "report/band_mode_contacts.h"
 #include "report/report_lines.h"
 
 namespace qx {
@@ -51,18 +52,23 @@ void FieldDayReport::PrintReport() {
     float modeCount = 0;
     float grandTotal = 0;
     const int bandModes = List2.ListCount();
+    const BandModeContacts byBandMode(List1, List2);
     for (int i = 0; i < bandModes; ++i) {
         recovery_.Step([&] { List2.SetListIndex(i); });
-        const std::string& bandMode = List2.Text();
-        const BandModeSearch inContactLine(bandMode);
+        const std::string bandMode(List2.Text());
         bool sectionStarted = false;
         bool modeHasContacts = false;
         float linesOnPage = kHeaderLines;
         const int contacts = List1.ListCount();
+        const std::vector<int>& holding = byBandMode.Holding(i);
+        std::size_t next = 0;
         for (int j = 0; j < contacts; ++j) {
             recovery_.Step([&] { List1.SetListIndex(j); });
-            const std::string& contactLine = List1.Text();
-            if (inContactLine.In(contactLine) == 0) continue;
+            if (next == holding.size() || holding[next] != j) continue;
+            if (next + kPrefetchAhead < holding.size())
+                PrefetchText(List1.List(holding[next + kPrefetchAhead]));
+            ++next;
+            const std::string_view contactLine = List1.Text();
             modeHasContacts = true;
             if (!sectionStarted) {
                 PrintPageHeader();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Field Day report, printed from the menu item `ctlreports`. It asks for
 // the station call sign (kept upper-cased in `Text6`) and for confirmation,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report's two headings and its page counter. The counter is the text of
 // `txtpage`: the number of the last page printed, "0" at start-up, never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recovery from printer failures during one report run. Every printed step of
 // the report runs through Step: while recovery is switched on, a failure stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the Field Day report prints, line by line: the page headings, the
 // contact lines, the mode summary and the totals block. Pure functions and

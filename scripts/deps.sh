@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes sure the Debian packages needed to build (and, with "test", to test)
 # are installed: installs them as root, otherwise prints the apt-get line.
 set -euo pipefail
@@ -6,7 +7,7 @@ set -euo pipefail
 # it reads at run time (a fresh Debian image may lack tzdata).
 build_pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev libtomlplusplus-dev libhowardhinnant-date-dev tzdata libcups2-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev man-db groff-base dpkg-dev locales clang-format git lintian file cups)
-# The ADIF reader test runs on Node.js; a Node.js that brings its own npm
+# The ADIF and Cabrillo reader test runs on Node.js; a Node.js that brings its own npm
 # (as NodeSource's does) must not get Debian's npm on top.
 test_pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)

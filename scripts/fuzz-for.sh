@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes each libFuzzer target for SECONDS (new inputs stay in build/fuzz);
 # the test command only replays the corpus. An input worth keeping goes into
 # fuzz/corpus/<target> by hand.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the unit tests once more with AddressSanitizer and UBSan in
 # build/sanitize and runs them. The end-to-end tests (e2e.*) are left out:
 # they drive the real terminal through tmux, which the unit tests already

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on its staging tree before it builds the package: every folder
 # 0755, as Debian wants them, whatever the umask they were made with (the
 # install rules give the files their modes).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on its staging tree before it builds the package: removes the
 # .comment and .note sections from every installed program, as Debian's own
 # stripping does (CPack's strip leaves them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thin seam over the POSIX file operations the program uses, so that tests
 // can put a file system that fails on demand in place of the real one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reading, durable appending and atomic replacing of sequential
 // text files, over a `FileOps`. Every failure comes back as a `FileError` with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The narrow display port between the toolkit and whatever shows the screen:
 // the ncurses terminal backend in the program, the headless backend in tests.

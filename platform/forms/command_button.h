@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A command button. Enter or Space while it has the focus, a click, or Alt
 // with its access key presses it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms/control.h"
 
 #include "platform/forms/runtime_error.h"

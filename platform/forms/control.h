@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every control: name, place and size in the window's client
 // area, visibility, tab order, colours, and the event procedures the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input events as the toolkit sees them, whatever produced them: the terminal
 // backend decodes bytes into these, tests script them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file list box: the regular, non-hidden files of the toolkit's directory
 // (`Toolkit::SetFileSystem`) whose names match its pattern with letter case

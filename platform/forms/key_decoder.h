@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the bytes a terminal sends (UTF-8 text, xterm/VT escape sequences,
 // SGR mouse reports) into toolkit events. Pure: it neither reads nor waits.

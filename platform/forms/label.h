@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label: a caption wrapped to the label's width and height; never takes
 // the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a caption is laid out: access keys ("&x" marks x, "&&" shows "&") and
 // the label wrapping rule (break after the last blank or tab that fits, cut a

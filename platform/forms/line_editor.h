@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editing of one line of text, shared by text boxes and the input box: the
 // insertion point, insert or overtype, the 32767-character limit.

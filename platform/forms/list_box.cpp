@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms/list_box.h"
 
 #include <algorithm>
@@ -7,96 +8,111 @@
 #include "platform/text/cp850.h"
 
 namespace qx {
-namespace {
-
-bool SortsBefore(const std::string& a, const std::string& b) { return Collate(a, b) < 0; }
-
-// The first 8 bytes after the upper-case rule, the first byte highest, a short
-// text padded with zeros: when two keys differ they order the texts as
-// Collate does; equal keys leave it to Collate.
-std::uint64_t CollationKey(const std::string& text) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        key = key << 8 | (i < text.size() ? UpperCase850(static_cast<std::uint8_t>(text[i])) : 0);
-    return key;
-}
-}  // namespace
 
 ListBox::ListBox(Window& owner, const ControlDef& def) : Control(owner, def), sorted_(def.sorted) {}
 
-const std::string ListBox::kNoText;
-
 void ListBox::ThrowInvalidIndex() { throw InvalidPropertyArrayIndex(); }
 
-const std::string& ListBox::List(int index) const {
+std::string_view ListBox::List(int index) const {
     if (index < 0 || index >= ListCount()) throw InvalidPropertyArrayIndex();
-    return items_[index];
+    return store_.View(items_[index].ref);
 }
 
-void ListBox::AddItem(std::string item) {
-    auto at =
-        sorted_ ? std::lower_bound(items_.begin(), items_.end(), item, SortsBefore) : items_.end();
-    const int index = static_cast<int>(at - items_.begin());
-    items_.insert(at, std::move(item));
-    if (selected_ >= index) ++selected_;
+std::vector<std::string> ListBox::Items() const {
+    std::vector<std::string> texts;
+    texts.reserve(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) texts.emplace_back(store_.View(items_[i].ref));
+    return texts;
 }
 
-void ListBox::AddItems(std::vector<std::string> items) {
+ListItem ListBox::Keep(std::string_view text) {
+    const TextRef ref = store_.Add(text);
+    return {CollationPrefix(store_.View(ref)), ref};
+}
+
+void ListBox::AddItem(std::string_view text) {
+    const ListItem item = Keep(text);
+    std::size_t index = items_.size();
+    if (sorted_) {
+        // The first item that is not before the new one.
+        std::size_t low = 0;
+        while (low < index) {
+            const std::size_t middle = low + (index - low) / 2;
+            if (ItemBefore(items_[middle], item, store_))
+                low = middle + 1;
+            else
+                index = middle;
+        }
+    }
+    items_.Insert(index, item);
+    if (selected_ >= static_cast<int>(index)) ++selected_;
+}
+
+void ListBox::AddItems(const std::vector<std::string>& texts) {
+    std::vector<ListItem> added;
+    added.reserve(ItemSequence::Capacity(texts.size()));
+    for (const std::string& text : texts) added.push_back(Keep(text));
+    AddSorted(std::move(added));
+}
+
+void ListBox::AddItems(std::string&& bytes, const std::vector<std::string_view>& texts) {
+    // Where the texts lie is worked out from the addresses before the block
+    // moves into the store; afterwards they are read from the store only.
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::size_t size = bytes.size();
+    const std::uint32_t base = store_.Adopt(std::move(bytes));
+    std::vector<ListItem> added;
+    added.reserve(ItemSequence::Capacity(texts.size()));
+    for (std::string_view text : texts) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        if (text.empty() || at < begin || at - begin > size || text.size() > size - (at - begin)) {
+            added.push_back(Keep(text));
+            continue;
+        }
+        const TextRef ref{base + static_cast<std::uint32_t>(at - begin),
+                          static_cast<std::uint32_t>(text.size())};
+        added.push_back({CollationPrefix(store_.View(ref)), ref});
+    }
+    AddSorted(std::move(added));
+}
+
+void ListBox::AddSorted(std::vector<ListItem> added) {
     if (!sorted_) {
-        for (auto& item : items) items_.push_back(std::move(item));
+        for (const ListItem& item : added) items_.Insert(items_.size(), item);
         return;
     }
     // Adding one by one puts each new item before its equals, so among equal
     // items the later added stands first: reverse, then sort stably. New items
     // also go before equal ones already in the list, which std::merge gives by
-    // taking from its first range on ties. The sort and the merge work on
-    // pointers; the texts are then copied once, in list order, so that they lie
-    // in memory in that order and a pass over the list (Find, the report)
-    // streams through them instead of hopping about the heap.
-    using Text = const std::string*;
-    const auto textBefore = [](Text a, Text b) { return Collate(*a, *b) < 0; };
-    // The sort compares the first 8 upper-cased bytes packed into a number
-    // first, so that it seldom has to look at the texts themselves.
-    struct Keyed {
-        std::uint64_t key;
-        Text text;
+    // taking from its first range on ties.
+    std::reverse(added.begin(), added.end());
+    SortByCollation(added, store_);
+    const auto before = [&](const ListItem& a, const ListItem& b) {
+        return ItemBefore(a, b, store_);
     };
-    const auto keyedBefore = [](const Keyed& a, const Keyed& b) {
-        return a.key != b.key ? a.key < b.key : Collate(*a.text, *b.text) < 0;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(items.size());
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        keyed.push_back({CollationKey(*it), &*it});
-    std::stable_sort(keyed.begin(), keyed.end(), keyedBefore);
-    std::vector<Text> added;
-    added.reserve(keyed.size());
-    for (const Keyed& k : keyed) added.push_back(k.text);
-    std::vector<Keyed>().swap(keyed);
-    std::vector<Text> present;
-    present.reserve(items_.size());
-    for (const auto& item : items_) present.push_back(&item);
-    std::vector<Text> merged;
-    merged.reserve(added.size() + present.size());
-    std::merge(added.begin(), added.end(), present.begin(), present.end(),
-               std::back_inserter(merged), textBefore);
     // The selected item moves down by the new items that go before it, its
     // equals included.
     const int oldSelected = selected_;
-    const auto before = oldSelected < 0 ? 0
-                                        : std::upper_bound(added.begin(), added.end(),
-                                                           &items_[oldSelected], textBefore) -
-                                              added.begin();
-    std::vector<std::string> laidOut;
-    laidOut.reserve(merged.size());
-    for (Text text : merged) laidOut.emplace_back(*text);
-    items_ = std::move(laidOut);
-    if (oldSelected >= 0) selected_ = oldSelected + static_cast<int>(before);
+    const auto ahead = oldSelected < 0 ? 0
+                                       : std::upper_bound(added.begin(), added.end(),
+                                                          items_[oldSelected], before) -
+                                             added.begin();
+    if (items_.empty()) {
+        items_.Assign(std::move(added));
+    } else {
+        const std::vector<ListItem> present = items_.Flat();
+        std::vector<ListItem> merged;
+        merged.reserve(ItemSequence::Capacity(added.size() + present.size()));
+        std::merge(added.begin(), added.end(), present.begin(), present.end(),
+                   std::back_inserter(merged), before);
+        items_.Assign(std::move(merged));
+    }
+    if (oldSelected >= 0) selected_ = oldSelected + static_cast<int>(ahead);
 }
 
 void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= ListCount()) throw IllegalFunctionCall();
-    items_.erase(items_.begin() + index);
+    items_.Erase(static_cast<std::size_t>(index));
     if (selected_ == index)
         selected_ = -1;
     else if (selected_ > index)
@@ -113,8 +129,7 @@ void ListBox::Draw(Screen& screen, int row, int col) const {
         std::uint8_t attr = Colours();
         if (i == selected_) attr = focused ? Attr(1, 15) : Attr(0, 3);
         screen.Fill(row + r, col, 1, textWidth, ' ', attr);
-        const std::string& item = items_[i];
-        screen.PutText(row + r, col, std::string_view(item).substr(0, textWidth), attr);
+        screen.PutText(row + r, col, store_.View(items_[i].ref).substr(0, textWidth), attr);
     }
     if (HasScrollBar()) {
         const int bar = col + Width() - 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A menu item on the window's menu bar. The window draws the bar; choosing
 // an item runs its click procedure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal boxes: a message box (title, text with CR LF line breaks, OK
 // alone or Yes and No with Yes the default) and an input box (prompt, a text

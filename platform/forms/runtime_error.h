@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolkit's run-time errors: one exception type carrying the classic code
 // and message. A caller may trap them where it can repeat the failed step (the

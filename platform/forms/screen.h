@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 80x25 cell screen every window and control draws into. A cell holds a
 // code page 850 byte and a PC text attribute (background * 16 + foreground).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-line text box: border style 1 draws a one-cell frame around the
 // text row; border style 0 none. Insert or overtype is the toolkit's mode.

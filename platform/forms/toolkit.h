@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forms toolkit: the windows, the focus, the menu bar, the modal boxes
 // and the event loop, over a Backend. One thread; each event runs to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window created from its definition: caption, single-line border, control
 // box, minimize and maximize buttons, an optional menu bar, a client area and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows are defined as data: a table of controls with their kind, place,
 // size, tab index, visibility, caption and settings. The toolkit creates the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer reached through the print scheduler (CUPS): a destination named
 // when the program is built, or the default one (as `lpoptions -d` sets it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer reached as a character device: the parallel port's lp device, or
 // any file standing in for it (a regular file takes the bytes at its end, so

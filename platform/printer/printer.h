@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line printer: a device that takes bytes, and the column rules the report
 // prints by. LinePrinter turns "print a line", "print without line end", "tab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/terminal_backend.h"
 
 #include <fcntl.h>
@@ -21,11 +22,13 @@
 #include <utility>
 
 #include "platform/forms/key_decoder.h"
+#include "platform/terminal/frame_encoder.h"
 #include "platform/text/cp850.h"
 
 // The one file that sees curses; its macros (erase, refresh, timeout...) stay here.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 namespace qx {
 
@@ -144,6 +147,39 @@ void ShowWrapped(std::string_view text, int rows, int cols) {
     }
 }
 
+// A capability of the terminal's description, its padding worked out, or
+// nothing when the terminal lacks it.
+std::string* gExpanding = nullptr;
+int AppendExpanded(int c) {
+    *gExpanding += static_cast<char>(c);
+    return c;
+}
+std::string Capability(const char* name) {
+    const char* raw = tigetstr(name);
+    if (raw == nullptr || raw == reinterpret_cast<const char*>(-1)) return {};
+    return std::string(raw);
+}
+std::string Expanded(const std::string& capability) {
+    std::string out;
+    if (capability.empty()) return out;
+    gExpanding = &out;
+    tputs(capability.c_str(), 1, AppendExpanded);
+    gExpanding = nullptr;
+    return out;
+}
+
+// The UTF-8 bytes of each glyph, in the UTF-8 locale the backend runs in.
+std::array<std::string, 256> GlyphBytes(const std::array<wchar_t, 256>& glyphs) {
+    std::array<std::string, 256> bytes;
+    for (std::size_t b = 0; b < glyphs.size(); ++b) {
+        char buffer[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t n = std::wcrtomb(buffer, glyphs[b], &state);
+        bytes[b] = n == static_cast<std::size_t>(-1) ? std::string("?") : std::string(buffer, n);
+    }
+    return bytes;
+}
+
 // Only the character type follows the environment: number formatting and
 // collation elsewhere in the program must not change with the user's locale.
 void UseUtf8Locale() {
@@ -163,6 +199,9 @@ struct TerminalBackend::State {
     int wakeRead = -1;
     KeyDecoder decoder;
     Screen last;
+    // Draws the frames when the terminal can address the cursor and clear;
+    // otherwise ncurses does.
+    std::unique_ptr<FrameEncoder> frames;
     std::array<wchar_t, 256> glyphs{};
     std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
     std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
@@ -172,7 +211,10 @@ struct TerminalBackend::State {
     void RestoreSignals();
     void SetUpColours();
     Style StyleOf(std::uint8_t attr) const;
+    std::string StyleBytes(std::uint8_t attr) const;
+    void SetUpFrames();
     void Draw();
+    void DrawThroughCurses(int shown);
     bool Pump(int timeoutMs);
     void ReadInput();
     void DrainWake();
@@ -247,6 +289,7 @@ TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_uni
     typeahead(-1);
     curs_set(0);
     state_->SetUpColours();
+    state_->SetUpFrames();
     ::fflush(stdout);
     WriteAll(kOutput, kMouseOn, sizeof kMouseOn - 1);
 }
@@ -257,6 +300,10 @@ void TerminalBackend::Restore() {
     State& s = *state_;
     if (!s.active) return;
     s.active = false;
+    if (s.frames && !s.lost) {
+        const std::string finish = s.frames->Finish();
+        WriteAll(kOutput, finish.data(), finish.size());
+    }
     endwin();
     delscreen(s.term);
     s.term = nullptr;
@@ -330,11 +377,54 @@ Style TerminalBackend::State::StyleOf(std::uint8_t attr) const {
     return {attrs, 0};
 }
 
+std::string TerminalBackend::State::StyleBytes(std::uint8_t attr) const {
+    const int fg = attr & 15, bg = attr >> 4;
+    const auto colour = [](const std::string& capability, int pc) {
+        return capability.empty() ? std::string()
+                                  : Expanded(tiparm(capability.c_str(), CursesColour(pc)));
+    };
+    const std::string setForeground = Capability("setaf"), setBackground = Capability("setab");
+    std::string bytes = Expanded(Capability("sgr0"));
+    switch (palette) {
+        case Palette::Sixteen: return bytes + colour(setForeground, fg) + colour(setBackground, bg);
+        case Palette::Eight:
+            if (fg & 8) bytes += Expanded(Capability("bold"));
+            return bytes + colour(setForeground, fg & 7) + colour(setBackground, bg & 7);
+        case Palette::Mono: break;
+    }
+    if (fg & 8) bytes += Expanded(Capability("bold"));
+    if ((bg & 7) != 0) bytes += Expanded(Capability("rev"));
+    return bytes;
+}
+
+void TerminalBackend::State::SetUpFrames() {
+    const std::string moveTo = Capability("cup");
+    TerminalStrings strings;
+    strings.clear = Expanded(Capability("clear"));
+    if (moveTo.empty() || strings.clear.empty()) return;
+    strings.moveTo = [moveTo](int row, int col) {
+        return Expanded(tiparm(moveTo.c_str(), row, col));
+    };
+    for (int attr = 0; attr < 256; ++attr)
+        strings.styles[attr] = StyleBytes(static_cast<std::uint8_t>(attr));
+    strings.plain = Expanded(Capability("sgr0"));
+    strings.showCursor = Expanded(Capability("cnorm"));
+    strings.hideCursor = Expanded(Capability("civis"));
+    strings.cornerScrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    frames = std::make_unique<FrameEncoder>(std::move(strings), GlyphBytes(glyphs));
+}
+
 void TerminalBackend::State::Draw() {
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
-    erase();
     if (rows < kMinRows || cols < kScreenCols) {
+        if (frames) {
+            // ncurses draws the notice over a terminal it does not know.
+            const std::string release = frames->Release();
+            WriteAll(kOutput, release.data(), release.size());
+            clearok(curscr, TRUE);
+        }
+        erase();
         const std::string notice = programName +
                                    " needs a terminal of at least 80x24; this one is " +
                                    std::to_string(cols) + "x" + std::to_string(rows) + ".";
@@ -344,6 +434,16 @@ void TerminalBackend::State::Draw() {
         return;
     }
     const int shown = std::min(rows, kScreenRows);
+    if (!frames) {
+        DrawThroughCurses(shown);
+        return;
+    }
+    const std::string& frame = frames->Encode(last, shown, rows, cols);
+    WriteAll(kOutput, frame.data(), frame.size());
+}
+
+void TerminalBackend::State::DrawThroughCurses(int shown) {
+    erase();
     for (int r = 0; r < shown; ++r) {
         for (int c = 0; c < kScreenCols; ++c) {
             const Cell& cell = last.At(r, c);
@@ -412,6 +512,7 @@ Event TerminalBackend::State::Resize() {
     getmaxyx(stdscr, rows, cols);
     // What the terminal shows after a size change is unknown: repaint it all.
     clearok(curscr, TRUE);
+    if (frames) frames->Forget();
     if (!lost) Draw();
     return Event::Resized(rows, cols);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clock for tests: it reads whatever the test set, 14:05:07 on 06-27-2026
 // until then.

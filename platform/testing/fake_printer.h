@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A printer device for tests: keeps every byte it is sent and fails on demand,
 // so that the report's output and its recovery can be checked headless.

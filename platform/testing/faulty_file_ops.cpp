@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/testing/faulty_file_ops.h"
 
 #include <cerrno>

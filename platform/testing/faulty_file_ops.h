@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real file system with the faults a test plans: the nth call of one
 // operation from now fails with a chosen errno, or every call of it does; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless backend for tests: a script of events in, the last presented
 // screen, the beeps and the number of redraws out. When the script runs dry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock: read for the time of day and for the date separately, as the
 // time stamp reads the time first, then the date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 850, the program's 8-bit character set: the upper-case rule and
 // the table to and from Unicode used at the terminal edge.

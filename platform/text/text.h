@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared text helpers: number to text and back, trimming and cutting, all
 // over 8-bit code page 850 strings. Pure functions.
@@ -38,6 +39,16 @@ std::string_view TrimLeadingSpaces(std::string_view text);
 
 // The first `n` bytes (the whole text when it is shorter).
 inline std::string_view LeftOf(std::string_view text, std::size_t n) { return text.substr(0, n); }
+
+// A hint that the first 128 bytes of `text` are read soon: a pass over texts
+// that lie anywhere in memory asks for a few ahead, so that their fetches
+// overlap instead of waiting one after the other.
+inline void PrefetchText(std::string_view text) {
+    if (text.empty()) return;
+    __builtin_prefetch(text.data());
+    if (text.size() > 64) __builtin_prefetch(text.data() + 64);
+}
+inline constexpr std::size_t kPrefetchAhead = 16;
 
 // Decimal text of an integer without a leading space ("12", "-1").
 std::string IntegerText(long long value);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its place and texts, Exit, and the focus going back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arguments the program answers before it starts: --version, --help, and
 // the usage error for anything else.
 #include "app/command_line.h"

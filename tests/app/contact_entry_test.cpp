@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact entry on the whole program: the keys an operator types, from the
 // call sign to the Record button, the boxes, the pick list, the focus, the
 // beeps, the contact list and the bytes of the log file; recording against a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: what start-up shows, the two modes, the band/mode table,
 // loading the log, and the ways the program ends.
 #include <gtest/gtest.h>

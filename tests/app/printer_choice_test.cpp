@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build's printer setting: cups: and cups:QUEUE name CUPS destinations,
 // anything else a device path, kept as it is.
 #include "app/printer_choice.h"

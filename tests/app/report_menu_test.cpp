@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Print reports menu item runs the report on the main window.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two contacts typed as an operator types them: the first with its band/mode
 # chosen from the pick list with the cursor keys, the second keeping it with
 # Enter. The log file must hold both entries byte for byte, in the order

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The ADIF that quorvex-fd writes, read back by an ADIF parser others wrote
-# (adif-parser-ts from the npm registry, installed into a cache directory of
-# the build tree), and checked against the Cabrillo log of the same entry.
-# Skips (exit 77) where Node.js or npm is missing or the package cannot be
+# The ADIF and the Cabrillo log that quorvex-fd writes for the club entry,
+# read back by readers others wrote, from the npm registry at pinned versions
+# and installed into a cache directory of the build tree: adif-parser-ts reads
+# the ADIF; cabrillo.js reads the Cabrillo header (every tag, CR LF line ends)
+# and counts its QSO lines. Its QSO-line parser knows other contests' columns
+# only, so the QSO lines are read here by the ARRL-FD template's ten
+# whitespace-separated fields and each is matched with its ADIF record.
+# Skips (exit 77) where Node.js or npm is missing or the packages cannot be
 # installed (no network).
 set -euo pipefail
 
@@ -11,7 +15,7 @@ bin="${1:?usage: $0 PATH_TO_QUORVEX_FD CACHE_DIR}"
 cache="${2:?usage: $0 PATH_TO_QUORVEX_FD CACHE_DIR}"
 [ -x "$bin" ] || { echo "FAIL: no program at $bin" >&2; exit 1; }
 bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
-package="adif-parser-ts@0.7.7"
+packages=(adif-parser-ts@0.7.7 cabrillo@0.1.0)
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 fixtures="$source_dir/tests/fieldday/fixtures"
 
@@ -21,11 +25,19 @@ for tool in node npm; do
     exit 77
   fi
 done
-if [ ! -f "$cache/node_modules/adif-parser-ts/package.json" ]; then
+installed() {
+  local package
+  for package in "${packages[@]}"; do
+    local name="${package%@*}" version="${package##*@}"
+    node -e 'process.exit(require(process.argv[1]).version === process.argv[2] ? 0 : 1)' \
+      "$cache/node_modules/$name/package.json" "$version" 2>/dev/null || return 1
+  done
+}
+if ! installed; then
   mkdir -p "$cache"
   if ! timeout 180 npm install --prefix "$cache" --no-audit --no-fund --no-save --loglevel=error \
-    --fetch-retries=1 --fetch-timeout=30000 "$package" >"$cache/install.log" 2>&1; then
-    echo "SKIP: cannot install $package from the npm registry (see $cache/install.log)"
+    --fetch-retries=1 --fetch-timeout=30000 "${packages[@]}" >"$cache/install.log" 2>&1 || ! installed; then
+    echo "SKIP: cannot install ${packages[*]} from the npm registry (see $cache/install.log)"
     exit 77
   fi
 fi
@@ -39,6 +51,7 @@ cp "$fixtures"/club-?.log "$fixtures/station.toml" "$scratch/"
 NODE_PATH="$cache/node_modules" node - "$scratch/club.adi" "$scratch/club.log" <<'JS'
 const fs = require('fs');
 const { AdifParser } = require('adif-parser-ts');
+const { cabrilloToObject } = require('cabrillo');
 const [adiPath, cabrilloPath] = process.argv.slice(2);
 const fail = (message) => { console.error('FAIL: ' + message); process.exit(1); };
 const adif = AdifParser.parseAdi(fs.readFileSync(adiPath, 'latin1'));
@@ -65,20 +78,64 @@ if (!w9 || w9.class !== undefined || w9.arrl_sect !== undefined || w9.srx_string
   fail('the contact with a bad section: ' + JSON.stringify(w9));
 if (!adif.records.some((r) => r.band === '30m')) fail('the 30m contact is missing');
 
-// Every Cabrillo QSO line is one ADIF record: call, UTC date and minute, band, mode.
+// The Cabrillo log: every line ends with CR LF, the last one is END-OF-LOG:.
+const text = fs.readFileSync(cabrilloPath, 'utf8');
+const lines = text.split('\r\n');
+if (lines.pop() !== '' || lines.some((l) => l.includes('\n') || l.includes('\r')))
+  fail('a Cabrillo line does not end with CR LF');
+if (lines[0] !== 'START-OF-LOG: 3.0' || lines[lines.length - 1] !== 'END-OF-LOG:')
+  fail('the Cabrillo log does not run from START-OF-LOG: 3.0 to END-OF-LOG:');
+
+// The header as cabrillo.js reads it. It splits lines at LF alone, so each
+// value it reads still ends with the CR of the line end.
+const cabrillo = cabrilloToObject(text);
+const header = {
+  'CABRILLO-VERSION': '3.0', CONTEST: 'ARRL-FD', CALLSIGN: 'W1XYZ', LOCATION: 'CT',
+  'CATEGORY-OPERATOR': 'MULTI-OP', 'CATEGORY-STATION': 'PORTABLE',
+  'CATEGORY-TRANSMITTER': 'UNLIMITED', 'CATEGORY-POWER': 'LOW', 'CLAIMED-SCORE': '422',
+  CLUB: 'Example Radio Club', NAME: 'A. Operator', ADDRESS: '1 Main St\rNewington, CT 06111\r',
+  EMAIL: 'w1xyz@example.org', OPERATORS: 'W1XYZ K1ABC N1DEF',
+};
+for (const [tag, value] of Object.entries(header)) {
+  const expected = tag === 'ADDRESS' ? value : value + '\r';
+  if (cabrillo[tag] !== expected)
+    fail('Cabrillo ' + tag + ' reads ' + JSON.stringify(cabrillo[tag]) + ', expected ' + JSON.stringify(expected));
+}
+if (!/^quorvex-fd \S+\r$/.test(cabrillo['CREATED-BY'])) fail('Cabrillo CREATED-BY reads ' + JSON.stringify(cabrillo['CREATED-BY']));
+if (JSON.stringify(cabrillo.SOAPBOX) !== JSON.stringify([{ SOAPBOX: 'Three laptops, one entry.\r' }]))
+  fail('Cabrillo SOAPBOX reads ' + JSON.stringify(cabrillo.SOAPBOX));
+const tags = Object.keys(cabrillo).filter((t) => t !== 'QSO' && t !== 'SOAPBOX' && t !== 'CREATED-BY');
+const unexpected = tags.filter((t) => !(t in header));
+if (unexpected.length) fail('Cabrillo tags not expected: ' + unexpected.join(' '));
+const contactsOnFieldDayBands = adif.records.filter((r) => r.band !== '30m');
+if (!cabrillo.QSO || cabrillo.QSO.length !== contactsOnFieldDayBands.length)
+  fail('cabrillo.js reads ' + (cabrillo.QSO || []).length + ' QSO lines, expected ' + contactsOnFieldDayBands.length);
+
+// The QSO lines by the ARRL-FD template: freq mo date time, the call, class
+// and section sent, the call, class and section received. Each is one ADIF
+// record (call, UTC date and minute, band, mode, exchange), in time order.
 const frequencyBand = { 1800: '160m', 3500: '80m', 7000: '40m', 14000: '20m', 21000: '15m',
   28000: '10m', 50: '6m', 144: '2m', 222: '1.25m', 432: '70cm' };
 const modeOf = { CW: 'CW', PH: 'SSB', DG: 'FT8' };
-const qsos = fs.readFileSync(cabrilloPath, 'latin1').split('\r\n').filter((l) => l.startsWith('QSO:'));
-const unmatched = adif.records.filter((r) => r.band !== '30m');
+const qsos = lines.filter((l) => l.startsWith('QSO:'));
+const unmatched = contactsOnFieldDayBands.slice();
+let previous = '';
 for (const line of qsos) {
-  const [, freq, mo, day, time, , , , call, cls, sect] = line.split(/ +/);
+  const fields = line.split(/ +/);
+  if (fields.length !== 11) fail('not the ten fields of the ARRL-FD template: ' + line);
+  const [, freq, mo, day, time, sentCall, sentClass, sentSection, call, cls, sect] = fields;
+  if (!(freq in frequencyBand) || !(mo in modeOf)) fail('frequency or mode field in ' + line);
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(day) || !/^\d{4}$/.test(time)) fail('date or time field in ' + line);
+  if (sentCall !== 'W1XYZ' || sentClass !== '3A' || sentSection !== 'CT') fail('the exchange sent in ' + line);
+  if (day + time < previous) fail('out of time order: ' + line);
+  previous = day + time;
   const at = unmatched.findIndex((r) => r.call === call && r.band === frequencyBand[freq] &&
     r.mode === modeOf[mo] && r.qso_date === day.replace(/-/g, '') && r.time_on.slice(0, 4) === time &&
-    r.srx_string.toUpperCase().replace(/ +/g, ' ') === cls + ' ' + sect);
+    (r.class !== undefined ? r.class === cls && (r.arrl_sect || 'DX') === sect
+                           : r.srx_string.toUpperCase().replace(/ +/g, ' ') === cls + ' ' + sect));
   if (at < 0) fail('no ADIF record for the Cabrillo line ' + line);
   unmatched.splice(at, 1);
 }
 if (unmatched.length) fail('ADIF records without a Cabrillo line: ' + JSON.stringify(unmatched));
 JS
-echo "PASS: $(basename "$0") (ADIF read by $package; no Cabrillo reader is published on npm, the Cabrillo log was matched against it)"
+echo "PASS: $(basename "$0") (ADIF read by adif-parser-ts, the Cabrillo header by cabrillo.js: ${packages[*]})"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd, the real binary: the club log of tests/fieldday gives the golden
-# outputs; the logger's default log name is found; bad input (a file that is
-# not a Quorvex log, an unreadable file, a station file with a typo, a full
-# standard output, bad usage) gets one clear message on standard error, exit
-# code 2 and nothing on standard output; init writes a station file that
-# works.
+# outputs; the logger's default log name is found; a hand-edited log gets
+# one line for each entry it spoiled; bad input (a file that is
+# not a Quorvex log, an unreadable file, a log named twice, a station file
+# with a typo, a full standard output, bad usage) gets one clear message on
+# standard error, exit code 2 and nothing on standard output; init writes a
+# station file that works.
 set -euo pipefail
 
 bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
@@ -82,6 +83,26 @@ run "$scratch" check
 [ "$rc" = 2 ] && [ -z "$out" ] && [[ "$err" == "quorvex-fd: cannot read quorvex.log: No such file or directory" ]] ||
   fail "check without a log: rc $rc, out \"$out\", err \"$err\""
 
+# --- a hand-edited log: a NUL (the reader drops it, which shifts the columns),
+# a TAB, a note, a call with a space, the data ending at a Ctrl-Z ---
+edited="$scratch/edited"
+mkdir "$edited"
+{
+  printf '"W1AW       3A CT     14:00:00 06-27-2026  20m CW                Y"\r\n'
+  printf '"K1ABC@     2A EMA    14:05:30 06-27-2026  20m CW                N"\r\n' | tr @ '\000'
+  printf '"N1DEF\t     2A EMA    14:05:40 06-27-2026  20m CW                N"\r\n'
+  printf '"checked by K1ABC"\r\n'
+  printf '"K1A BC     2A EMA    14:06:00 06-27-2026  40m CW                N"\r\n'
+  printf '\032"N2XYZ      1D NNJ    14:10:00 06-27-2026  20m CW                N"\r\n'
+} >"$edited/edited.log"
+TZ=America/New_York run "$edited" check edited.log
+[ "$rc" = 1 ] && [ -z "$err" ] && [ "$out" = 'edited.log:2: error: not a contact line (its columns do not match the logger'"'"'s)
+edited.log:3: error: a control character (byte 0x09) in column 6
+edited.log:4: error: not a contact line (its columns do not match the logger'"'"'s)
+edited.log:5: warning: call sign "K1A BC" has a space inside; the Cabrillo and ADIF write it as K1ABC
+1 log, 5 entries, 2 contacts: 3 errors, 1 warning' ] ||
+  fail "check of a hand-edited log: rc $rc, out \"$out\", err \"$err\""
+
 # --- bad input: message, exit 2, nothing on standard output ---
 bad() {
   local what="$1" want="$2" dir="$3"
@@ -98,6 +119,12 @@ for command in check score cabrillo adif dupes; do
     "quorvex-fd: notes.txt: not a Quorvex log: none of its 3 entries is a contact line" \
     "$club" "$command" club-a.log notes.txt
 done
+ln -s club-b.log "$club/link-to-b.log"
+bad "a log given twice" "quorvex-fd: ./club-a.log is the same file as club-a.log: give each station log once" \
+  "$club" cabrillo club-a.log club-b.log ./club-a.log
+bad "a log given again through a link" \
+  "quorvex-fd: link-to-b.log is the same file as club-b.log: give each station log once" \
+  "$club" score club-b.log link-to-b.log
 mkdir "$club/a-directory"
 bad "a directory for a log" "quorvex-fd: cannot read a-directory: it is a directory, not a regular file" "$club" check a-directory
 bad "a missing log" "quorvex-fd: cannot read missing.log: No such file or directory" "$club" score missing.log

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Search mode on a prepared log: a call sign typed in lower case, found with
 # Alt+F, deleted with Alt+D and Yes. The log file must then hold the other
 # contacts byte for byte, in the sorted order of the contact list.

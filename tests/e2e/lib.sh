@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the end-to-end scripts: a program runs in a detached tmux
 # session of its own (private server, TERM=xterm-256color, C.UTF-8), keys are
 # sent to it and its screen is read back. Source it from a script that was

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on logs as other tools leave them: two logs joined with
 # DOS "copy a+b" (a Ctrl-Z and 17 entries after it), then Record and Delete:
 # every byte after the Ctrl-Z is still on disk, in quorvex.log.after-eof; and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window over a log of three contacts: the rows of log-entry mode,
 # search mode with the sorted list, back to log-entry mode, the About window
 # and its Exit, then Alt+E with exit code 0. A second copy started in the same

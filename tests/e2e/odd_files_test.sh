@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program with odd things in the log's place and an odd terminal: a
 # FIFO, /dev/null and /dev/zero (under a memory limit) named quorvex.log are
 # refused at start with exit code 1 before the terminal is touched, and a log

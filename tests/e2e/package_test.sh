@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package and the install rules. `cmake --install` into a scratch
 # prefix gives the list of files the build installs (its install manifest);
 # CPack builds the package from the same build directory (into a scratch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // print_listener PORT_FILE OUT_FILE SECONDS: a network printer for the
 // end-to-end tests. Listens on 127.0.0.1, writes its port to PORT_FILE, and
 // once the first job has ended writes that job's bytes to OUT_FILE (whole, by

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Field Day report from the keyboard, printed by a build whose printer is
 # a file: Alt+P, a call sign typed in lower case, Yes, and the bytes that
 # reached the printer compared with the expected report (dates and times

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program against a rough terminal: resized in the middle of a modal
 # box, started too small, hung up while a box is open, and terminated while a
 # printer alert is shown. Each time the terminal is handed back and no

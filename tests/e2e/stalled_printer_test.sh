@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The report on a printer that takes no bytes, from a build whose printer is a
 # FIFO: the FIFO is held open and filled, never read. SIGTERM during the wait
 # ends the program at once (long before the printer's 30-second time-out), as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and exit of the real program on 80x25 and 80x24 terminals in an
 # empty directory: the main window's caption and menu, a terminal made too
 # small and large again, Alt+E or SIGTERM ending it with 0 and the terminal

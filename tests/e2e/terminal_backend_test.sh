@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal backend on a real terminal, through the small demo program:
 # what it shows, the keys and clicks it reads, sizes, signals, a crash, a lost
 # terminal, and the terminal handed back every time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program over the terminal backend alone, for terminal_backend_test.sh:
 // it shows fixed code page 850 text, the last event and the terminal size.
 // Alt+E ends it with 0, Key::Quit with 3, "!" aborts (to see the terminal

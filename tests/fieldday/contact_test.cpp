@@ -47,6 +47,12 @@ TEST(ContactLine, ErrorsNameWhatIsWrong) {
         // A stamp of another length shifts the columns after it.
         {ContactLine("W1AW", "3A CT", "14:05:07 06-27-20261", "20m CW", "Y"),
          "not a contact line (its columns do not match the logger's)"},
+        {ContactLine(std::string("W1AW\0", 5), "3A CT", stamp, "20m CW", "Y"),
+         "a control character (byte 0x00) in column 5"},
+        {ContactLine("W1AW", "3A\tCT", stamp, "20m CW", "Y"),
+         "a control character (byte 0x09) in column 14"},
+        {ContactLine("W1AW", "3A CT", stamp, "20m CW", "Y\x7f"),
+         "a control character (byte 0x7F) in column 66"},
         {"W1AW", "not a contact line (its columns do not match the logger's)"},
         {"", "not a contact line (its columns do not match the logger's)"},
     };

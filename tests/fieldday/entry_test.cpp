@@ -71,10 +71,13 @@ TEST(Dupes, AContactThatDoesNotCountMakesNoDupe) {
                 .entries = {
                     Entry("K1ABC", "17:59:59 06-27-2026", "20m CW"),
                     Entry("K1ABC", "18:01:00 06-27-2026", "20m CW", "2A XX"),
+                    Entry("K1 ABC", "18:01:30 06-27-2026", "20m CW"),
                     Entry("K1ABC", "18:02:00 06-27-2026", "20m CW"),
                 }}});
-    EXPECT_EQ(Standings(entry),
-              (std::vector<Standing>{Standing::invalid, Standing::invalid, Standing::counts}));
+    EXPECT_EQ(Standings(entry), (std::vector<Standing>{Standing::invalid, Standing::invalid,
+                                                       Standing::invalid, Standing::counts}));
+    EXPECT_EQ(entry.problems[2].message,
+              "call sign \"K1 ABC\" has a space inside; the Cabrillo and ADIF write it as K1ABC");
 }
 
 TEST(Merge, ProblemsComeByLogThenEntry) {
@@ -98,6 +101,18 @@ TEST(Merge, ThePeriodFollowsTheLogsYear) {
         Merge({{.name = "a.log", .entries = {Entry("K1ABC", "18:00:00 06-22-2024", "20m CW")}}});
     EXPECT_EQ(MinuteText(entry.period.first), "2024-06-22 18:00");
     EXPECT_EQ(Standings(entry), std::vector<Standing>{Standing::counts});
+
+    // A laptop whose clock lost its date logs the earliest contact; the
+    // others' year still sets the period.
+    const FieldDayEntry reset = Merge({
+        {.name = "a.log",
+         .entries = {Entry("K1ABC", "18:00:00 06-27-2026", "20m CW"),
+                     Entry("W1AW", "18:05:00 06-27-2026", "20m CW")}},
+        {.name = "b.log", .entries = {Entry("N2XYZ", "00:10:00 01-01-2000", "40m CW")}},
+    });
+    EXPECT_EQ(MinuteText(reset.period.first), "2026-06-27 18:00");
+    EXPECT_EQ(Standings(reset),
+              (std::vector<Standing>{Standing::invalid, Standing::counts, Standing::counts}));
 }
 
 }  // namespace

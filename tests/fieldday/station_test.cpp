@@ -71,6 +71,8 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
         {kMinimal + "power_source = \"wind\"\n", "station.toml:6: "},
         {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = -1\n",
          "station.toml:4: power_watts must be a number of watts above 0 and at most 1500"},
+        {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = nan\n",
+         "station.toml:4: power_watts must be a number of watts above 0 and at most 1500"},
         {"call = \"W1AW\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = 100\n"
          "power_source = \"wind\"\n",
          "station.toml:5: power_source \"wind\" is not allowed; allowed: commercial, generator, "
@@ -83,11 +85,20 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
          "station.toml:6: period_start needs period_end too"},
         {kMinimal + "period_start = \"2026-06-27 18:00\"\nperiod_end = \"2026-06-28T20:59:00Z\"\n",
          "station.toml:6: period_start must be a UTC time like \"2026-06-27T18:00:00Z\""},
-        {kMinimal + "operators = \"W1AW\"\n", "station.toml:6: operators must be a list of texts"},
+        {kMinimal + "operators = \"W1AW\"\n",
+         "station.toml:6: operators must be a list of texts, like [\"W1AW\", \"K1ABC\"]"},
+        {kMinimal + "address = [\"1 Main St\", 6111]\n",
+         "station.toml:6: address must be a text or a list of texts, like [\"1 Main St\", "
+         "\"Newington, CT 06111\"]"},
         {kMinimal + "[[bonus]]\nname = \"Public location\"\npoint = 100\n",
          "station.toml:8: unknown key \"point\" in [[bonus]]; allowed: name, points"},
         {kMinimal + "[[bonus]]\nname = \"Public location\"\n",
          "station.toml:6: [[bonus]] needs points"},
+        {kMinimal + "soapbox = \"\"\"\nTwo lines\nQSO: 14000 CW\"\"\"\n",
+         "station.toml:6: soapbox holds a control character (a line break, a tab); each text is "
+         "one line"},
+        {kMinimal + "[[bonus]]\nname = \"GOTA\\tbonus\"\npoints = 100\n",
+         "station.toml:7: name holds a control character"},
         {kMinimal + "call = \"K1ABC\"\n", "station.toml:6: "},    // a key twice
         {"call = \"W1AW\nclass = \"3A\"\n", "station.toml:1: "},  // unterminated text
     };
@@ -95,6 +106,22 @@ TEST(StationFile, EachMistakeNamesTheFileTheLineAndWhatIsAllowed) {
         const std::string message = ErrorOf(c.text);
         EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.text;
     }
+}
+
+TEST(StationFile, TextsAreHeldInCodePage850) {
+    const Station station = ParseStation(kMinimal +
+                                             "club = \"Club de radio de Qu\u00e9bec\"\n"
+                                             "address = [\"Z\u00fcrich\"]\n"
+                                             "[[bonus]]\nname = \"Publicit\u00e9\"\npoints = 100\n",
+                                         "station.toml");
+    EXPECT_EQ(station.club,
+              "Club de radio de Qu\x82"
+              "bec");
+    EXPECT_EQ(station.address, std::vector<std::string>{"Z\x81rich"});
+    EXPECT_EQ(station.bonuses.at(0).name, "Publicit\x82");
+    EXPECT_EQ(ErrorOf(kMinimal + "name = \"\u0141ukasz\"\n"),
+              "station.toml:6: name \"\u0141ukasz\" has a character that code page 850, the "
+              "log's character set, has no byte for");
 }
 
 TEST(StationFile, TheFileInitWritesIsValid) {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layering as a rule on #include lines: each folder of the source tree may
 # include only from the folders listed for it. A violation is printed as
 # FILE:LINE: error: ... and fails the test. The CMake targets follow the same

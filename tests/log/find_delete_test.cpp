@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find and Delete on a window of the controls they use: which line Find
 // selects, what it tells when nothing matches, the questions Delete asks,
 // the log file after a deletion, and a deletion against a full or read-only

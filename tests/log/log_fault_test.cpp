@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file against real faults: a full tmpfs, a read-only bind mount, and
 // a rewrite killed with SIGKILL. The mount tests need root and skip without it.
 #include <gtest/gtest.h>

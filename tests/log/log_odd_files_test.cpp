@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file with real odd files in its place: a Ctrl-Z in the middle, a
 // symbolic link, a dangling link, a FIFO, a device, a log owned by another user.
 #include <fcntl.h>

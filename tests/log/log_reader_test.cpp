@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_reader.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,9 @@ TEST(LogReader, ReadsEntriesByTheRule) {
          "\t\tAB  \r\n \tCD\t\r\n",
          {"AB", "CD\t"}},
         {"LF inside an unquoted entry dropped", "A\nB\r\nC", {"AB", "C"}},
+        {"LFs and tabs before the first byte dropped", "\n\t\n\tAB\r\n", {"AB"}},
+        {"every LF inside dropped, a tab after one kept", "A\nB\n\tC,D", {"AB\tC", "D"}},
+        {"spaces around a dropped LF trimmed at the end", "A \n \r\n", {"A"}},
         {"CR after a dropped LF does not end the entry", "A\n\rB\r\nC", {"A\rB", "C"}},
         {"Ctrl-Z ends the data", "\"A\"\r\n\x1A\"B\"\r\n", {"A"}},
         {"Ctrl-Z inside a quoted entry ends it", "\"A\x1A\"\r\n\"B\"\r\n", {"A"}},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the tests that drive the log procedures on a window: the
 // message boxes the program shows, the name of the focused control, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls on the headless backend: label wrapping, text box editing and
 // framing, list box ordering, selection and errors.
 #include <gtest/gtest.h>
@@ -242,11 +243,23 @@ TEST_F(ControlsTest, TextBoxHoldsAtMost32767Characters) {
 namespace qx {
 namespace {
 
-TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnRandomTexts) {
-    // Texts that share long prefixes, differ only in letter case, hold NUL
-    // bytes or code page 850 letters, and are prefixes of one another.
+// Adds random texts to two sorted lists, the first half one by one to both,
+// then the rest in bulk to one and one by one to the other, a line selected
+// in between; the lists must come out the same. Texts share long prefixes,
+// differ only in letter case, hold NUL bytes or code page 850 letters, and
+// are prefixes of one another; each begins with `lead`.
+struct RandomTexts {
+    unsigned seed;
+    int rounds;
+    int maxCount;
+    unsigned maxPrefix;
+    int maxAdded;
+    std::string lead{};
+};
+
+void ExpectBulkMatchesOneByOne(const RandomTexts& t) {
     const std::string alphabet = std::string("aAbB \0\x82\x90z", 10);
-    std::mt19937 random(850);
+    std::mt19937 random(t.seed);
     HeadlessBackend backend;
     Toolkit kit(backend, "Quorvex");
     WindowDef def;
@@ -265,17 +278,17 @@ TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnRandomTexts) {
                      .width = 20,
                      .background = 3,
                      .sorted = true}};
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < t.rounds; ++round) {
         Window& w = kit.Create(def);
         auto& bulk = w.Get<ListBox>("Bulk");
         auto& one = w.Get<ListBox>("One");
         std::vector<std::string> texts;
-        const int count = static_cast<int>(random() % 60);
+        const int count = static_cast<int>(random() % static_cast<unsigned>(t.maxCount));
         for (int i = 0; i < count; ++i) {
-            std::string text = i > 0 && random() % 3 == 0
-                                   ? texts[random() % texts.size()].substr(0, random() % 10)
-                                   : "";
-            for (int n = static_cast<int>(random() % 12); n > 0; --n)
+            std::string text = i > 0 && random() % 3 == 0 ? texts[random() % texts.size()].substr(
+                                                                0, random() % t.maxPrefix)
+                                                          : t.lead;
+            for (int n = static_cast<int>(random() % static_cast<unsigned>(t.maxAdded)); n > 0; --n)
                 text += alphabet[random() % alphabet.size()];
             texts.push_back(text);
         }
@@ -293,6 +306,24 @@ TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnRandomTexts) {
         ASSERT_EQ(bulk.Items(), one.Items()) << "round " << round;
         EXPECT_EQ(bulk.ListIndex(), one.ListIndex()) << "round " << round;
     }
+}
+
+TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnRandomTexts) {
+    ExpectBulkMatchesOneByOne(
+        {.seed = 850, .rounds = 50, .maxCount = 60, .maxPrefix = 10, .maxAdded = 12});
+}
+
+// Enough texts that the bulk sort takes its radix path, at the top and, with
+// a lead of 8 bytes that every text shares, in the runs tied on it.
+TEST(ListBoxBulkAdd, MatchesAddingOneByOneOnManyTexts) {
+    ExpectBulkMatchesOneByOne(
+        {.seed = 437, .rounds = 3, .maxCount = 20000, .maxPrefix = 20, .maxAdded = 24});
+    ExpectBulkMatchesOneByOne({.seed = 438,
+                               .rounds = 3,
+                               .maxCount = 20000,
+                               .maxPrefix = 30,
+                               .maxAdded = 16,
+                               .lead = "W1AW    "});
 }
 
 }  // namespace

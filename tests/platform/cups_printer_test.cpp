@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CUPS printer's own rules: which destination states stop a job, and that
 // a scheduler that takes the connection but never answers cannot hang it.
 // The report through a real scheduler is in tests/report/cups_report_test.cpp.

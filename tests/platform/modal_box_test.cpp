@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message and input boxes: their answers to keys and clicks, and how they look.
 #include "platform/forms/modal_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's event handling on the headless backend: the key press
 // pipeline, focus and tab order, the menu bar, closing windows, drawing once.
 #include "platform/forms/toolkit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every item the log reader can give, written back by the log writer, reads
 // back as the same item; any other line reads back the same after one rewrite.
 #include <gtest/gtest.h>

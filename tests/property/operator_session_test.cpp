@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program under a random operator: thousands of sessions of keys,
 // Alt keys, clicks and answers to the boxes, with a clock that moves and a
 // printer that fails now and then. After every event the program is still

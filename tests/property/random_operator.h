@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A random operator at the keyboard and mouse: given the program as it stands,
 // picks the next event the way a Field Day operator's hands are likely to,

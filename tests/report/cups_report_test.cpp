@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report through a real print scheduler: a private cupsd whose raw queue
 // sends to a listener on the loopback, as a network printer would take it.
 // Each test skips where cupsd cannot run on this machine.

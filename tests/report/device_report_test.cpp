@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report on real devices: a regular file standing in for the printer, a
 // missing device, and FIFOs whose reader quits or stops reading.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printer failures during the report: the alert, Yes repeating the failed
 // step, No abandoning the report; and the recovery mechanism on its own.
 #include <gtest/gtest.h>

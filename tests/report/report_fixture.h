@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report on a window of the controls it uses, headless: the call sign is typed
 // into the input box, every message box (the confirmation, then the alerts)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's printed bytes and what it leaves in the controls, on a fake
 // printer with a fixed clock.
 #include <gtest/gtest.h>

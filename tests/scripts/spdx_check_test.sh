@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence-line check on a scratch repository: it names exactly the tracked
 # source files without the line in their first five lines (C++, CMake, *.sh
 # and other shell scripts; a wrong licence, a line too far down), ignores

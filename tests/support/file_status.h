@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file operation's status as a test assertion: EXPECT_TRUE(IsOk(log.Append(...)))
 // prints the error when there is one.

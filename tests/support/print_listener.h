@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A network printer as far as the scheduler can tell: it listens on a free
 // port of 127.0.0.1 and keeps every byte that any connection sends it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A print scheduler of the test's own, in a directory of its own: its
 # configuration, spool, cache, state and logs all live there, and it listens
 # only on the Unix socket DIR/cups.sock (hand it to clients as CUPS_SERVER).

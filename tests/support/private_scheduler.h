@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print scheduler of the test's own (private_cupsd.sh), in a temporary
 // directory of its own, with the raw queue `queue` that prints to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole program on the headless backend, with its log in a fresh
 // temporary directory (the file list box lists that directory too).

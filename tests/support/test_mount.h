@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real file-system faults for tests: a small tmpfs that can be filled up or
 // made read-only, and a read-only bind mount; each undone when the object
