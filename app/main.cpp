@@ -4,8 +4,10 @@
 // then the event loop. Every failure ends here, in one catch per kind: the
 // terminal has been handed back by then (the backend's scope has ended), the
 // message goes to standard error, and the exit code is 1.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -28,11 +30,17 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// The log's own directory is ".": a lock held anywhere else is the one on
+// the directory a symbolic link in the log's place points into.
 std::string LockFailure(const LockError& error, const std::string& logName) {
+    const std::string untouched = "; use that one (the log file " + logName + " was not touched).";
+    if (error.heldByAnotherCopy && error.error.path != ".")
+        return std::string("another copy of ") + kProgramName +
+               " is already running on the log that " + logName + " links to, in " +
+               error.error.path + untouched;
     if (error.heldByAnotherCopy)
         return std::string("another copy of ") + kProgramName +
-               " is already running in this directory; use that one (the log file " + logName +
-               " was not touched).";
+               " is already running in this directory" + untouched;
     return "cannot lock this directory for the log file " + logName + ": " + error.error.Reason();
 }
 
@@ -70,7 +78,11 @@ int RunLogger() {
 
 int main(int argc, char** argv) {
     if (auto answer = AnswerCommandLine(argc, argv)) {
-        std::fputs(answer->text.c_str(), answer->toStderr ? stderr : stdout);
+        std::FILE* out = answer->toStderr ? stderr : stdout;
+        // A help text that did not arrive (a full disk, a closed pipe) is a failure.
+        if (std::fputs(answer->text.c_str(), out) < 0 || std::fflush(out) != 0)
+            return Fail(std::string("cannot write to standard ") +
+                        (out == stdout ? "output: " : "error: ") + std::strerror(errno));
         return answer->exitCode;
     }
     // A write to a printer FIFO or socket whose reader has gone fails with

@@ -52,6 +52,16 @@ void WriteEntriesInChunks(ContentWriter& out, std::size_t count,
         });
 }
 
+// Whether two directory paths name the same directory; false when either is
+// missing.
+bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ops.Stat(a.empty() ? "." : a.c_str(), &first) == 0 &&
+           ops.Stat(b.empty() ? "." : b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 
 // The bytes after the first Ctrl-Z that a write dropping them would lose: none
@@ -105,6 +115,15 @@ std::optional<LockError> LogFile::Lock() {
     if (lock_) return std::nullopt;
     auto lock = DirectoryLock::Acquire(*ops_, directory_);
     if (!lock) return lock.error();
+    auto target = FollowLinks(*ops_, path_);
+    if (target) {
+        const std::string targetDirectory = SplitPath(target.value()).directory;
+        if (!SameDirectory(*ops_, targetDirectory, directory_)) {
+            auto there = DirectoryLock::Acquire(*ops_, targetDirectory);
+            if (!there && there.error().heldByAnotherCopy) return there.error();
+            if (there) targetLock_.emplace(std::move(there.value()));
+        }
+    }
     lock_.emplace(std::move(lock.value()));
     return std::nullopt;
 }
@@ -235,9 +254,14 @@ FileStatus LogFile::SaveBeforeRewrite(const std::string& target) {
     return SaveBytesAfterEndOfData(data.value());
 }
 
+// A write that failed after the bytes were saved (a full disk) is tried again,
+// maybe after a restart: the side file then already ends with them, and they are
+// not added twice.
 FileStatus LogFile::SaveBytesAfterEndOfData(std::string_view data) {
     const std::string_view after = BytesAfterEndOfData(data);
     if (after.empty()) return {};
+    auto earlier = ReadAllBytes(*ops_, JoinPath(directory_, AfterEndOfDataName()));
+    if (earlier && std::string_view(earlier.value()).ends_with(after)) return {};
     auto saved = AppendDurably(*ops_, directory_, AfterEndOfDataName(), after);
     if (!saved) return saved.error();
     return {};

@@ -74,8 +74,11 @@ public:
     bool Exists() const;
 
     // Takes the lock for as long as this object lives: an exclusive lock on
-    // the directory itself. Fails with `heldByAnotherCopy` when another copy of
-    // the program holds it. Taking it again while held succeeds.
+    // the directory itself and, when the log's name is a symbolic link into
+    // another directory, on that one too, so that two links to one log do not
+    // let two copies work on it. Fails with `heldByAnotherCopy` when another
+    // copy of the program holds either; a link's directory that cannot be
+    // opened is not locked. Taking it again while held succeeds.
     std::optional<LockError> Lock();
 
     // Removes the temporary files a rewrite interrupted by a crash left behind.
@@ -124,6 +127,8 @@ private:
     // straight to the end, and a rewrite of it drop it, without reading it again.
     std::optional<FileStamp> clean_;
     std::optional<DirectoryLock> lock_;
+    // The lock on the directory a symbolic link in the log's place points into.
+    std::optional<DirectoryLock> targetLock_;
 };
 
 }  // namespace qx

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_messages.h"
 
+#include "log/log_file.h"
+
 namespace qx {
 namespace {
 
+// The file named is the one that failed: the log, or the side file that keeps
+// the bytes after a Ctrl-Z, which a write saves first.
 std::string Message(const char* what, const char* advice, const std::string& logName,
                     const FileError& error) {
-    return std::string(what) + "\r\nThe log file " + logName + " could not be written:\r\n" +
-           error.Reason() + ".\r\n" + advice;
+    const std::string sideFile = AfterEndOfDataName();
+    const std::string file =
+        SplitPath(error.path).name == sideFile ? "The file " + sideFile : "The log file " + logName;
+    return std::string(what) + "\r\n" + file + " could not be written:\r\n" + error.Reason() +
+           ".\r\n" + advice;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the operator is told when the log file cannot be written.
+// What the operator is told when the log file cannot be written: the file
+// that failed (the log, or the side file of the bytes after a Ctrl-Z) and why.
 #include <string>
 
 #include "platform/files/file_io.h"

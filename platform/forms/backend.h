@@ -20,9 +20,10 @@ public:
     virtual Event WaitEvent() = 0;
     // The short warning beep.
     virtual void Beep() = 0;
-    // True once a terminating signal asks the program to end, before the Quit
-    // event has been read: a long procedure (the report) checks it between its
-    // steps instead of running on to its end.
+    // True once a terminating signal or a typed Ctrl-C asks the program to end,
+    // before the Quit event has been read: a long procedure (the report) checks
+    // it between its steps, and a printer wait while it waits, instead of
+    // running on to its end.
     virtual bool QuitRequested() { return false; }
 };
 

@@ -270,6 +270,11 @@ void KeyDecoder::Feed(std::string_view bytes) {
 
 void KeyDecoder::Timeout() { Decode(true); }
 
+bool KeyDecoder::Queued(Key key) const {
+    return std::any_of(events_.begin(), events_.end(),
+                       [key](const Event& e) { return e.key == key; });
+}
+
 std::optional<Event> KeyDecoder::Next() {
     if (events_.empty()) return std::nullopt;
     Event e = events_.front();

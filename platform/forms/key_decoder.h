@@ -46,6 +46,8 @@ public:
     // The oldest decoded event, taken out.
     std::optional<Event> Next();
     bool HasEvent() const { return !events_.empty(); }
+    // True when a decoded event not yet taken out is `key`.
+    bool Queued(Key key) const;
     // True when bytes are held that may begin a longer sequence.
     bool Holding() const { return !held_.empty(); }
 

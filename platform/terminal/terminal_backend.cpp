@@ -633,14 +633,12 @@ Event TerminalBackend::WaitEvent() {
 
 bool TerminalBackend::QuitRequested() {
     State& s = *state_;
-    // Asked from long waits that read no input (a stalled printer): a hang-up
-    // of the terminal must show here without a read.
-    if (!s.lost && !gQuitRequested) {
-        pollfd input{kInput, 0, 0};
-        if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-            s.lost = true;
-    }
-    return gQuitRequested || s.lost;
+    // Asked from long waits that take no events (a stalled printer): a hang-up
+    // of the terminal and a Ctrl-C typed meanwhile must show here. Other keys
+    // read stay queued for the event loop.
+    if (!s.lost && !gQuitRequested) s.Pump(0);
+    const bool ctrlC = (s.held && s.held->key == Key::Quit) || s.decoder.Queued(Key::Quit);
+    return gQuitRequested || s.lost || ctrlC;
 }
 
 void TerminalBackend::Beep() {

@@ -14,7 +14,8 @@
 // the screen comes back when it is made large enough. The notice names the
 // program as its caller calls it. While only the notice shows, keys and
 // clicks are dropped (a key with a beep); Ctrl-C and the signals below still
-// give Key::Quit. A size change is reported as Key::Resize. A terminal type
+// give Key::Quit; QuitRequested() sees a Ctrl-C typed while no events are
+// taken (a stalled printer) too. A size change is reported as Key::Resize. A terminal type
 // that cannot place the cursor ("dumb") is refused with TerminalUnavailable.
 //
 // Signals, owned while the backend exists (so only one may exist at a time):

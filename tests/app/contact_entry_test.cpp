@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,6 +441,32 @@ TEST(ContactEntryFault, AFailedAppendKeepsTheContactForAnotherTry) {
         EXPECT_EQ(e.Text("Text1"), "");
         EXPECT_EQ(e.Focus(), "Text1");
     }
+}
+
+// The bytes after a Ctrl-Z cannot be saved (a directory has the side file's
+// name): the box names that file, not the log, and nothing is written.
+TEST(ContactEntryFault, ASideFileThatCannotBeWrittenIsNamed) {
+    ProgramFixture f;
+    const std::string before = Entries({OnePageOfLines()[0]}) + "\x1A" + "\"N1ZZ\"\r\n";
+    f.Dir().Write("quorvex.log", before);
+    const std::string sideFile = f.Dir().Path() + "/quorvex.log.after-eof";
+    ASSERT_EQ(::mkdir(sideFile.c_str(), 0755), 0);
+    f.Start();
+    BoxRecorder boxes(f.Backend(), f.Kit());
+    Entry e(f);
+    e.Keys("W1AW\r3A\r\rY\r");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const auto& box = boxes.Boxes()[0];
+    ASSERT_GE(box.lines.size(), 3u);
+    EXPECT_EQ(box.lines[0], "THE CONTACT WAS NOT RECORDED.");
+    EXPECT_EQ(box.lines[1], "The file quorvex.log.after-eof could not be written:");
+    EXPECT_EQ(box.lines[2], "Is a directory.");
+    EXPECT_EQ(f.Dir().Read("quorvex.log"), before);
+
+    ASSERT_EQ(::rmdir(sideFile.c_str()), 0);
+    e.Keys("\r");
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f.Dir().Read("quorvex.log.after-eof"), "\"N1ZZ\"\r\n");
 }
 
 // Runs the program headless in `dir`, recording contact after contact; after

@@ -4,7 +4,8 @@
 # DOS "copy a+b" (a Ctrl-Z and 17 entries after it), then Record and Delete:
 # every byte after the Ctrl-Z is still on disk, in quorvex.log.after-eof; and a
 # log that is a symbolic link, through Record, Delete and a restart: the link
-# stays and its target is the log; and, as root, a log owned by another user
+# stays and its target is the log, and a copy started beside a second link to
+# it is refused; and, as root, a log owned by another user
 # keeps its owner through a Delete.
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -79,6 +80,16 @@ qx_wait_for "Tevrin's Quorvex System"
 qx_alt s
 qx_wait_for "$AA1A"
 qx_wait_for "W9NEW"
+
+# A second link in another directory to the same log: that copy refuses to
+# start while this one runs, as a second copy in the same directory does.
+mkdir "$QX_TMP/beside"
+ln -s "$QX_DIR/real/contest.log" "$QX_TMP/beside/quorvex.log"
+rc=0
+(cd "$QX_TMP/beside" && "$QX_BIN" </dev/null >out 2>err) || rc=$?
+[ "$rc" = 1 ] || qx_fail "a second copy on the linked log: exit code $rc ($(cat "$QX_TMP/beside/err"))"
+grep -qF "another copy of Quorvex is already running on the log that quorvex.log links to, in $QX_DIR/real" \
+  "$QX_TMP/beside/err" || qx_fail "no message for the second copy: $(cat "$QX_TMP/beside/err")"
 qx_alt e
 qx_expect_exit 0
 

@@ -3,7 +3,7 @@
 # The report on a printer that takes no bytes, from a build whose printer is a
 # FIFO: the FIFO is held open and filled, never read. SIGTERM during the wait
 # ends the program at once (long before the printer's 30-second time-out), as
-# does closing the terminal. Arguments: the program, the FIFO it prints to.
+# do Ctrl-C typed at the keyboard and closing the terminal. Arguments: the program, the FIFO it prints to.
 . "$(dirname "$0")/lib.sh" "$1"
 printer="${2:?usage: $0 PROGRAM PRINTER_FIFO}"
 
@@ -34,6 +34,11 @@ start_report() {
 stall_printer
 start_report
 kill -TERM "$(qx_pid)"
+qx_expect_exit 0 10
+qx_expect_terminal_restored
+
+start_report
+qx_keys C-c
 qx_expect_exit 0 10
 qx_expect_terminal_restored
 

@@ -94,6 +94,30 @@ TEST_F(FullDisk, RewriteFailsAndKeepsTheOldLog) {
     EXPECT_EQ(NamesIn(dir_.path()), (Lines{".filler", "quorvex.log"}));
 }
 
+// Room for the bytes after a Ctrl-Z but not for the new log: Record fails,
+// and once the disk has room again, Record saves those bytes no second time.
+TEST(FullDiskAfterACtrlZ, RecordTriedAgainSavesTheRestOnce) {
+    TempDir dir;
+    TestMount mount;
+    SKIP_IF_FAILED(mount.MountTmpfs(dir.path(), "size=64k,mode=0755"));
+    const std::string rest = Entries(ContactLines(30, '4'));
+    WriteFile(dir.File("quorvex.log"), Entries(ContactLines(30, '2')) + "\x1A" + rest);
+    WriteFile(dir.File("room"), std::string(4096, 'x'));
+    ASSERT_TRUE(mount.Fill());
+    std::filesystem::remove(dir.File("room"));
+
+    LogFile log(dir.path());
+    ASSERT_TRUE(log.Load().ok());
+    const FileStatus failed = log.Append("W1A");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().error, ENOSPC) << failed.error().Describe();
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), rest);
+    mount.Free();
+    ASSERT_TRUE(IsOk(log.Append("W1A")));
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries(ContactLines(30, '2')) + LogEntry("W1A"));
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), rest);
+}
+
 TEST(ReadOnlyMount, AppendAndRewriteFailAndChangeNothing) {
     TempDir source;
     TempDir target;

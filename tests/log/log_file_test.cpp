@@ -373,6 +373,10 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
                         const std::string current = now.value_or("");
                         ASSERT_TRUE(IsOk(log.Append("AFTER"))) << what;
                         EXPECT_EQ(ReadFile(path), Before(current) + LogEntry("AFTER")) << what;
+                        if (scenario.appendIsReplace) {
+                            EXPECT_EQ(Contents(sideFile), "rest")
+                                << what << ": the bytes after the Ctrl-Z are saved once";
+                        }
                     }
                 }
             }

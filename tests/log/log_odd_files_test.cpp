@@ -66,6 +66,33 @@ TEST(LogOddFiles, BytesAfterACtrlZSurviveRecordAndDelete) {
     }
 }
 
+// A Record or Delete that failed after the bytes after the Ctrl-Z were saved
+// (the disk filled up) is tried again, also after a restart: they are saved once.
+TEST(LogOddFiles, BytesAfterACtrlZAreSavedOnceWhenAWriteIsTriedAgain) {
+    for (bool deleting : {false, true}) {
+        TempDir dir;
+        const std::string after = SeventeenEntriesAfterACtrlZ();
+        WriteFile(dir.File("quorvex.log"), Entries(kBefore) + "\x1A" + after);
+        auto write = [&](LogFile& log) {
+            return deleting ? log.Rewrite(Lines{kBefore[1]}) : log.Append("NEW");
+        };
+        FaultyFileOps ops;
+        LogFile log(dir.path(), ops);
+        ASSERT_EQ(log.Load().value(), kBefore);
+        ops.Arm(FileOp::Rename, 1, ENOSPC);
+        ASSERT_FALSE(write(log).ok());
+        ASSERT_TRUE(IsOk(write(log)));
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), after);
+
+        WriteFile(dir.File("quorvex.log"), Entries(kBefore) + "\x1A" + after);
+        ops.Arm(FileOp::Rename, 1, ENOSPC);
+        ASSERT_FALSE(write(log).ok());
+        LogFile restarted(dir.path());
+        ASSERT_TRUE(IsOk(write(restarted)));
+        EXPECT_EQ(ReadFile(dir.File("quorvex.log.after-eof")), after) << "after a restart";
+    }
+}
+
 TEST(LogOddFiles, SideFileIsAddedToAndNotMadeForAnEndOfFileMark) {
     TempDir dir;
     WriteFile(dir.File("quorvex.log.after-eof"), "OLD");
@@ -99,6 +126,37 @@ TEST(LogOddFiles, SymbolicLinkStaysAndItsTargetIsTheLog) {
     EXPECT_EQ(NamesIn(dir.File("real")), (std::vector<std::string>{"contest.log"}));
     LogFile again(dir.path());
     EXPECT_EQ(again.Load().value(), (Lines{kBefore[0], "NEW", "LAST"}));
+}
+
+// Two links in two directories to one log: the lock keeps the second copy off
+// it, as it does a second copy in the same directory. A link to a file beside
+// it, and a dangling one into a missing directory, lock as a plain log does.
+TEST(LogOddFiles, LockCoversTheDirectoryALinkPointsInto) {
+    TempDir dir;
+    for (const char* name : {"shared", "a", "b", "c"})
+        std::filesystem::create_directory(dir.File(name));
+    WriteFile(dir.File("shared/field.log"), Entries(kBefore));
+    std::filesystem::create_symlink("../shared/field.log", dir.File("a/quorvex.log"));
+    std::filesystem::create_symlink(dir.File("shared/field.log"), dir.File("b/quorvex.log"));
+    LogFile first(dir.File("a"));
+    ASSERT_EQ(first.Lock(), std::nullopt);
+    LogFile second(dir.File("b"));
+    const std::optional<LockError> refused = second.Lock();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->heldByAnotherCopy) << refused->error.Describe();
+    LogFile inShared(dir.File("shared"));
+    EXPECT_TRUE(inShared.Lock().has_value()) << "a copy beside the log itself";
+
+    WriteFile(dir.File("c/real.log"), Entries(kBefore));
+    std::filesystem::create_symlink("real.log", dir.File("c/quorvex.log"));
+    {
+        LogFile beside(dir.File("c"));
+        EXPECT_EQ(beside.Lock(), std::nullopt);
+    }
+    std::filesystem::remove(dir.File("c/quorvex.log"));
+    std::filesystem::create_symlink("missing/new.log", dir.File("c/quorvex.log"));
+    LogFile dangling(dir.File("c"));
+    EXPECT_EQ(dangling.Lock(), std::nullopt);
 }
 
 TEST(LogOddFiles, DanglingLinkGetsItsTargetCreated) {
