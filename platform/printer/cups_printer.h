@@ -61,6 +61,8 @@ public:
 
     // Empty for the default destination.
     const std::string& Destination() const { return destination_; }
+    // The time-out of the jobs opened from now on.
+    void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
 private:
     class Connection;

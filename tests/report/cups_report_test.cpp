@@ -204,7 +204,12 @@ TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportO
     // the golden report has them).
     constexpr int kContacts = 8000;
     h.AddContacts("15m SSB", kContacts);
-    h.onAlert = [&] { scheduler.Signal(SIGCONT); };
+    // The stall is over: the job that resends the report gets the time a
+    // busy machine may need to hand it to the scheduler.
+    h.onAlert = [&] {
+        cups.SetTimeout(CupsPrinter::kDefaultTimeout);
+        scheduler.Signal(SIGCONT);
+    };
     h.Print("W1AW", "yy");
     EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{"DEVICE TIMEOUT"});
     // The job cut off is cancelled; the one that prints holds the report from
