@@ -7,4 +7,4 @@
 set -euo pipefail
 seconds="${1:?usage: $0 SECONDS [TARGET...]}"
 shift
-QUORVEX_FUZZ_SECONDS="$seconds" exec "$(dirname "${BASH_SOURCE[0]}")/fuzz.sh" "$@"
+QUORVEX_FUZZ_OPTIONS="-max_total_time=$seconds" exec "$(dirname "${BASH_SOURCE[0]}")/fuzz.sh" "$@"

@@ -3,15 +3,15 @@
 # Builds the libFuzzer targets with clang in build/fuzz and replays each
 # target's corpus in fuzz/corpus/<target> once, input by input: the same
 # inputs every time, so it passes or fails the same way. With
-# QUORVEX_FUZZ_SECONDS set (scripts/fuzz-for.sh sets it) each target fuzzes
-# for that long instead, new inputs going to build/fuzz/corpus/<target>, not
-# into the repository. Skips, with exit code 0, where clang or its fuzzer
+# QUORVEX_FUZZ_OPTIONS set (scripts/fuzz-for.sh sets a time there) each target
+# fuzzes with those libFuzzer options instead, new inputs going to
+# build/fuzz/corpus/<target>, not into the repository. Skips, with exit code 0, where clang or its fuzzer
 # runtime is missing.
 #   scripts/fuzz.sh [TARGET...]   targets: log_reader key_pipeline fieldday (default all)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build/fuzz"
-seconds="${QUORVEX_FUZZ_SECONDS:-}"
+read -r -a fuzzing <<<"${QUORVEX_FUZZ_OPTIONS:-}"
 
 skip() {
   echo "fuzz: skipped: $*"
@@ -35,9 +35,9 @@ run() {
   shift
   local work="$build/corpus/$target" out="$build/$target.out" corpus="$here/fuzz/corpus/$target"
   local mode=(-runs=0 "$corpus")
-  if [ -n "$seconds" ]; then
+  if [ ${#fuzzing[@]} -gt 0 ]; then
     mkdir -p "$work"
-    mode=(-max_total_time="$seconds" "$work" "$corpus")
+    mode=("${fuzzing[@]}" "$work" "$corpus")
   fi
   if ! "$build/fuzz/fuzz_$target" -print_final_stats=1 -artifact_prefix="$build/" "$@" \
     "${mode[@]}" >"$out" 2>&1; then
@@ -47,8 +47,8 @@ run() {
   fi
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$out")"
-  if [ -n "$seconds" ]; then
-    echo "fuzz: $target: ${runs:-?} runs in ${seconds}s, corpus $(find "$work" "$corpus" -type f | wc -l) inputs"
+  if [ ${#fuzzing[@]} -gt 0 ]; then
+    echo "fuzz: $target: ${runs:-?} runs (${fuzzing[*]}), corpus $(find "$work" "$corpus" -type f | wc -l) inputs"
   else
     echo "fuzz: $target: corpus of $(find "$corpus" -type f | wc -l) inputs replayed"
   fi
