@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: unit, screen and end-to-end tests,
 # then the unit tests again under AddressSanitizer and UBSan, then the
-# fuzz corpus replayed (scripts/fuzz-for.sh SECONDS fuzzes for a time).
+# fuzz corpus replayed (to fuzz for a time, run fuzz-for.sh SECONDS from scripts/).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/deps.sh" test
