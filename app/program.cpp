@@ -3,6 +3,7 @@
 
 #include "app/quorvex_form.h"
 #include "log/band_modes.h"
+#include "log/contact_list.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"
@@ -23,9 +24,10 @@ void Program::Start() {
 }
 
 void Program::Bind() {
-    entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_);
+    ShowContacts(Get<ListBox>("List1"), contacts_);
+    entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_, contacts_);
     entry_->Bind();
-    findDelete_ = std::make_unique<FindDelete>(*main_, log_);
+    findDelete_ = std::make_unique<FindDelete>(*main_, contacts_, log_);
     findDelete_->Bind();
     report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
 
@@ -52,7 +54,7 @@ void Program::Quorvex_Load() {
     Get<Label>("Label1").SetCaption(Get<Label>("Label2").Caption());
     ListBox& List2 = Get<ListBox>("List2");
     for (const auto& name : BandModeTable()) List2.AddItem(name);
-    LoadLog(Get<ListBox>("List1"), log_);
+    LoadLog(contacts_, log_);
 }
 
 void Program::ctlsearch_Click() {

@@ -2,10 +2,12 @@
 #pragma once
 // The program: the main window and its procedures, start-up, the two modes,
 // the About window and the end. The state lives in the controls; this class
-// only wires the windows to their procedures.
+// only wires the windows to their procedures. The contacts live in the
+// contact store, which the contact list shows.
 #include <memory>
 
 #include "log/contact_entry.h"
+#include "log/contact_store.h"
 #include "log/find_delete.h"
 #include "log/log_file.h"
 #include "platform/forms/toolkit.h"
@@ -31,6 +33,9 @@ public:
     void Run() { kit_.Run(); }
 
     Toolkit& Kit() { return kit_; }
+    // The contacts: a line inserted here is in the contact list at the next
+    // frame (it is not written to the log).
+    ContactStore& Contacts() { return contacts_; }
     Window& Main() { return *main_; }
     Window* About() { return about_; }
 
@@ -48,6 +53,9 @@ private:
         return main_->Get<T>(name);
     }
 
+    // Made before the toolkit and its windows, ended after them: the contact
+    // list shows it to the end.
+    ContactStore contacts_;
     Toolkit kit_;
     Clock& clock_;
     LinePrinter& printer_;
