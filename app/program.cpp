@@ -30,6 +30,7 @@ void Program::Bind() {
     findDelete_ = std::make_unique<FindDelete>(*main_, contacts_, log_);
     findDelete_->Bind();
     report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
+    notice_ = std::make_unique<NoticeLine>(*main_);
 
     struct MenuBinding {
         const char* item;
@@ -67,6 +68,7 @@ void Program::ctlsearch_Click() {
     Label2.SetCaption("Contact Call");
     Get<ListBox>("List1").SetVisible(-1);
     Get<Label>("Label1").SetVisible(-1);
+    notice_->ShowInLogEntryMode(false);
     Get<TextBox>("Text1").SetFocus();
 }
 
@@ -80,6 +82,7 @@ void Program::ctllog_Click() {
     Label2.SetCaption(Get<Label>("Label1").Caption());
     Get<ListBox>("List1").SetVisible(0);
     Get<Label>("Label1").SetVisible(0);
+    notice_->ShowInLogEntryMode(true);
     Get<TextBox>("Text1").SetFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "log/contact_store.h"
 #include "log/find_delete.h"
 #include "log/log_file.h"
+#include "log/notice_line.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
 #include "platform/text/clock.h"
@@ -36,6 +37,8 @@ public:
     // The contacts: a line inserted here is in the contact list at the next
     // frame (it is not written to the log).
     ContactStore& Contacts() { return contacts_; }
+    // The notice line of log-entry mode (the DUPE notice).
+    NoticeLine& Notice() { return *notice_; }
     Window& Main() { return *main_; }
     Window* About() { return about_; }
 
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<ContactEntry> entry_;
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
+    std::unique_ptr<NoticeLine> notice_;
 };
 
 }  // namespace qx
