@@ -41,8 +41,9 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
     }
     for (auto&& [name, node] : table) {
         const auto& keys = SettingKeys();
+        const std::string_view given = name.str();
         const auto key = std::find_if(keys.begin(), keys.end(),
-                                      [&](const SettingKey& k) { return k.name == name.str(); });
+                                      [&](const SettingKey& k) { return k.name == given; });
         if (key == keys.end())
             return At(file, name.source()) + "unknown key \"" + std::string(name.str()) +
                    "\"; the keys are " + KeyList();
