@@ -10,6 +10,8 @@ namespace qx {
 class BackendSlot final : public Backend {
 public:
     void Attach(Backend& backend) { target_ = &backend; }
+    // From now on, as before Attach: nothing shown, Quit at once.
+    void Detach() { target_ = nullptr; }
     void Present(const Screen& screen) override {
         if (target_) target_->Present(screen);
     }

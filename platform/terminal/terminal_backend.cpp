@@ -714,7 +714,9 @@ bool TerminalBackend::QuitRequested() {
     // read stay queued for the event loop.
     if (!s.lost && !gQuitRequested) s.Pump(0);
     const bool ctrlC = (s.held && s.held->key == Key::Quit) || s.decoder.Queued(Key::Quit);
-    return gQuitRequested || s.lost || ctrlC;
+    // A terminating signal whose Quit has been read still asks: the program is
+    // on its way out, and a wait on the printer then gives up at once.
+    return gQuitRequested || gTerminating || s.lost || ctrlC;
 }
 
 void TerminalBackend::Beep() {
