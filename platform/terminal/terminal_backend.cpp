@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +42,8 @@ constexpr int kEscapeDelayMs = 50;
 // before reporting it again, so a caller that keeps waiting does not spin.
 constexpr int kLostRepeatMs = 100;
 constexpr int kMinRows = 24;
+// How often QuitRequested looks at the terminal for a Ctrl-C or a hang-up.
+constexpr std::chrono::milliseconds kQuitLookInterval{4};
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
@@ -231,6 +234,7 @@ struct TerminalBackend::State {
     // write waits in poll(), where a signal is seen, and no other program's
     // view of the terminal changes; standard output where it cannot be opened.
     int output = kOutput;
+    std::chrono::steady_clock::time_point lastQuitLook{};
     Palette palette = Palette::Mono;
     int wakeRead = -1;
     KeyDecoder decoder;
@@ -711,8 +715,14 @@ bool TerminalBackend::QuitRequested() {
     State& s = *state_;
     // Asked from long waits that take no events (a stalled printer): a hang-up
     // of the terminal and a Ctrl-C typed meanwhile must show here. Other keys
-    // read stay queued for the event loop.
-    if (!s.lost && !gQuitRequested) s.Pump(0);
+    // read stay queued for the event loop. Asked between the report's steps
+    // too, millions of times: the terminal is looked at every few
+    // milliseconds only, the signals every time.
+    const auto now = std::chrono::steady_clock::now();
+    if (!s.lost && !gQuitRequested && now - s.lastQuitLook >= kQuitLookInterval) {
+        s.lastQuitLook = now;
+        s.Pump(0);
+    }
     const bool ctrlC = (s.held && s.held->key == Key::Quit) || s.decoder.Queued(Key::Quit);
     // A terminating signal whose Quit has been read still asks: the program is
     // on its way out, and a wait on the printer then gives up at once.
