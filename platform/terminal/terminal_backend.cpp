@@ -42,6 +42,9 @@ constexpr int kEscapeDelayMs = 50;
 // before reporting it again, so a caller that keeps waiting does not spin.
 constexpr int kLostRepeatMs = 100;
 constexpr int kMinRows = 24;
+// How long a terminal that takes no output is waited for once the program is
+// to end: a busy one drains by then, a frozen link does not.
+constexpr std::chrono::milliseconds kStalledGrace{250};
 // How often QuitRequested looks at the terminal for a Ctrl-C or a hang-up.
 constexpr std::chrono::milliseconds kQuitLookInterval{4};
 
@@ -557,17 +560,25 @@ void TerminalBackend::State::Write(std::string_view bytes) {
     }
 }
 
-// Waits until the terminal takes output again. False when a terminating
-// signal comes first (or has come): the terminal is stalled and the program
-// ends without it.
+// Waits until the terminal takes output again. False when it takes nothing
+// for kStalledGrace once a terminating signal has come: the terminal is
+// stalled and the program ends without it.
 bool TerminalBackend::State::WaitWritable() {
     pollfd fds[2] = {{output, POLLOUT, 0}, {wakeRead, POLLIN, 0}};
+    std::optional<std::chrono::steady_clock::time_point> giveUpAt;
     for (;;) {
+        int timeoutMs = -1;
         if (gTerminating) {
-            stalled = lost = true;
-            return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (!giveUpAt) giveUpAt = now + kStalledGrace;
+            if (now >= *giveUpAt) {
+                stalled = lost = true;
+                return false;
+            }
+            timeoutMs = static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(*giveUpAt - now).count());
         }
-        const int n = ::poll(fds, 2, -1);
+        const int n = ::poll(fds, 2, timeoutMs);
         if (n < 0 && errno != EINTR) return false;
         if (n > 0 && fds[0].revents != 0) return true;
         // A signal: its flag stays set for the event loop.

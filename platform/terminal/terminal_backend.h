@@ -32,8 +32,9 @@
 // byte is dropped, also on a terminal left non-blocking by an earlier program
 // (its file flags are put back as found when handing back). Once a
 // terminating signal has come, a terminal that takes nothing more (a frozen
-// link) is not waited for: Key::Quit follows, nothing more is written, and
-// handing back restores only the tty settings and flags.
+// link) is waited for a quarter of a second at most: Key::Quit follows,
+// nothing more is written, and handing back restores only the tty settings
+// and flags.
 #include <memory>
 #include <stdexcept>
 #include <string>

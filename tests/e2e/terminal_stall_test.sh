@@ -41,8 +41,10 @@ stall() {
   qx_fail "the terminal never filled up"
 }
 
-# 1. A stalled terminal and a terminating signal: the program ends within a
-#    moment (a bound of 3 s for a busy machine), without waiting for the terminal, and exits as after Exit.
+# 1. A stalled terminal and a terminating signal: the program gives the
+#    terminal a quarter of a second, then ends without it (the bound here is
+#    3 s, for a busy machine; without the mend it never ends) and exits as
+#    after Exit.
 for signal in TERM HUP; do
   qx_workdir
   qx_start 25
