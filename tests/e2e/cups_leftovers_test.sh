@@ -22,13 +22,7 @@ me="$(id -un)"
 qx_workdir
 awk 'BEGIN { for (i = 0; i < 100000; i++)
   printf "\"K%06d    2A CT     10:00:00 06-27-2026  20m CW                Y\"\r\n", i }' >"$QX_DIR/quorvex.log"
-qx_start 25
-qx_wait_for "Tevrin's Quorvex System"
-qx_alt p
-qx_wait_for "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"
-qx_type "w1aw"
-qx_keys Enter
-qx_wait_for "IS LOADED WITH PAPER."
+qx_start_report
 qx_type "y"
 # The scheduler spools the document under way to this file: stopped then,
 # it takes no more, and the job, created held, waits for the rest.

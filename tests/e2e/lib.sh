@@ -157,6 +157,19 @@ qx_gone() { ! kill -0 "$1" 2>/dev/null; }
 # qx_wait_pid_gone PID [SECONDS]
 qx_wait_pid_gone() { qx_until "${2:-5}" qx_gone "$1" || qx_fail "process $1 still running after ${2:-5}s"; }
 
+# qx_start_report: starts the program (80x25), asks for the report with
+# Alt+P and gives the call sign w1aw; the box that asks to confirm is shown.
+qx_start_report() {
+  qx_start 25
+  qx_wait_for "Tevrin's Quorvex System"
+  qx_alt p
+  qx_wait_for "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"
+  qx_type "w1aw"
+  qx_keys Enter
+  qx_wait_for "YOU ARE ABOUT TO PRINT THE FIELD DAY REPORT."
+  qx_wait_for "IS LOADED WITH PAPER."
+}
+
 # qx_start_scheduler PRIVATE_CUPSD LISTENER QUEUE PRINTED: a private CUPS
 # scheduler (tests/support/private_cupsd.sh) with the raw queue QUEUE, whose
 # printer is the listener program, which writes the job it receives to

@@ -28,14 +28,7 @@ if [ -n "$cupsd_script" ]; then
   qx_start_scheduler "$cupsd_script" "$listener" quorvex-e2e "$printer"
 fi
 
-qx_start 25
-qx_wait_for "Tevrin's Quorvex System"
-qx_alt p
-qx_wait_for "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"
-qx_type "w1aw"
-qx_keys Enter
-qx_wait_for "YOU ARE ABOUT TO PRINT THE FIELD DAY REPORT."
-qx_wait_for "IS LOADED WITH PAPER."
+qx_start_report
 qx_type "y"
 qx_wait_gone "YOU ARE ABOUT TO PRINT"
 if ! qx_until 20 grep -qs "TOTAL POINTS SCORED:" "$printer"; then
