@@ -124,6 +124,27 @@ public:
     }
     bool Interrupted() const { return gaveUp_ || timedOut_; }
 
+    // Whether the scheduler answers a small request within `wait`. Asked
+    // past libcups's request calls, which wait a second for a first answer
+    // whatever the give-up check says.
+    bool Answers(std::chrono::milliseconds wait) {
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+        httpClearFields(http_);
+        httpSetField(http_, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+        httpSetLength(http_, ippLength(request));
+        bool sent = httpPost(http_, "/") == 0;
+        for (ipp_state_t state = IPP_STATE_IDLE; sent && state != IPP_STATE_DATA;) {
+            state = ippWrite(http_, request);
+            sent = state != IPP_STATE_ERROR;
+        }
+        ippDelete(request);
+        if (!sent || httpFlushWrite(http_) < 0 || !httpWait(http_, static_cast<int>(wait.count())))
+            return false;
+        Begin();
+        ippDelete(cupsGetResponse(http_, "/"));
+        return !Interrupted();
+    }
+
 private:
     static int KeepWaiting(http_t*, void* self) {
         auto& connection = *static_cast<Connection*>(self);
@@ -344,6 +365,12 @@ void CupsPrinter::Settle() noexcept {
     timeout_ = std::min(timeout_, kSettleTimeout);
     try {
         Connection connection(*this);
+        // Once the program is asked to end, a scheduler that does not answer
+        // at once is not waited for: the next run settles what stays.
+        if (!connection.Answers(GiveUpAsked() ? kSettleGrace : timeout_)) {
+            timeout_ = timeout;
+            return;
+        }
         const DestPtr dest = Job::FindDestination(connection, destination_);
         connection.Begin();
         cups_job_t* jobs = nullptr;

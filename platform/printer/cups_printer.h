@@ -63,10 +63,12 @@ public:
     // On the way out: abandons the document, then cancels every job of this
     // user still held on the destination, whether this run cut it off or an
     // earlier run ended (a kill -9, a crash) before its document was whole.
-    // Each wait is bounded by kSettleTimeout and by the give-up check.
+    // Each wait is bounded by kSettleTimeout; once the give-up check says
+    // yes, a scheduler that does not answer within kSettleGrace is left be.
     void Settle() noexcept override;
 
     static constexpr std::chrono::milliseconds kSettleTimeout{2000};
+    static constexpr std::chrono::milliseconds kSettleGrace{150};
 
     // Empty for the default destination.
     const std::string& Destination() const { return destination_; }
