@@ -17,6 +17,8 @@ public:
         for (const int fd : watched_) target_->Watch(fd);
         target_->SetWaitLimit(waitLimit_);
     }
+    // From now on, as before Attach: nothing shown, Quit at once.
+    void Detach() { target_ = nullptr; }
     void Present(const Screen& screen) override {
         if (target_) target_->Present(screen);
     }

@@ -45,6 +45,19 @@ std::string LockFailure(const LockError& error, const std::string& logName) {
     return "cannot lock this directory for the log file " + logName + ": " + error.error.Reason();
 }
 
+// Settles the printer's jobs when the event loop is left, however it is left.
+struct SettleOnExit {
+    SettleOnExit(PrinterDevice& device, BackendSlot& slot) : device(device), slot(slot) {}
+    SettleOnExit(const SettleOnExit&) = delete;
+    SettleOnExit& operator=(const SettleOnExit&) = delete;
+    ~SettleOnExit() {
+        device.Settle();
+        slot.Detach();
+    }
+    PrinterDevice& device;
+    BackendSlot& slot;
+};
+
 // The program from the lock to the end of the event loop. The terminal is
 // taken over only once the log has loaded, and handed back when `terminal`
 // goes out of scope, whether the loop ended or something was thrown.
@@ -72,6 +85,11 @@ int RunLogger(const Settings& settings) {
 
     TerminalBackend terminal(kProgramName);
     slot.Attach(terminal);
+    // On the way out, also when the loop throws: the printer's jobs are
+    // settled while the terminal can still tell that the program is asked to
+    // end (a wait then gives up at once), and the slot lets go of the terminal
+    // before it is handed back.
+    const SettleOnExit settle{*device, slot};
     program.Run();
     return 0;
 }

@@ -18,10 +18,11 @@ cp "$logs/quorvex.log" "$work/quorvex.log"
 cat >"$work/run" <<EOS
 cd '$work'
 export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
-exec strace -e trace=write -e signal=none -o '$work/trace' '$program'
+exec strace -y -e trace=write -e signal=none -o '$work/trace' '$program'
 EOS
 tmx -f /dev/null new-session -d -s frames -x 80 -y 25 "sh '$work/run'"
-writes() { { grep '^write(1,' "$work/trace" 2>/dev/null || true; } | wc -l; }
+# The terminal's writes, on whichever descriptor the program has it open.
+writes() { { grep -E '^write\([0-9]+</dev/(pts/[0-9]+|tty[^>]*)>,' "$work/trace" 2>/dev/null || true; } | wc -l; }
 settle() {
   local before
   before=-1

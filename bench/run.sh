@@ -19,7 +19,9 @@
 #   - the CPU time of a Find that matches nothing and of recording one contact
 #     (Cmdrec_Click), also into the same-call log;
 #   - the whole report printed to a file, against 44 passes of grep -F over
-#     the log writing what they find to a file, one pass per band/mode;
+#     the log writing what they find to a file, one pass per band/mode; and
+#     the same report through the real program in tmux, from the "y" that
+#     confirms to its last byte in the file (bench/report_run.sh);
 #   - the terminal write() calls per drawn frame (bench/frame_writes.sh);
 #   - every goal with its figure, floor and ratio.
 # When bench/fd_run.sh exists, its table follows.
@@ -33,7 +35,7 @@ sizes="${QUORVEX_BENCH_SIZES:-1000 10000 100000}"
 if [ "${1:-}" = "--1m" ] || [ "${QUORVEX_BENCH_1M:-0}" = 1 ]; then sizes="$sizes 1000000"; fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEX_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target quorvex quorvex_startup_bench quorvex_floor >/dev/null
+cmake --build "$build" -j "$(nproc)" --target quorvex quorvex_startup_bench quorvex_floor quorvex_report_to_file >/dev/null
 bench="$build/bench/quorvex_startup_bench"
 floor="$build/bench/quorvex_floor"
 
@@ -73,8 +75,8 @@ startup_table="| contacts | log | start-up | floor | ratio | sort -f | ratio | s
 |---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 memory_table="| contacts | log | VmRSS after loading | ratio | peak (VmHWM) | ratio |
 |---:|---:|---:|---:|---:|---:|"
-steps_table="| contacts | Delete | floor | ratio | Find, not found (CPU) | record (CPU) | record, same call (CPU) | report to a file | 44x grep -F > file | ratio |
-|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+steps_table="| contacts | Delete | floor | ratio | Find, not found (CPU) | record (CPU) | record, same call (CPU) | report to a file | 44x grep -F > file | ratio | report, the program in tmux |
+|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 declare -A fig
 
 for n in $sizes; do
@@ -101,6 +103,7 @@ for n in $sizes; do
     else
       "$bench" measure "$dir/measure" "$work/printer-$n" >"$m"
       fig[grep.$n]="$(median_ms "$r" grep_passes_to_file "$dir/quorvex.log")"
+      fig[program_report.$n]="$("$here/bench/report_run.sh" "$build/bench/quorvex_report_to_file" "$dir" "$build/bench/report-printer.out")"
     fi
     fig[$kind.record.$n]="$(value record_cpu_us "$m")"
     for key in rss_kib hwm_kib find_cpu_us delete_wall_ms delete_floor_ms report_wall_ms; do
@@ -114,7 +117,7 @@ for n in $sizes; do
   memory_table+="
 | $n | $(mib "$log_kib") | $(mib "${fig[mixed.rss_kib.$n]}") | $(ratio "${fig[mixed.rss_kib.$n]}" "$log_kib") | $(mib "${fig[mixed.hwm_kib.$n]}") | $(ratio "${fig[mixed.hwm_kib.$n]}" "$log_kib") |"
   steps_table+="
-| $n | ${fig[mixed.delete_wall_ms.$n]} ms | ${fig[mixed.delete_floor_ms.$n]} ms | $(ratio "${fig[mixed.delete_wall_ms.$n]}" "${fig[mixed.delete_floor_ms.$n]}") | $(ms "${fig[mixed.find_cpu_us.$n]}") | $(ms "${fig[mixed.record.$n]}") | $(ms "${fig[same.record.$n]}") | ${fig[mixed.report_wall_ms.$n]} ms | ${fig[grep.$n]} ms | $(ratio "${fig[mixed.report_wall_ms.$n]}" "${fig[grep.$n]}") |"
+| $n | ${fig[mixed.delete_wall_ms.$n]} ms | ${fig[mixed.delete_floor_ms.$n]} ms | $(ratio "${fig[mixed.delete_wall_ms.$n]}" "${fig[mixed.delete_floor_ms.$n]}") | $(ms "${fig[mixed.find_cpu_us.$n]}") | $(ms "${fig[mixed.record.$n]}") | $(ms "${fig[same.record.$n]}") | ${fig[mixed.report_wall_ms.$n]} ms | ${fig[grep.$n]} ms | $(ratio "${fig[mixed.report_wall_ms.$n]}" "${fig[grep.$n]}") | ${fig[program_report.$n]} ms |"
 done
 
 largest="${sizes##* }"

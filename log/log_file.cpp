@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -193,8 +194,28 @@ Result<LoadedLog> LogFile::LoadInPlace() {
 
 FileStatus LogFile::Append(std::string_view line) {
     const std::string entry = LogEntry(line);
+    FileStatus status = AppendEntry(entry);
+    if (!status.ok() && unsure_ == entry && !status.error().mayBeWritten) {
+        // What an earlier try left could not be looked at: it may still be there.
+        FileError error = status.error();
+        error.mayBeWritten = true;
+        status = error;
+    }
+    if (status.ok() || !status.error().mayBeWritten) {
+        unsure_.reset();
+    } else {
+        unsure_ = entry;
+    }
+    return status;
+}
+
+FileStatus LogFile::AppendEntry(const std::string& entry) {
     auto target = FollowLinks(*ops_, path_);
     if (!target) return target.error();
+    if (unsure_ == entry) {
+        if (std::optional<FileStatus> kept = KeepIfAlreadyWritten(target.value(), entry))
+            return *kept;
+    }
     const PathParts where = SplitPath(target.value());
     struct stat info {};
     if (ops_->Stat(target.value().c_str(), &info) != 0) {
@@ -203,6 +224,30 @@ FileStatus LogFile::Append(std::string_view line) {
         return AppendAfterScan(where, entry);
     }
     return Remember(AppendDurably(*ops_, where.directory, where.name, entry));
+}
+
+// An append that failed but could not be undone may have left `entry` at the
+// end of the file: when the log's data ends with exactly that entry, after the
+// end of an entry, it is flushed to disk and counts as written. Nothing when
+// the log does not end so; then the entry is written as usual.
+std::optional<FileStatus> LogFile::KeepIfAlreadyWritten(const std::string& path,
+                                                        const std::string& entry) {
+    auto data = ReadAllBytes(*ops_, path);
+    if (!data) {
+        if (data.error().error == ENOENT) return std::nullopt;
+        return FileStatus(data.error());
+    }
+    const std::string_view log = data.value();
+    if (HoldsEndOfData(log) || !log.ends_with(entry)) return std::nullopt;
+    if (!SeparatorBeforeAppend(log.substr(0, log.size() - entry.size())).empty())
+        return std::nullopt;
+    auto file = FileHandle::Open(*ops_, path, O_WRONLY | O_APPEND | O_NONBLOCK);
+    if (!file) return FileStatus(file.error());
+    if (FileStatus failure = file.value().Sync(); !failure.ok()) return failure;
+    auto info = file.value().Stat();
+    if (!info) return FileStatus(info.error());
+    if (FileStatus failure = file.value().Close(); !failure.ok()) return failure;
+    return Remember(FileStamp::Of(info.value()));
 }
 
 // The file changed since this object last saw it: look for a Ctrl-Z and a torn
@@ -263,7 +308,13 @@ FileStatus LogFile::SaveBytesAfterEndOfData(std::string_view data) {
     auto earlier = ReadAllBytes(*ops_, JoinPath(directory_, AfterEndOfDataName()));
     if (earlier && std::string_view(earlier.value()).ends_with(after)) return {};
     auto saved = AppendDurably(*ops_, directory_, AfterEndOfDataName(), after);
-    if (!saved) return saved.error();
+    if (!saved) {
+        // Whatever the side file kept, the contact is not in the log, and the
+        // test above keeps a retry from saving the bytes twice.
+        FileError error = saved.error();
+        error.mayBeWritten = false;
+        return error;
+    }
     return {};
 }
 

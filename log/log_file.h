@@ -101,6 +101,9 @@ public:
     // When the file holds a Ctrl-Z, the entry takes its place and the file ends
     // right after the entry: the bytes after a Ctrl-Z were never part of the
     // log, and they are saved first (see above).
+    // A failed append that may have left its entry in the file all the same
+    // (`FileError::mayBeWritten`) is safe to repeat: when the log then ends
+    // with exactly that entry, it is flushed to disk and not written again.
     FileStatus Append(std::string_view line);
 
     // Replaces the file by `count` entries, the i-th being `lineAt(i)`. No
@@ -113,7 +116,10 @@ public:
 
 private:
     FileStatus Remember(Result<FileStamp> written);
+    FileStatus AppendEntry(const std::string& entry);
     FileStatus AppendAfterScan(const PathParts& where, const std::string& entry);
+    std::optional<FileStatus> KeepIfAlreadyWritten(const std::string& path,
+                                                   const std::string& entry);
     FileStatus SaveBeforeRewrite(const std::string& target);
     FileStatus SaveBytesAfterEndOfData(std::string_view data);
     FileStatus RemoveStaleTemporariesIn(const std::string& directory);
@@ -126,6 +132,9 @@ private:
     // and ended where an entry ends: an append to that same version can go
     // straight to the end, and a rewrite of it drop it, without reading it again.
     std::optional<FileStamp> clean_;
+    // The entry of the last append when it failed but may be at the end of the
+    // file all the same.
+    std::optional<std::string> unsure_;
     std::optional<DirectoryLock> lock_;
     // The lock on the directory a symbolic link in the log's place points into.
     std::optional<DirectoryLock> targetLock_;

@@ -8,7 +8,7 @@ namespace {
 
 // The file named is the one that failed: the log, or the side file that keeps
 // the bytes after a Ctrl-Z, which a write saves first.
-std::string Message(const char* what, const char* advice, const std::string& logName,
+std::string Message(const char* what, const std::string& advice, const std::string& logName,
                     const FileError& error) {
     const std::string sideFile = AfterEndOfDataName();
     const std::string file =
@@ -20,6 +20,15 @@ std::string Message(const char* what, const char* advice, const std::string& log
 }  // namespace
 
 std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error) {
+    if (error.mayBeWritten) {
+        return Message("THE CONTACT MAY OR MAY NOT BE IN THE LOG.",
+                       ("The write could not be undone: the log may end with this contact.\r\n"
+                        "Its last line shows whether it is there (tail " +
+                        logName +
+                        ").\r\n"
+                        "Fix the problem, then press Record again: it is not recorded twice."),
+                       logName, error);
+    }
     return Message("THE CONTACT WAS NOT RECORDED.", "Fix the problem, then press Record again.",
                    logName, error);
 }

@@ -10,6 +10,8 @@ namespace qx {
 
 inline constexpr const char* kLogErrorTitle = "Log Error:";
 
+// When the failed write could not be undone, the box says that the log may
+// hold the contact, how to look, and that Record again does not add it twice.
 std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error);
 std::string ContactNotDeletedMessage(const std::string& logName, const FileError& error);
 

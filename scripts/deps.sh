@@ -11,6 +11,8 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libc
 # (as NodeSource's does) must not get Debian's npm on top.
 test_pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)
+# The log-fault test mounts a FUSE file system of its own that fails calls on demand.
+test_pkgs+=(fuse3 libfuse3-dev)
 pkgs=("${build_pkgs[@]}")
 [ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
 

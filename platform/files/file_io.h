@@ -28,6 +28,9 @@ struct FileError {
     // When set, says what is wrong in place of the operating system's text
     // ("is a FIFO, not a regular file").
     std::string note = {};
+    // The bytes of a failed append may be in the file all the same: undoing
+    // the write (cutting the file back, or removing it) failed too.
+    bool mayBeWritten = false;
 
     // `note`, or the operating system's text for `error` ("No space left on device").
     std::string Reason() const;

@@ -27,22 +27,21 @@ Result<FileHandle> OpenForAppend(FileOps& ops, const std::string& path, bool& cr
 }
 
 // Leaves `path` as it was before an append that failed: cut back to `size`,
-// or removed when the append created it. Best effort: the caller reports the
-// failure that brought it here.
-void UndoAppend(FileOps& ops, FileHandle& file, const std::string& path, off_t size, bool created) {
+// or removed when the append created it. False when the bytes may still be
+// there; the caller reports the failure that brought it here.
+bool UndoAppend(FileOps& ops, FileHandle& file, const std::string& path, off_t size, bool created) {
     if (created) {
         (void)file.Close();  // undoing: the unlink below is what counts
-        ops.Unlink(path.c_str());
-        return;
+        return ops.Unlink(path.c_str()) == 0 || errno == ENOENT;
     }
     if (file.fd() < 0) {
         auto reopened = FileHandle::Open(ops, path, O_WRONLY);
-        if (!reopened) return;
+        if (!reopened) return false;
         file = std::move(reopened.value());
     }
-    if (file.Truncate(size).ok()) {
-        (void)file.Sync();  // best effort: the caller reports the first failure
-    }
+    if (!file.Truncate(size).ok()) return false;
+    (void)file.Sync();  // best effort: the file is cut back, the caller reports the first failure
+    return true;
 }
 
 std::string RandomSuffix() {
@@ -162,7 +161,7 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
     FileHandle& file = opened.value();
     auto before = file.Stat();
     if (!before) {
-        if (created) UndoAppend(ops, file, path, 0, created);
+        if (created) (void)UndoAppend(ops, file, path, 0, created);  // nothing was written yet
         return before.error();
     }
     if (!S_ISREG(before.value().st_mode))
@@ -182,8 +181,9 @@ Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, cons
     }
     if (failure.ok()) failure = file.Close();
     if (!failure.ok()) {
-        UndoAppend(ops, file, path, oldSize, created);
-        return failure.error();
+        FileError error = failure.error();
+        error.mayBeWritten = !UndoAppend(ops, file, path, oldSize, created);
+        return error;
     }
     return *stamp;
 }

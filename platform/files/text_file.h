@@ -37,7 +37,8 @@ Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStam
 // Adds `bytes` at the end of `directory`/`name` with one write (continued
 // after short writes), flushes the file to disk, and flushes the directory too
 // when the call created the file. On any failure the file is cut back to its
-// size before the call, or removed when the call created it. Gives the stamp
+// size before the call, or removed when the call created it; when that fails
+// too, the error says that the bytes may be there (`mayBeWritten`). Gives the stamp
 // of the file as written. A file there that is not a regular file is refused
 // without a byte written, and the open never waits on it.
 Result<FileStamp> AppendDurably(FileOps& ops, const std::string& directory, const std::string& name,

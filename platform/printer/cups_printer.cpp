@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -79,8 +80,10 @@ public:
         const std::string server = cupsServer();
         const auto deadline = SteadyClock::now() + timeout_;
         int cancel = 0;
-        for (;;) {
-            if (printer_.GiveUpAsked()) throw PrinterWaitAbandoned();
+        // The first try always goes out: a scheduler that answers at once
+        // settles the jobs on the way out also after a terminating signal.
+        for (bool first = true;; first = false) {
+            if (!first && printer_.GiveUpAsked()) throw PrinterWaitAbandoned();
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
             const int slice = static_cast<int>(
@@ -120,6 +123,27 @@ public:
         return PrinterError(code, what + ": " + account);
     }
     bool Interrupted() const { return gaveUp_ || timedOut_; }
+
+    // Whether the scheduler answers a small request within `wait`. Asked
+    // past libcups's request calls, which wait a second for a first answer
+    // whatever the give-up check says.
+    bool Answers(std::chrono::milliseconds wait) {
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+        httpClearFields(http_);
+        httpSetField(http_, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+        httpSetLength(http_, ippLength(request));
+        bool sent = httpPost(http_, "/") == 0;
+        for (ipp_state_t state = IPP_STATE_IDLE; sent && state != IPP_STATE_DATA;) {
+            state = ippWrite(http_, request);
+            sent = state != IPP_STATE_ERROR;
+        }
+        ippDelete(request);
+        if (!sent || httpFlushWrite(http_) < 0 || !httpWait(http_, static_cast<int>(wait.count())))
+            return false;
+        Begin();
+        ippDelete(cupsGetResponse(http_, "/"));
+        return !Interrupted();
+    }
 
 private:
     static int KeepWaiting(http_t*, void* self) {
@@ -203,11 +227,14 @@ public:
             throw JobFailure();
     }
 
-    // Ends the document and releases the job to print.
+    // Ends the document and releases the job to print. A wait given up or
+    // timed out on the way is a failure, whatever libcups answers: nothing
+    // more goes out on a connection in that state.
     void Finish() {
         connection_.Begin();
-        if (!Succeeded(cupsFinishDestDocument(connection_.Http(), dest_.get(), info_.get())))
-            throw JobFailure();
+        const ipp_status_t finished =
+            cupsFinishDestDocument(connection_.Http(), dest_.get(), info_.get());
+        if (connection_.Interrupted() || !Succeeded(finished)) throw JobFailure();
         ipp_t* release = ippNewRequest(IPP_OP_RELEASE_JOB);
         ippAddString(release, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                      DestOption(*dest_, "printer-uri-supported").c_str());
@@ -216,12 +243,11 @@ public:
                      cupsUser());
         connection_.Begin();
         ippDelete(cupsDoRequest(connection_.Http(), release, "/jobs/"));
-        if (!Succeeded(cupsLastError())) throw JobFailure();
+        if (connection_.Interrupted() || !Succeeded(cupsLastError())) throw JobFailure();
     }
 
     int Id() const { return id_; }
 
-private:
     static DestPtr FindDestination(Connection& connection, const std::string& wanted) {
         // cupsGetNamedDest also asks for the default destination, on a
         // connection of libcups's own whose waits nothing here bounds: the
@@ -242,6 +268,7 @@ private:
             (wanted.empty() ? "none is set (" : "no such destination (") + LastError() + ")");
     }
 
+private:
     static std::optional<PrinterError> StateRefusal(const cups_dest_t& dest,
                                                     const std::string& name) {
         const std::string reasons = DestOption(dest, "printer-state-reasons");
@@ -330,6 +357,41 @@ void CupsPrinter::AbandonDocument() {
     } catch (const PrinterError&) {
     } catch (const PrinterWaitAbandoned&) {
     }
+}
+
+void CupsPrinter::Settle() noexcept {
+    AbandonDocument();
+    const std::chrono::milliseconds timeout = timeout_;
+    timeout_ = std::min(timeout_, kSettleTimeout);
+    try {
+        Connection connection(*this);
+        // Once the program is asked to end, a scheduler that does not answer
+        // at once is not waited for: the next run settles what stays.
+        if (!connection.Answers(GiveUpAsked() ? kSettleGrace : timeout_)) {
+            timeout_ = timeout;
+            return;
+        }
+        const DestPtr dest = Job::FindDestination(connection, destination_);
+        connection.Begin();
+        cups_job_t* jobs = nullptr;
+        const int count =
+            cupsGetJobs2(connection.Http(), &jobs, dest->name, 1, CUPS_WHICHJOBS_ACTIVE);
+        const std::string user = cupsUser();
+        for (int i = 0; i < count && !connection.Interrupted(); ++i) {
+            // Held is how a job of ours waits for its document to be whole;
+            // once released it is the scheduler's, and so is anyone else's.
+            if (jobs[i].state != IPP_JSTATE_HELD || jobs[i].user == nullptr || jobs[i].user != user)
+                continue;
+            connection.Begin();
+            (void)cupsCancelJob2(connection.Http(), dest->name, jobs[i].id, 0);
+        }
+        cupsFreeJobs(count, jobs);
+        cutOffJob_ = 0;
+    } catch (const PrinterError&) {
+    } catch (const PrinterWaitAbandoned&) {
+    } catch (const std::bad_alloc&) {
+    }
+    timeout_ = timeout;
 }
 
 }  // namespace qx

@@ -21,9 +21,11 @@
 // the tests).
 //
 // A failure inside a job cuts it off: held, it never prints; it is cancelled
-// at the next Open, and the new job begins with every byte the document had
-// taken, so the paper gets the document once, whole. The document's bytes are
-// kept in memory until it is printed or abandoned.
+// at the next Open, or by Settle on the way out, and the new job begins with
+// every byte the document had taken, so the paper gets the document once,
+// whole. The document's bytes are kept in memory until it is printed or
+// abandoned. Our jobs are the held ones of this user on the destination: an
+// earlier run's that nothing settled are found there again.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -58,6 +60,15 @@ public:
     void EndDocument() override;
     // Finishes an open job; one cut off stays unprinted.
     void AbandonDocument() override;
+    // On the way out: abandons the document, then cancels every job of this
+    // user still held on the destination, whether this run cut it off or an
+    // earlier run ended (a kill -9, a crash) before its document was whole.
+    // Each wait is bounded by kSettleTimeout; once the give-up check says
+    // yes, a scheduler that does not answer within kSettleGrace is left be.
+    void Settle() noexcept override;
+
+    static constexpr std::chrono::milliseconds kSettleTimeout{2000};
+    static constexpr std::chrono::milliseconds kSettleGrace{150};
 
     // Empty for the default destination.
     const std::string& Destination() const { return destination_; }

@@ -81,6 +81,10 @@ public:
     // The document stops here: what an open job holds is printed, nothing is
     // sent again, and the document is forgotten. Never throws.
     virtual void AbandonDocument() {}
+    // On the way out of the program: the document is abandoned and every job
+    // the device still holds back (cut off, never to be completed) is
+    // cancelled. Bounded like every wait, and never throws.
+    virtual void Settle() noexcept { AbandonDocument(); }
 
 protected:
     // For the devices' wait loops: throws PrinterWaitAbandoned when the check says so.

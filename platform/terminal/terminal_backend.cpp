@@ -44,6 +44,11 @@ constexpr int kEscapeDelayMs = 50;
 // before reporting it again, so a caller that keeps waiting does not spin.
 constexpr int kLostRepeatMs = 100;
 constexpr int kMinRows = 24;
+// How long a terminal that takes no output is waited for once the program is
+// to end: a busy one drains by then, a frozen link does not.
+constexpr std::chrono::milliseconds kStalledGrace{250};
+// How often QuitRequested looks at the terminal for a Ctrl-C or a hang-up.
+constexpr std::chrono::milliseconds kQuitLookInterval{4};
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
@@ -58,8 +63,29 @@ volatile std::sig_atomic_t gQuitRequested = 0;
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gSuspendRequested = 0;
 volatile std::sig_atomic_t gTerminalTaken = 0;
+// Set by the first terminating signal and never cleared: the program is on
+// its way out, and a terminal that takes no more output is not waited for.
+volatile std::sig_atomic_t gTerminating = 0;
 int gWakeWrite = -1;
 termios gSavedTty{};
+// The file status flags of standard input and output as found (O_NONBLOCK
+// left behind by an earlier program among them), put back when handing back.
+int gSavedInputFlags = -1;
+int gSavedOutputFlags = -1;
+
+void PutBackFileFlags() {
+    if (gSavedInputFlags != -1) ::fcntl(kInput, F_SETFL, gSavedInputFlags);
+    if (gSavedOutputFlags != -1) ::fcntl(kOutput, F_SETFL, gSavedOutputFlags);
+}
+
+// The terminal's own writes (ncurses') wait for it: without O_NONBLOCK, which
+// a program before us may have left on the terminal.
+void TakeFileFlags() {
+    gSavedInputFlags = ::fcntl(kInput, F_GETFL);
+    gSavedOutputFlags = ::fcntl(kOutput, F_GETFL);
+    if (gSavedInputFlags != -1) ::fcntl(kInput, F_SETFL, gSavedInputFlags & ~O_NONBLOCK);
+    if (gSavedOutputFlags != -1) ::fcntl(kOutput, F_SETFL, gSavedOutputFlags & ~O_NONBLOCK);
+}
 
 void WriteAll(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
@@ -79,6 +105,7 @@ void Wake() {
 
 void OnQuitSignal(int) {
     gQuitRequested = 1;
+    gTerminating = 1;
     Wake();
 }
 
@@ -96,6 +123,7 @@ void OnCrash(int sig) {
     if (gTerminalTaken) {
         ::tcsetattr(kInput, TCSANOW, &gSavedTty);
         WriteAll(kOutput, kCrashReset, sizeof kCrashReset - 1);
+        PutBackFileFlags();
     }
     // SA_RESETHAND has put back the default action; it runs once the handler returns.
     std::raise(sig);
@@ -204,6 +232,14 @@ struct TerminalBackend::State {
     bool active = false;
     bool lost = false;
     bool lostReported = false;
+    // The terminal stopped taking output (a frozen link) when a terminating
+    // signal came: nothing more is written to it, not even to hand it back.
+    bool stalled = false;
+    // Where the frames go: the terminal opened again, non-blocking, so that a
+    // write waits in poll(), where a signal is seen, and no other program's
+    // view of the terminal changes; standard output where it cannot be opened.
+    int output = kOutput;
+    std::chrono::steady_clock::time_point lastQuitLook{};
     Palette palette = Palette::Mono;
     int wakeRead = -1;
     KeyDecoder decoder;
@@ -228,6 +264,8 @@ struct TerminalBackend::State {
     Style StyleOf(std::uint8_t attr) const;
     std::string StyleBytes(std::uint8_t attr) const;
     void SetUpFrames();
+    void Write(std::string_view bytes);
+    bool WaitWritable();
     void Draw();
     void DrawThroughCurses(int shown);
     bool Pump(int timeoutMs);
@@ -305,6 +343,12 @@ TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_uni
     gBackendExists = true;
     state_->active = true;
     gTerminalTaken = 1;
+    gTerminating = 0;
+    TakeFileFlags();
+    if (const char* name = ::ttyname(kOutput)) {
+        const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) state_->output = fd;
+    }
     set_term(state_->term);
     raw();
     noecho();
@@ -316,7 +360,7 @@ TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_uni
     state_->SetUpColours();
     state_->SetUpFrames();
     ::fflush(stdout);
-    WriteAll(kOutput, kMouseOn, sizeof kMouseOn - 1);
+    state_->Write(kMouseOn);
 }
 
 TerminalBackend::~TerminalBackend() { Restore(); }
@@ -326,8 +370,11 @@ void TerminalBackend::Restore() {
     if (!s.active) return;
     s.active = false;
     s.HandBack();
-    delscreen(s.term);
+    // ncurses may still write to a terminal it has not been taken out of.
+    if (!s.stalled) delscreen(s.term);
     s.term = nullptr;
+    if (s.output != kOutput) ::close(s.output);
+    s.output = kOutput;
     s.RestoreSignals();
     ::close(s.wakeRead), ::close(gWakeWrite);
     s.wakeRead = gWakeWrite = -1;
@@ -335,15 +382,15 @@ void TerminalBackend::Restore() {
 }
 
 // The terminal as it was found: normal style, cursor shown, ncurses out of
-// program mode, mouse reports off, the tty settings of the start.
+// program mode, mouse reports off, the tty settings and file flags of the
+// start. A stalled terminal gets only the settings and flags, which need no
+// output: ncurses would wait for it for ever.
 void TerminalBackend::State::HandBack() {
-    if (frames && !lost) {
-        const std::string finish = frames->Finish();
-        WriteAll(kOutput, finish.data(), finish.size());
-    }
-    endwin();
-    if (!lost) WriteAll(kOutput, kMouseOff, sizeof kMouseOff - 1);
+    if (frames && !lost) Write(frames->Finish());
+    if (!stalled) endwin();
+    if (!lost) Write(kMouseOff);
     ::tcsetattr(kInput, TCSANOW, &gSavedTty);
+    PutBackFileFlags();
     gTerminalTaken = 0;
 }
 
@@ -360,9 +407,10 @@ void TerminalBackend::State::Suspend() {
     std::raise(SIGTSTP);
     ::sigaction(SIGTSTP, &ours, nullptr);
     gTerminalTaken = 1;
+    TakeFileFlags();
     // ncurses goes back into program mode (raw, no echo) on its next refresh.
     refresh();
-    if (!lost) WriteAll(kOutput, kMouseOn, sizeof kMouseOn - 1);
+    if (!lost) Write(kMouseOn);
 }
 
 void TerminalBackend::State::InstallSignals() {
@@ -485,8 +533,7 @@ void TerminalBackend::State::Draw() {
     if (rows < kMinRows || cols < kScreenCols) {
         if (frames) {
             // ncurses draws the notice over a terminal it does not know.
-            const std::string release = frames->Release();
-            WriteAll(kOutput, release.data(), release.size());
+            Write(frames->Release());
             clearok(curscr, TRUE);
         }
         erase();
@@ -503,8 +550,51 @@ void TerminalBackend::State::Draw() {
         DrawThroughCurses(shown);
         return;
     }
-    const std::string& frame = frames->Encode(last, shown, rows, cols);
-    WriteAll(kOutput, frame.data(), frame.size());
+    Write(frames->Encode(last, shown, rows, cols));
+}
+
+// All of `bytes` to the terminal, waiting while it takes nothing: no byte of a
+// frame is dropped. A write that fails otherwise (the terminal has gone) ends
+// it; reading the terminal reports the loss.
+void TerminalBackend::State::Write(std::string_view bytes) {
+    while (!bytes.empty() && !stalled) {
+        const ssize_t n = ::write(output, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN && WaitWritable()) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+// Waits until the terminal takes output again. False when it takes nothing
+// for kStalledGrace once a terminating signal has come: the terminal is
+// stalled and the program ends without it.
+bool TerminalBackend::State::WaitWritable() {
+    pollfd fds[2] = {{output, POLLOUT, 0}, {wakeRead, POLLIN, 0}};
+    std::optional<std::chrono::steady_clock::time_point> giveUpAt;
+    for (;;) {
+        int timeoutMs = -1;
+        if (gTerminating) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!giveUpAt) giveUpAt = now + kStalledGrace;
+            if (now >= *giveUpAt) {
+                stalled = lost = true;
+                return false;
+            }
+            timeoutMs = static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(*giveUpAt - now).count());
+        }
+        const int n = ::poll(fds, 2, timeoutMs);
+        if (n < 0 && errno != EINTR) return false;
+        if (n > 0 && fds[0].revents != 0) return true;
+        // A signal: its flag stays set for the event loop.
+        if (n > 0 && fds[1].revents != 0) DrainWake();
+    }
 }
 
 void TerminalBackend::State::DrawThroughCurses(int shown) {
@@ -693,10 +783,18 @@ bool TerminalBackend::QuitRequested() {
     State& s = *state_;
     // Asked from long waits that take no events (a stalled printer): a hang-up
     // of the terminal and a Ctrl-C typed meanwhile must show here. Other keys
-    // read stay queued for the event loop.
-    if (!s.lost && !gQuitRequested) s.Pump(0);
+    // read stay queued for the event loop. Asked between the report's steps
+    // too, millions of times: the terminal is looked at every few
+    // milliseconds only, the signals every time.
+    const auto now = std::chrono::steady_clock::now();
+    if (!s.lost && !gQuitRequested && now - s.lastQuitLook >= kQuitLookInterval) {
+        s.lastQuitLook = now;
+        s.Pump(0);
+    }
     const bool ctrlC = (s.held && s.held->key == Key::Quit) || s.decoder.Queued(Key::Quit);
-    return gQuitRequested || s.lost || ctrlC;
+    // A terminating signal whose Quit has been read still asks: the program is
+    // on its way out, and a wait on the printer then gives up at once.
+    return gQuitRequested || gTerminating || s.lost || ctrlC;
 }
 
 void TerminalBackend::Beep() {
@@ -705,7 +803,7 @@ void TerminalBackend::Beep() {
     if (!s.frames || s.TooSmall()) {
         beep();
     } else if (!s.ringBell.empty()) {
-        WriteAll(kOutput, s.ringBell.data(), s.ringBell.size());
+        s.Write(s.ringBell);
     } else {
         // ncurses flashes the screen instead: what it shows is no longer known.
         beep();

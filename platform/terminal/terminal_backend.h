@@ -31,6 +31,14 @@
 // event; once continued, the terminal is taken again and the next event is
 // Key::Resize, after which the screen has been drawn whole. SIGPIPE is the
 // process's business (main ignores it).
+//
+// Output: a frame that the terminal cannot take at once waits for it, and no
+// byte is dropped, also on a terminal left non-blocking by an earlier program
+// (its file flags are put back as found when handing back). Once a
+// terminating signal has come, a terminal that takes nothing more (a frozen
+// link) is waited for a quarter of a second at most: Key::Quit follows,
+// nothing more is written, and handing back restores only the tty settings
+// and flags.
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -166,4 +166,44 @@ qx_gone() { ! kill -0 "$1" 2>/dev/null; }
 # qx_wait_pid_gone PID [SECONDS]
 qx_wait_pid_gone() { qx_until "${2:-5}" qx_gone "$1" || qx_fail "process $1 still running after ${2:-5}s"; }
 
+# qx_start_report: starts the program (80x25), asks for the report with
+# Alt+P and gives the call sign w1aw; the box that asks to confirm is shown.
+qx_start_report() {
+  qx_start 25
+  qx_wait_for "Tevrin's Quorvex System"
+  qx_alt p
+  qx_wait_for "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"
+  qx_type "w1aw"
+  qx_keys Enter
+  qx_wait_for "YOU ARE ABOUT TO PRINT THE FIELD DAY REPORT."
+  qx_wait_for "IS LOADED WITH PAPER."
+}
+
+# qx_start_scheduler PRIVATE_CUPSD LISTENER QUEUE PRINTED: a private CUPS
+# scheduler (tests/support/private_cupsd.sh) with the raw queue QUEUE, whose
+# printer is the listener program, which writes the job it receives to
+# PRINTED; CUPS_SERVER points at it. Exits 77 where it cannot run here; the
+# scheduler and the listener stop when the script ends.
+qx_start_scheduler() {
+  QX_CUPSD="$1"
+  # As root the scheduler's backends run as lp, who must reach its directory.
+  chmod 0711 "$QX_TMP"
+  QX_SCHEDULER="$QX_TMP/scheduler"
+  mkdir "$QX_SCHEDULER"
+  "$2" "$QX_TMP/port" "$4" 60 &
+  QX_LISTENER_PID=$!
+  trap qx_stop_scheduler EXIT
+  qx_until 5 test -s "$QX_TMP/port" || qx_fail "the listener did not start"
+  local status=0
+  bash "$QX_CUPSD" start "$QX_SCHEDULER" "$3" "$(cat "$QX_TMP/port")" $$ || status=$?
+  [ "$status" -ne 77 ] || exit 77
+  [ "$status" -eq 0 ] || qx_fail "the private scheduler did not start"
+  export CUPS_SERVER="$QX_SCHEDULER/cups.sock"
+}
+qx_stop_scheduler() {
+  bash "$QX_CUPSD" stop "$QX_SCHEDULER" || true
+  kill "$QX_LISTENER_PID" 2>/dev/null || true
+  qx_cleanup
+}
+
 qx_pass() { echo "PASS: $(basename "$0")"; }

@@ -27,25 +27,9 @@ printf '%s\r\n' \
 : >"$printer"
 
 if [ -n "$cupsd_script" ]; then
-  # As root the scheduler's backends run as lp, who must reach its directory.
-  chmod 0711 "$QX_TMP"
   scheduler="$QX_TMP/scheduler"
-  mkdir "$scheduler"
   rm -f "$printer"
-  "$listener" "$QX_TMP/port" "$printer" 60 &
-  listener_pid=$!
-  stop_printing() {
-    bash "$cupsd_script" stop "$scheduler" || true
-    kill "$listener_pid" 2>/dev/null || true
-    qx_cleanup
-  }
-  trap stop_printing EXIT
-  qx_until 5 test -s "$QX_TMP/port" || qx_fail "the listener did not start"
-  status=0
-  bash "$cupsd_script" start "$scheduler" quorvex-e2e "$(cat "$QX_TMP/port")" $$ || status=$?
-  [ "$status" -ne 77 ] || exit 77
-  [ "$status" -eq 0 ] || qx_fail "the private scheduler did not start"
-  export CUPS_SERVER="$scheduler/cups.sock"
+  qx_start_scheduler "$cupsd_script" "$listener" quorvex-e2e "$printer"
 fi
 
 destination="$printer"
@@ -57,14 +41,7 @@ case "${QX_PRINTER_SETTING:-}" in
   *) qx_fail "QX_PRINTER_SETTING is option, file or empty, not $QX_PRINTER_SETTING" ;;
 esac
 
-qx_start 25
-qx_wait_for "Tevrin's Quorvex System"
-qx_alt p
-qx_wait_for "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"
-qx_type "w1aw"
-qx_keys Enter
-qx_wait_for "YOU ARE ABOUT TO PRINT THE FIELD DAY REPORT."
-qx_wait_for "IS LOADED WITH PAPER."
+qx_start_report
 qx_type "y"
 qx_wait_gone "YOU ARE ABOUT TO PRINT"
 if ! qx_until 20 grep -qs "TOTAL POINTS SCORED:" "$printer"; then

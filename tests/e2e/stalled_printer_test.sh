@@ -18,13 +18,7 @@ stall_printer() {
 start_report() {
   qx_workdir
   printf '%s\r\n' '"K1ABC      5A EMA    10:00:00 06-27-2026  20m CW                Y"' >"$QX_DIR/quorvex.log"
-  qx_start 25
-  qx_wait_for "Tevrin's Quorvex System"
-  qx_alt p
-  qx_wait_for "PLEASE ENTER THE FIELD DAY STATION'S CALLSIGN:"
-  qx_type "w1aw"
-  qx_keys Enter
-  qx_wait_for "IS LOADED WITH PAPER."
+  qx_start_report
   qx_type "y"
   # The report now waits on the printer; the screen is not drawn meanwhile.
   sleep 1

@@ -385,5 +385,80 @@ TEST(LogFileFaults, EveryFailureLeavesTheOldFileOrTheWholeNewOne) {
     EXPECT_GT(failures, 100);
 }
 
+// The disk fails to flush, and the undo of the write fails too (a file system
+// that throws I/O errors): the entry may stay in the log. The error says so,
+// and pressing Record again leaves the entry in the log once.
+class FlushAndUndoFail : public PosixFileOps {
+public:
+    bool failing = true;
+    int Fsync(int fd) override { return Fail() ? -1 : PosixFileOps::Fsync(fd); }
+    int Ftruncate(int fd, off_t length) override {
+        return Fail() ? -1 : PosixFileOps::Ftruncate(fd, length);
+    }
+    int Unlink(const char* path) override { return Fail() ? -1 : PosixFileOps::Unlink(path); }
+
+private:
+    bool Fail() {
+        if (failing) errno = EIO;
+        return failing;
+    }
+};
+
+TEST(LogFileFaults, AnAppendThatCannotBeUndoneIsNeverWrittenTwice) {
+    TempDir dir;
+    const std::string path = dir.File("quorvex.log");
+    const std::string entry = LogEntry("NEW");
+    for (const Scenario& scenario : kScenarios) {
+        SCOPED_TRACE(scenario.name);
+        std::filesystem::remove(path);
+        std::filesystem::remove(dir.File(AfterEndOfDataName()));
+        if (scenario.old) WriteFile(path, *scenario.old);
+        FlushAndUndoFail ops;
+        ops.failing = false;
+        LogFile log(dir.path(), ops);
+        if (scenario.loaded) {
+            ASSERT_TRUE(log.Load().ok());
+        }
+        ops.failing = true;
+
+        const FileStatus failed = log.Append("NEW");
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().error, EIO) << failed.error().Describe();
+        const std::optional<std::string> left = Contents(path);
+        // A replace (the log holds a Ctrl-Z) never leaves half of its work.
+        EXPECT_EQ(failed.error().mayBeWritten, left != scenario.old) << failed.error().Describe();
+
+        // Still failing: the entry found at the end cannot be flushed either.
+        const FileStatus again = log.Append("NEW");
+        ASSERT_FALSE(again.ok());
+        EXPECT_EQ(again.error().mayBeWritten, left != scenario.old) << again.error().Describe();
+        EXPECT_EQ(Contents(path), left);
+
+        ops.failing = false;
+        ASSERT_TRUE(IsOk(log.Append("NEW")));
+        EXPECT_EQ(ReadFile(path), Before(scenario.old) + entry);
+        // The same line recorded afresh is a contact of its own.
+        ASSERT_TRUE(IsOk(log.Append("NEW")));
+        EXPECT_EQ(ReadFile(path), Before(scenario.old) + entry + entry);
+    }
+}
+
+// A different contact after one that may have been left is written as usual,
+// after it.
+TEST(LogFileFaults, AnotherContactAfterAnUndoneAppendIsWrittenAfterIt) {
+    TempDir dir;
+    const std::string path = dir.File("quorvex.log");
+    WriteFile(path, Entries(kLines));
+    FlushAndUndoFail ops;
+    LogFile log(dir.path(), ops);
+    ops.failing = false;
+    ASSERT_TRUE(log.Load().ok());
+    ops.failing = true;
+    ASSERT_FALSE(log.Append("NEW").ok());
+    ops.failing = false;
+    ASSERT_TRUE(IsOk(log.Append("OTHER")));
+    EXPECT_EQ(ReadFile(path), Entries(kLines) + LogEntry("NEW") + LogEntry("OTHER"));
+}
+
 }  // namespace
 }  // namespace qx

@@ -4,10 +4,13 @@
 // Each test skips where cupsd cannot run on this machine.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -221,6 +224,127 @@ TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportO
     EXPECT_EQ(printed.size(), expected.size());
     EXPECT_TRUE(printed == expected) << scheduler.ErrorLog();
     EXPECT_EQ(listener.WaitForJobs(2, 1s).size(), 1u);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// The jobs on the queue that wait held: what a run left behind.
+std::vector<std::string> HeldJobs() {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kQueue, 0, CUPS_WHICHJOBS_ACTIVE);
+    std::vector<std::string> held;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].state == IPP_JSTATE_HELD)
+            held.push_back(std::string(jobs[i].user) + ":" + jobs[i].title);
+    cupsFreeJobs(count, jobs);
+    return held;
+}
+
+// A device that does `act` once, when the document is to be ended.
+class ActAtEnd final : public PrinterDevice {
+public:
+    ActAtEnd(PrinterDevice& device, std::function<void()> act)
+        : device_(device), act_(std::move(act)) {}
+    void Open() override { device_.Open(); }
+    bool IsOpen() const override { return device_.IsOpen(); }
+    void Write(std::string_view bytes) override { device_.Write(bytes); }
+    void BeginDocument(std::string_view title) override { device_.BeginDocument(title); }
+    void EndDocument() override {
+        if (act_) std::exchange(act_, nullptr)();
+        device_.EndDocument();
+    }
+    void AbandonDocument() override { device_.AbandonDocument(); }
+
+private:
+    PrinterDevice& device_;
+    std::function<void()> act_;
+};
+
+// A job cut off by a scheduler that stopped answering, the report abandoned
+// (No): the held job is cancelled on the way out, and nothing of it prints.
+TEST_F(CupsReportTest, AJobCutOffIsCancelledOnTheWayOut) {
+    CupsPrinter cups(kQueue, 2s);
+    ActAfterWrites device(cups, 20, [&] { scheduler.Signal(SIGSTOP); });
+    ReportHarness h(device);
+    h.AddContacts("15m SSB", 8000);
+    h.onAlert = [&] { scheduler.Signal(SIGCONT); };
+    h.Print("W1AW", "yn");
+    EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{"DEVICE TIMEOUT"});
+    const std::string user = cupsUser();
+    EXPECT_EQ(HeldJobs(), std::vector<std::string>{user + ":W1AW"});
+    cups.Settle();
+    EXPECT_EQ(HeldJobs(), std::vector<std::string>{});
+    EXPECT_EQ(listener.WaitForJobs(1, 1s).size(), 0u);
+}
+
+// An earlier run killed (SIGKILL) with its job open leaves it held: a later
+// run finds it by its user and cancels it on the way out; another user's held
+// job stays.
+TEST_F(CupsReportTest, AJobLeftByAKilledRunIsCancelledByTheNextOne) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CupsPrinter cups(kQueue, kTimeout);
+        cups.BeginDocument("W1AW");
+        try {
+            cups.Open();
+            cups.Write("the first page\r\n");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the earlier run could not open its job";
+    testing::TempDir dir;
+    const std::string page = dir.File("page.txt");
+    testing::WriteFile(page, "another user's page\r\n");
+    ASSERT_TRUE(scheduler.Run("lp -d " + std::string(kQueue) +
+                              " -U visitor -H indefinite -t K1ABC " + page));
+    const std::string user = cupsUser();
+    EXPECT_EQ(HeldJobs(), (std::vector<std::string>{user + ":W1AW", "visitor:K1ABC"}));
+
+    CupsPrinter later(kQueue, kTimeout);
+    later.Settle();
+    EXPECT_EQ(HeldJobs(), std::vector<std::string>{"visitor:K1ABC"});
+    EXPECT_EQ(listener.WaitForJobs(1, 1s).size(), 0u);
+}
+
+// The scheduler freezes as the report ends, and a terminating signal comes:
+// the interrupted end of the document is no success, no release goes out on
+// a new connection (which would wait a second), and what is left held is
+// cancelled once the scheduler answers again.
+TEST_F(CupsReportTest, ASignalWhileTheDocumentEndsGivesUpAtOnce) {
+    CupsPrinter cups(kQueue, kTimeout);
+    ReportHarness* harness = nullptr;
+    cups.SetGiveUpCheck([&] { return harness->backend.QuitRequested(); });
+    auto signalled = std::chrono::steady_clock::now();
+    ActAtEnd device(cups, [&] {
+        scheduler.Signal(SIGSTOP);
+        harness->backend.RequestQuit();
+        signalled = std::chrono::steady_clock::now();
+    });
+    ReportHarness h(device);
+    harness = &h;
+    h.AddContacts("20m CW", 3);
+    h.Print();
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    std::cout << "given up " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+              << " ms after the signal\n";
+    EXPECT_TRUE(h.kit.Ended());
+    // Not a speed figure: a release on a new connection waits libcups's fixed
+    // second, a give-up one slice of a tenth of one.
+    EXPECT_LT(took, 900ms);
+    cups.Settle();
+    scheduler.Signal(SIGCONT);
+    cups.Settle();
+    EXPECT_EQ(HeldJobs(), std::vector<std::string>{});
+    EXPECT_EQ(listener.WaitForJobs(1, 1s).size(), 0u);
 }
 
 }  // namespace
