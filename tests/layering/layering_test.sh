@@ -24,6 +24,7 @@ rules=(
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
   "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
+  "app/rig_poller                 app/rig_poller"
   "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal"
 )
 
