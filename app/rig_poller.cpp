@@ -58,6 +58,13 @@ void SilenceHamlib() {
     });
 }
 
+// A daemon on the network may answer anything: a frequency no radio has
+// reads as 0 Hz, on no band.
+std::int64_t WholeHz(freq_t hz) {
+    constexpr freq_t kHighest = 1e12;
+    return std::isfinite(hz) && hz >= 0 && hz <= kHighest ? std::llround(hz) : 0;
+}
+
 void SetConf(RIG* rig, const char* name, const std::string& value) {
     const token_t token = rig_token_lookup(rig, name);
     if (token != RIG_CONF_END) (void)rig_set_conf(rig, token, value.c_str());
@@ -139,9 +146,7 @@ void AskWhileAnswering(RigPoller::Shared& shared) {
             shared.Lost(status);
             break;
         }
-        shared.Publish({.answering = true,
-                        .hz = static_cast<std::int64_t>(std::llround(hz)),
-                        .mode = rig_strrmode(mode)});
+        shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = rig_strrmode(mode)});
         if (shared.Pause(kPollInterval)) break;
     }
     rig_close(rig);

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/rig_follower.h"
+
+#include <utility>
+
+#include "log/rig_band_mode.h"
+
+namespace qx {
+
+RigFollower::RigFollower(Window& form, std::string rigName)
+    : Text4(form.Get<TextBox>("Text4")),
+      List2(form.Get<ListBox>("List2")),
+      rigName_(std::move(rigName)),
+      notice_("Radio: looking for " + rigName_) {}
+
+void RigFollower::Take(const RigReading& reading) {
+    if (!reading.answering) {
+        notice_ =
+            "Radio: " + rigName_ + " " + reading.problem + "; the band/mode is chosen by hand";
+        return;
+    }
+    const std::string heard = "Radio: " + FrequencyText(reading.hz) + " " + reading.mode;
+    const auto band = BandOfFrequency(reading.hz);
+    const auto mode = LogModeOfRigMode(reading.mode);
+    if (!band || !mode) {
+        notice_ = heard +
+                  (band ? ": no log mode for " + reading.mode : ": on no band of the list") +
+                  "; the band/mode stays as it is";
+        // Back on a band and mode of the list, the radio sets the band/mode again.
+        radioBandMode_.reset();
+        waiting_ = false;
+        return;
+    }
+    const std::string bandMode = std::string(*band) + " " + std::string(*mode);
+    notice_ = heard + " (" + bandMode + ")";
+    if (radioBandMode_ == bandMode) return;
+    radioBandMode_ = bandMode;
+    waiting_ = true;
+    FocusMayHaveMoved();
+}
+
+void RigFollower::FocusMayHaveMoved() {
+    if (!waiting_ || Text4.HasFocus() || List2.HasFocus()) return;
+    waiting_ = false;
+    if (Text4.Text() != *radioBandMode_) Text4.SetText(*radioBandMode_);
+}
+
+}  // namespace qx
