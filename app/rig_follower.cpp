@@ -13,6 +13,14 @@ RigFollower::RigFollower(Window& form, std::string rigName)
       rigName_(std::move(rigName)),
       notice_("Radio: looking for " + rigName_) {}
 
+void RigFollower::Bind() {
+    List2.KeyPress = [this, take = std::move(List2.KeyPress)](std::int16_t& code) {
+        const bool enter = code == 13;
+        if (take) take(code);
+        if (enter) waiting_ = false;
+    };
+}
+
 void RigFollower::Take(const RigReading& reading) {
     if (!reading.answering) {
         notice_ =

@@ -26,14 +26,14 @@ public:
     // `rigName` as RigName gives it.
     RigFollower(Window& form, std::string rigName);
 
+    // Hooks the pick list's Enter, after the procedures of contact entry
+    // are bound: a band/mode taken there is a choice by hand.
+    void Bind();
     // A new reading of the radio.
     void Take(const RigReading& reading);
     // After every event: a waiting band/mode goes into Text4 once the focus
     // has left Text4 and the pick list.
     void FocusMayHaveMoved();
-    // The operator took a band/mode from the pick list.
-    void ChosenByHand() { waiting_ = false; }
-
     const std::string& Notice() const { return notice_; }
 
 private:
