@@ -11,7 +11,7 @@ RigFollower::RigFollower(Window& form, std::string rigName)
     : Text4(form.Get<TextBox>("Text4")),
       List2(form.Get<ListBox>("List2")),
       rigName_(std::move(rigName)),
-      notice_("Radio: looking for " + rigName_) {}
+      notice_("Looking for " + rigName_) {}
 
 void RigFollower::Bind() {
     List2.KeyPress = [this, take = std::move(List2.KeyPress)](std::int16_t& code) {
@@ -27,20 +27,19 @@ void RigFollower::Take(const RigReading& reading) {
             "Radio: " + rigName_ + " " + reading.problem + "; the band/mode is chosen by hand";
         return;
     }
-    const std::string heard = "Radio: " + FrequencyText(reading.hz) + " " + reading.mode;
+    const std::string heard = "Radio " + FrequencyText(reading.hz);
     const auto band = BandOfFrequency(reading.hz);
     const auto mode = LogModeOfRigMode(reading.mode);
     if (!band || !mode) {
-        notice_ = heard +
-                  (band ? ": no log mode for " + reading.mode : ": on no band of the list") +
-                  "; the band/mode stays as it is";
+        notice_ =
+            band ? heard + " " + reading.mode + ": no log mode" : heard + ": no band of the list";
         // Back on a band and mode of the list, the radio sets the band/mode again.
         radioBandMode_.reset();
         waiting_ = false;
         return;
     }
     const std::string bandMode = std::string(*band) + " " + std::string(*mode);
-    notice_ = heard + " (" + bandMode + ")";
+    notice_ = heard + " " + reading.mode;
     if (radioBandMode_ == bandMode) return;
     radioBandMode_ = bandMode;
     waiting_ = true;

@@ -32,19 +32,19 @@ constexpr const char* kNetworkTimeoutMs = "1500";
 constexpr const char* kNetworkRetries = "0";
 
 // Hamlib's rigerror() gathers its debug messages into the text; these are its
-// codes in words for the operator.
+// codes in words for the operator, each followed by the radio's name.
 std::string ProblemText(int code) {
     switch (code < 0 ? -code : code) {
-        case RIG_ETIMEOUT: return "does not answer";
-        case RIG_EIO: return "cannot be reached";
-        case RIG_EPROTO: return "answers in a way Hamlib does not understand";
-        case RIG_ERJCTED: return "refuses Hamlib's request";
+        case RIG_ETIMEOUT: return "No answer from";
+        case RIG_EIO: return "Cannot reach";
+        case RIG_EPROTO: return "Garbled answer from";
+        case RIG_ERJCTED: return "Refused by";
         case RIG_ECONF:
-        case RIG_EINVAL: return "has a setting Hamlib refuses (model, port or speed)";
+        case RIG_EINVAL: return "Bad model, port or speed:";
         case RIG_ENIMPL:
-        case RIG_ENAVAIL: return "cannot tell its frequency or mode through Hamlib";
-        case RIG_EPOWER: return "is switched off";
-        default: return "fails (Hamlib error " + std::to_string(code < 0 ? -code : code) + ")";
+        case RIG_ENAVAIL: return "No frequency or mode from";
+        case RIG_EPOWER: return "Switched off:";
+        default: return "Hamlib error " + std::to_string(code < 0 ? -code : code) + " from";
     }
 }
 
@@ -73,8 +73,7 @@ void SetConf(RIG* rig, const char* name, const std::string& value) {
 }  // namespace
 
 std::string RigName(const RigConnection& rig) {
-    if (rig.model == kRigctldModel) return "rigctld at " + rig.port;
-    return "radio model " + std::to_string(rig.model) + " on " + rig.port;
+    return (rig.model == kRigctldModel ? "rigctld " : "radio on ") + rig.port;
 }
 
 struct RigPoller::Shared {
@@ -119,7 +118,7 @@ namespace {
 void AskWhileAnswering(RigPoller::Shared& shared) {
     RIG* rig = rig_init(shared.rig.model);
     if (rig == nullptr) {
-        shared.Publish({.answering = false, .problem = "is no radio model Hamlib knows"});
+        shared.Publish({.answering = false, .problem = "Hamlib knows no model of"});
         return;
     }
     SetConf(rig, "rig_pathname", shared.rig.port);

@@ -26,15 +26,17 @@ struct RigConnection {
     int speed = 0;              // serial speed in baud; 0 keeps the model's own
 };
 
-// "rigctld at HOST:PORT" for the network model, "radio model N on PORT" else:
-// how the notices name the radio.
+// "rigctld HOST:PORT" for the network model, "radio on PORT" else: how the
+// notices name the radio.
 std::string RigName(const RigConnection& rig);
 
 struct RigReading {
     bool answering = false;
     std::int64_t hz = 0;
-    std::string mode = "";     // as Hamlib names it: "CW", "USB", "PKTUSB" ("FM-D"), ...
-    std::string problem = "";  // while not answering: why, e.g. "does not answer"
+    std::string mode = "";  // as Hamlib names it: "CW", "USB", "PKTUSB" ("FM-D"), ...
+    // While not answering, why, in words the radio's name follows: "No answer
+    // from", "Cannot reach", ...
+    std::string problem = "";
     bool operator==(const RigReading&) const = default;
 };
 

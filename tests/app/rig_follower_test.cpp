@@ -27,7 +27,7 @@ class RigFollowerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         f.Start();
-        rig = std::make_unique<RigFollower>(f.Main(), "rigctld at 127.0.0.1:4532");
+        rig = std::make_unique<RigFollower>(f.Main(), "rigctld 127.0.0.1:4532");
         rig->Bind();
     }
     void Keys(std::string_view keys) {
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(RigFollowerTest, FollowsTheRadioWhileTheOperatorIsElsewhere) {
-    EXPECT_EQ(follower().Notice(), "Radio: looking for rigctld at 127.0.0.1:4532");
+    EXPECT_EQ(follower().Notice(), "Looking for rigctld 127.0.0.1:4532");
     struct Case {
         std::int64_t hz;
         const char* mode;
@@ -51,15 +51,13 @@ TEST_F(RigFollowerTest, FollowsTheRadioWhileTheOperatorIsElsewhere) {
         const char* notice;
     };
     const Case cases[] = {
-        {7'030'000, "CW", "40m CW", "Radio: 7.030 MHz CW (40m CW)"},
-        {14'250'000, "USB", "20m SSB", "Radio: 14.250 MHz USB (20m SSB)"},
-        {146'520'000, "FM", "2m VOICE", "Radio: 146.520 MHz FM (2m VOICE)"},
-        {14'074'000, "PKTUSB", "20m DATA", "Radio: 14.074 MHz PKTUSB (20m DATA)"},
-        {18'100'000, "USB", "20m DATA",
-         "Radio: 18.100 MHz USB: on no band of the list; the band/mode stays as it is"},
-        {7'030'000, "SPEC", "20m DATA",
-         "Radio: 7.030 MHz SPEC: no log mode for SPEC; the band/mode stays as it is"},
-        {7'030'000, "CWR", "40m CW", "Radio: 7.030 MHz CWR (40m CW)"},
+        {7'030'000, "CW", "40m CW", "Radio 7.030 MHz CW"},
+        {14'250'000, "USB", "20m SSB", "Radio 14.250 MHz USB"},
+        {146'520'000, "FM", "2m VOICE", "Radio 146.520 MHz FM"},
+        {14'074'000, "PKTUSB", "20m DATA", "Radio 14.074 MHz PKTUSB"},
+        {18'100'000, "USB", "20m DATA", "Radio 18.100 MHz: no band of the list"},
+        {7'030'000, "SPEC", "20m DATA", "Radio 7.030 MHz SPEC: no log mode"},
+        {7'030'000, "CWR", "40m CW", "Radio 7.030 MHz CWR"},
     };
     for (const Case& c : cases) {
         follower().Take(On(c.hz, c.mode));
@@ -94,9 +92,8 @@ TEST_F(RigFollowerTest, AChoiceByHandStandsUntilTheRadioChanges) {
     // The radio staying put, lost and found again on the same band/mode.
     follower().Take(On(14'250'000, "USB"));
     follower().Take(On(14'200'000, "LSB"));
-    follower().Take({.answering = false, .problem = "does not answer"});
-    EXPECT_EQ(follower().Notice(),
-              "Radio: rigctld at 127.0.0.1:4532 does not answer; the band/mode is chosen by hand");
+    follower().Take({.answering = false, .problem = "No answer from"});
+    EXPECT_EQ(follower().Notice(), "No answer from rigctld 127.0.0.1:4532");
     follower().Take(On(14'200'000, "LSB"));
     EXPECT_EQ(Text4(), "160m VOICE");
 

@@ -96,7 +96,7 @@ TEST(RigPoller, ADaemonThatStopsAnsweringTimesOutAndComesBack) {
     daemon.Signal(SIGSTOP);
     EXPECT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return !r.answering; }, last));
-    EXPECT_EQ(last.problem, "does not answer");
+    EXPECT_EQ(last.problem, "No answer from");
     daemon.Signal(SIGCONT);
     EXPECT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return r.answering; }, last))
@@ -114,9 +114,9 @@ TEST(RigPoller, NoDaemonIsNamedAndStoppingDoesNotWaitForIt) {
             poller, [](const RigReading&) { return true; }, last));
     }
     EXPECT_FALSE(last.answering);
-    EXPECT_EQ(last.problem, "cannot be reached");
+    EXPECT_EQ(last.problem, "Cannot reach");
     EXPECT_EQ(RigName({.model = kRigctldModel, .port = daemon.Address()}),
-              "rigctld at " + daemon.Address());
+              "rigctld " + daemon.Address());
 }
 
 TEST(RigPoller, AModelHamlibDoesNotKnowIsNamed) {
@@ -125,7 +125,7 @@ TEST(RigPoller, AModelHamlibDoesNotKnowIsNamed) {
     ASSERT_TRUE(AwaitReading(
         poller, [](const RigReading&) { return true; }, last));
     EXPECT_FALSE(last.answering);
-    EXPECT_EQ(last.problem, "is no radio model Hamlib knows");
+    EXPECT_EQ(last.problem, "Hamlib knows no model of");
 }
 
 }  // namespace
