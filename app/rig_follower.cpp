@@ -23,8 +23,7 @@ void RigFollower::Bind() {
 
 void RigFollower::Take(const RigReading& reading) {
     if (!reading.answering) {
-        notice_ =
-            "Radio: " + rigName_ + " " + reading.problem + "; the band/mode is chosen by hand";
+        notice_ = reading.problem + " " + rigName_;
         return;
     }
     const std::string heard = "Radio " + FrequencyText(reading.hz);
