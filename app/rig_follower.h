@@ -9,12 +9,13 @@
 // band/mode changes nothing. A frequency on no band of the band/mode table or
 // a mode the log does not map leaves Text4 as it is.
 //
-// The notice line's text for the radio: its frequency and mode, or why
-// Text4 does not follow it, or that it does not answer.
+// The notice line speaks for the radio: its frequency and mode, or why Text4
+// does not follow it, or that it does not answer.
 #include <optional>
 #include <string>
 
 #include "app/rig_poller.h"
+#include "log/notice_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/window.h"
@@ -24,7 +25,7 @@ namespace qx {
 class RigFollower {
 public:
     // `rigName` as RigName gives it.
-    RigFollower(Window& form, std::string rigName);
+    RigFollower(Window& form, NoticeLine& notice, const std::string& rigName);
 
     // Hooks the pick list's Enter, after the procedures of contact entry
     // are bound: a band/mode taken there is a choice by hand.
@@ -34,15 +35,16 @@ public:
     // After every event: a waiting band/mode goes into Text4 once the focus
     // has left Text4 and the pick list.
     void FocusMayHaveMoved();
-    const std::string& Notice() const { return notice_; }
 
 private:
+    void Say(const std::string& text);
+
     TextBox& Text4;
     ListBox& List2;
+    NoticeLine& notice_;
     std::string rigName_;
     std::optional<std::string> radioBandMode_;  // the last band/mode the radio was on
     bool waiting_ = false;                      // radioBandMode_ is not yet in Text4
-    std::string notice_;
 };
 
 }  // namespace qx

@@ -72,6 +72,13 @@ void SetConf(RIG* rig, const char* name, const std::string& value) {
 
 }  // namespace
 
+bool HamlibKnowsModel(int model) {
+    SilenceHamlib();
+    static std::once_flag loaded;
+    std::call_once(loaded, [] { (void)rig_load_all_backends(); });
+    return rig_get_caps(model) != nullptr;
+}
+
 std::string RigName(const RigConnection& rig) {
     return (rig.model == kRigctldModel ? "rigctld " : "radio on ") + rig.port;
 }

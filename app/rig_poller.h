@@ -26,6 +26,9 @@ struct RigConnection {
     int speed = 0;              // serial speed in baud; 0 keeps the model's own
 };
 
+// Whether Hamlib has a backend for the model number.
+bool HamlibKnowsModel(int model);
+
 // "rigctld HOST:PORT" for the network model, "radio on PORT" else: how the
 // notices name the radio.
 std::string RigName(const RigConnection& rig);

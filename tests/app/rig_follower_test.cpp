@@ -27,7 +27,7 @@ class RigFollowerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         f.Start();
-        rig = std::make_unique<RigFollower>(f.Main(), "rigctld 127.0.0.1:4532");
+        rig = std::make_unique<RigFollower>(f.Main(), f.Prog().Notice(), "rigctld 127.0.0.1:4532");
         rig->Bind();
     }
     void Keys(std::string_view keys) {
@@ -36,6 +36,7 @@ protected:
         follower().FocusMayHaveMoved();
     }
     const std::string& Text4() { return f.Get<TextBox>("Text4").Text(); }
+    const std::string& Notice() { return f.Prog().Notice().Text(); }
 
     ProgramFixture f;
     std::unique_ptr<RigFollower> rig;
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(RigFollowerTest, FollowsTheRadioWhileTheOperatorIsElsewhere) {
-    EXPECT_EQ(follower().Notice(), "Looking for rigctld 127.0.0.1:4532");
+    EXPECT_EQ(Notice(), "Looking for rigctld 127.0.0.1:4532");
     struct Case {
         std::int64_t hz;
         const char* mode;
@@ -62,9 +63,12 @@ TEST_F(RigFollowerTest, FollowsTheRadioWhileTheOperatorIsElsewhere) {
     for (const Case& c : cases) {
         follower().Take(On(c.hz, c.mode));
         EXPECT_EQ(Text4(), c.text4) << c.hz << " " << c.mode;
-        EXPECT_EQ(follower().Notice(), c.notice);
+        EXPECT_EQ(Notice(), c.notice);
     }
     EXPECT_EQ(FocusName(f.Main()), "Text1");
+    // Under the Record button, in the window's colours.
+    EXPECT_EQ(f.Screen().RowText(11, 4, 34), "Radio 7.030 MHz CWR" + std::string(15, ' '));
+    EXPECT_FALSE(f.Prog().Notice().Loud());
 }
 
 TEST_F(RigFollowerTest, WaitsWhileTheOperatorIsChoosing) {
@@ -93,7 +97,7 @@ TEST_F(RigFollowerTest, AChoiceByHandStandsUntilTheRadioChanges) {
     follower().Take(On(14'250'000, "USB"));
     follower().Take(On(14'200'000, "LSB"));
     follower().Take({.answering = false, .problem = "No answer from"});
-    EXPECT_EQ(follower().Notice(), "No answer from rigctld 127.0.0.1:4532");
+    EXPECT_EQ(Notice(), "No answer from rigctld 127.0.0.1:4532");
     follower().Take(On(14'200'000, "LSB"));
     EXPECT_EQ(Text4(), "160m VOICE");
 
