@@ -11,6 +11,10 @@
 
 #include "tests/support/private_rigctld.h"
 
+// Hamlib 4.5 keeps some 750 bytes of every connection it opened and closed
+// again; a reconnected radio costs that much, which LeakSanitizer is told.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libhamlib.so\n"; }
+
 namespace qx {
 namespace {
 
