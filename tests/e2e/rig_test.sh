@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The band/mode box following a real rigctld with Hamlib's dummy radio, set
 # with rigctl: CW, USB and FM give "40m CW", "20m SSB" and "2m VOICE" in the
-# box and in the log; a choice from the pick list stands while the radio stays
-# put; 18.100 MHz leaves the box as it is with a notice; with the daemon
+# box and in the log; a change while the operator is in the box shows when
+# the focus leaves it; a choice from the pick list stands while the radio
+# stays put; 18.100 MHz leaves the box as it is with a notice; with the daemon
 # killed a contact is recorded at once, and the radio is found again when the
 # daemon comes back on its port.
 . "$(dirname "$0")/lib.sh" "$1"
@@ -72,6 +73,17 @@ for setting in "14250000 USB 20m SSB" "146520000 FM 2m VOICE"; do
   expect_logged "$band"
 done
 
+# The radio changes while the operator is in the box: the box waits, and the
+# Enter that keeps it records what the radio is on.
+up_to_band_mode K9ABC 2B
+rig F 21025000 M CW 0
+qx_wait_for "Radio 21.025 MHz CW"
+text4_is "2m VOICE" || qx_fail "Text4 changed under the operator: \"$(text4)\""
+record
+wait_log_lines 4
+expect_logged "15m CW"
+wait_text4 "15m CW"
+
 # A choice from the pick list stands while the radio stays where it is, and
 # for the next contact too.
 up_to_band_mode N1XYZ 1D
@@ -80,16 +92,16 @@ for _ in $(seq 18); do qx_keys Down; done  # none selected: 18 Downs reach "20m 
 qx_keys Enter
 qx_wait_gone "$HINT"
 wait_text4 "20m CW"
-rig F 146520000 M FM 0
+rig F 21025000 M CW 0
 sleep 1
 text4_is "20m CW" || qx_fail "the choice by hand gave way to a radio that stayed put: \"$(text4)\""
 qx_type y
 qx_keys Enter
-wait_log_lines 4
+wait_log_lines 5
 expect_logged "20m CW"
 up_to_band_mode N2XYZ 1D
 record
-wait_log_lines 5
+wait_log_lines 6
 expect_logged "20m CW"
 
 # A frequency on no band of the list leaves the box and says so.
@@ -102,7 +114,7 @@ bash "$RIG" stop "$rigdir"
 qx_wait_for "rigctld 127.0.0.1:$port"
 up_to_band_mode N3XYZ 1D
 record
-wait_log_lines 6 2
+wait_log_lines 7 2
 expect_logged "20m CW"
 
 # Back on its port, the daemon is found again (the dummy radio starts on
