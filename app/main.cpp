@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/backend_slot.h"
@@ -16,6 +17,7 @@
 #include "app/printer_choice.h"
 #include "app/printer_device.h"
 #include "app/program.h"
+#include "app/rig_choice.h"
 #include "app/settings.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"
@@ -61,7 +63,7 @@ struct SettleOnExit {
 // The program from the lock to the end of the event loop. The terminal is
 // taken over only once the log has loaded, and handed back when `terminal`
 // goes out of scope, whether the loop ended or something was thrown.
-int RunLogger(const Settings& settings) {
+int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig) {
     LogFile log(".");
     if (auto error = log.Lock()) return Fail(LockFailure(*error, log.Name()));
     // Best effort: a temporary that stays is removed at a later start.
@@ -82,6 +84,8 @@ int RunLogger(const Settings& settings) {
         return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
+
+    if (rig) program.FollowRig(*rig);
 
     TerminalBackend terminal(kProgramName);
     slot.Attach(terminal);
@@ -116,7 +120,12 @@ int main(int argc, char** argv) {
     // the program.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        return RunLogger(start.settings);
+        const RigChoice rig = ChooseRig(start.settings);
+        if (!rig.fault.empty()) {
+            std::fprintf(stderr, "quorvex: %s\n", rig.fault.c_str());
+            return 2;
+        }
+        return RunLogger(start.settings, rig.rig);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

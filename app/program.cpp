@@ -23,6 +23,14 @@ void Program::Start() {
     kit_.Show(*main_);
 }
 
+void Program::FollowRig(const RigConnection& rig) {
+    rigFollower_ = std::make_unique<RigFollower>(*main_, *notice_, RigName(rig));
+    rigFollower_->Bind();
+    rigPoller_ = std::make_unique<RigPoller>(rig);
+    kit_.AddSource(rigPoller_->ReadyFd(), [this] { rigFollower_->Take(rigPoller_->Take()); });
+    kit_.SetAfterEvent([this] { rigFollower_->FocusMayHaveMoved(); });
+}
+
 void Program::Bind() {
     ShowContacts(Get<ListBox>("List1"), contacts_);
     entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_, contacts_);

@@ -6,6 +6,8 @@
 // contact store, which the contact list shows.
 #include <memory>
 
+#include "app/rig_follower.h"
+#include "app/rig_poller.h"
 #include "log/contact_entry.h"
 #include "log/contact_store.h"
 #include "log/find_delete.h"
@@ -30,6 +32,9 @@ public:
     // log-entry mode with the focus in Text1. Throws LogUnreadable when the log
     // exists but cannot be read.
     void Start();
+    // After Start: the band/mode box follows the radio, asked from a thread
+    // of its own; the notice line speaks for it.
+    void FollowRig(const RigConnection& rig);
     // The event loop, until Exit or the main window is closed.
     void Run() { kit_.Run(); }
 
@@ -69,6 +74,9 @@ private:
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
     std::unique_ptr<NoticeLine> notice_;
+    std::unique_ptr<RigFollower> rigFollower_;
+    // Ended first: its descriptor leaves the event loop before it closes.
+    std::unique_ptr<RigPoller> rigPoller_;
 };
 
 }  // namespace qx

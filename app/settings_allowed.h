@@ -14,6 +14,11 @@ struct Allowed {
 
 bool AnyText(std::string_view text);
 bool IsPrinterChoice(std::string_view text);
+// The radio's settings (app/rig_choice.cpp).
+bool IsRigAddress(std::string_view text);
+bool IsRigModel(std::string_view digits);
+bool IsRigPort(std::string_view text);
+bool IsRigSpeed(std::string_view digits);
 
 inline constexpr Allowed kAnyText{"any text", AnyText};
 inline constexpr Allowed kTrueOrFalse{"true or false", AnyText};
@@ -22,5 +27,14 @@ inline constexpr Allowed kPrinterChoice{
     "cups: (the default destination), cups:QUEUE (a CUPS queue name: no spaces, slashes or #) "
     "or the path of a device or file",
     IsPrinterChoice};
+
+inline constexpr Allowed kRigAddress{
+    "HOST or HOST:PORT (a host name or address, [IPv6] in brackets; PORT 1 to 65535)",
+    IsRigAddress};
+inline constexpr Allowed kRigModel{"a radio model Hamlib knows (rigctl --list lists them)",
+                                   IsRigModel};
+inline constexpr Allowed kRigPort{"a device path or HOST:PORT, without control characters",
+                                  IsRigPort};
+inline constexpr Allowed kRigSpeed{"a serial speed from 1 to 4000000 baud", IsRigSpeed};
 
 }  // namespace qx

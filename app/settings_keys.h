@@ -18,5 +18,13 @@
 // clang-format off
 #define QUORVEX_SETTING_KEYS(KEY) \
     KEY(printer, Text, "", "DEST", kPrinterChoice, \
-        "where the report prints: cups:, cups:QUEUE or a device path (default: the printer the program was built for)")
+        "where the report prints: cups:, cups:QUEUE or a device path (default: the printer the program was built for)") \
+    KEY(rig, Text, "", "HOST[:PORT]", kRigAddress, \
+        "the radio behind a rigctld at HOST (port 4532 unless given): the band/mode follows it") \
+    KEY(rig_model, Number, 0LL, "N", kRigModel, \
+        "the Hamlib model number of a radio on a serial or USB port, or 4 for flrig (with --rig-port)") \
+    KEY(rig_port, Text, "", "DEVICE", kRigPort, \
+        "the port of the --rig-model radio: a device such as /dev/ttyUSB0, or HOST:PORT for flrig") \
+    KEY(rig_speed, Number, 0LL, "BAUD", kRigSpeed, \
+        "the serial speed of the --rig-model radio (default: the model's own)")
 // clang-format on

@@ -6,10 +6,12 @@ set -euo pipefail
 # quorvex-fd: CLI11, toml++, the date/tz library, and the time-zone database
 # it reads at run time (a fresh Debian image may lack tzdata).
 build_pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev libtomlplusplus-dev libhowardhinnant-date-dev tzdata libcups2-dev)
+build_pkgs+=(libhamlib-dev)  # the radio's band and mode, through Hamlib
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev man-db groff-base dpkg-dev locales clang-format git lintian file cups)
 # The ADIF and Cabrillo reader test runs on Node.js; a Node.js that brings its own npm
 # (as NodeSource's does) must not get Debian's npm on top.
 test_pkgs+=(nodejs)
+test_pkgs+=(libhamlib-utils)  # the radio tests: rigctld with Hamlib's dummy radio, set with rigctl
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)
 # The log-fault test mounts a FUSE file system of its own that fails calls on demand.
 test_pkgs+=(fuse3 libfuse3-dev)

@@ -120,6 +120,7 @@ void Toolkit::Run() {
         const Event e = NextEvent();
         if (e.key == Key::Idle) return;
         Dispatch(e);
+        if (afterEvent_) afterEvent_();
     }
 }
 
@@ -135,6 +136,7 @@ void Toolkit::RunModal(ModalBox& box) {
             const Event e = NextEvent();
             if (e.key == Key::Idle) throw ScriptRanDry();
             Dispatch(e);
+            if (afterEvent_) afterEvent_();
         }
     } catch (...) {
         modal_.pop_back();

@@ -100,6 +100,11 @@ public:
         now_ = std::move(now);
     }
 
+    // Calls `afterEvent` after every event the main loop or a modal box's
+    // loop has handled, before the next one (a procedure that must see where
+    // the focus went, between two keys typed at once).
+    void SetAfterEvent(std::function<void()> afterEvent) { afterEvent_ = std::move(afterEvent); }
+
     // Handles one event (the loop's body; tests may call it directly).
     void Dispatch(const Event& e);
     // Draws every shown window, the menu highlight and the modal boxes.
@@ -143,6 +148,7 @@ private:
     std::map<int, Timer> timers_;
     int nextTimer_ = 1;
     std::function<std::chrono::milliseconds()> now_;
+    std::function<void()> afterEvent_;
 };
 
 // A headless script ran dry inside a modal box: the test forgot an answer.

@@ -301,6 +301,17 @@ TEST_F(ToolkitTest, AReadableSourceRunsItsProcedureOnTheLoopAndTheScreenFollows)
     EXPECT_TRUE(backend.Watched().empty());
 }
 
+TEST_F(ToolkitTest, TheAfterEventProcedureSeesWhereEachKeyLeftTheFocusInModalBoxesToo) {
+    std::vector<std::string> seen;
+    kit.SetAfterEvent(
+        [&] { seen.push_back(w.Focused()->Name() + (kit.ModalOpen() ? "+box" : "")); });
+    // Two keys typed at once: the procedure runs between them.
+    backend.Press(Key::Tab).Press(Key::Tab).Press(Key::Enter).Type("y");
+    w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Sure?", Buttons::YesNo, ""); };
+    kit.Run();
+    EXPECT_EQ(seen, (std::vector<std::string>{"B", "Go", "Go+box", "Go"}));
+}
+
 TEST_F(ToolkitTest, TimersRunWhenDueAndSetHowLongTheBackendMayWait) {
     std::chrono::milliseconds now{1000};
     kit.SetMonotonicClock([&] { return now; });

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The radio the settings name: --rig HOST[:PORT] (a rigctld, port 4532 unless
+// given) or --rig-model N --rig-port DEVICE [--rig-speed BAUD]; or none.
+#include <optional>
+#include <string>
+
+#include "app/rig_poller.h"
+#include "app/settings.h"
+
+namespace qx {
+
+struct RigChoice {
+    std::optional<RigConnection> rig;  // none: no radio set
+    std::string fault;                 // settings that do not fit together: what to do
+};
+
+RigChoice ChooseRig(const Settings& settings);
+
+}  // namespace qx

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The band/mode box following a real rigctld with Hamlib's dummy radio, set
+# with rigctl: CW, USB and FM give "40m CW", "20m SSB" and "2m VOICE" in the
+# box and in the log; a change while the operator is in the box shows when
+# the focus leaves it; a choice from the pick list stands while the radio
+# stays put; 18.100 MHz leaves the box as it is with a notice; with the daemon
+# killed a contact is recorded at once, and the radio is found again when the
+# daemon comes back on its port.
+. "$(dirname "$0")/lib.sh" "$1"
+
+RIG="$(cd "$(dirname "$0")/../support" && pwd)/private_rigctld.sh"
+rigdir="$QX_TMP/rig"
+trap 'bash "$RIG" stop "$rigdir"; qx_cleanup' EXIT
+port="$(bash "$RIG" start "$rigdir" 0 $$)" || exit $?
+rig() { bash "$RIG" set "$rigdir" "$@"; }
+
+HINT='Press the "Enter" key'
+
+# Settings that do not fit together end the program before it starts.
+qx_workdir
+rc=0
+"$QX_BIN" --rig-model 1 2>"$QX_TMP/err" || rc=$?
+[ "$rc" -eq 2 ] && grep -qF -- "--rig-model needs --rig-port" "$QX_TMP/err" ||
+  qx_fail "--rig-model alone: exit $rc, $(cat "$QX_TMP/err")"
+
+# The band/mode box, Text4: screen row 5, the fifth box.
+text4() { qx_row 5 | awk -F'│' '{print $9}' | sed 's/ *$//'; }
+text4_is() { [ "$(text4)" = "$1" ]; }
+wait_text4() { qx_until 3 text4_is "$1" || qx_fail "Text4 holds \"$(text4)\", not \"$1\""; }
+log_lines() { [ -f "$QX_DIR/quorvex.log" ] && [ "$(wc -l <"$QX_DIR/quorvex.log")" -eq "$1" ]; }
+wait_log_lines() { qx_until "${2:-5}" log_lines "$1" || qx_fail "the log does not hold $1 entries"; }
+# The band/mode of the last entry (after the opening quote, columns 43-60).
+last_band_mode() { tail -n 1 "$QX_DIR/quorvex.log" | cut -c44-61 | sed 's/ *$//'; }
+expect_logged() {
+  [ "$(last_band_mode)" = "$1" ] || qx_fail "entry $(wc -l <"$QX_DIR/quorvex.log") logged \"$(last_band_mode)\", not \"$1\""
+}
+# A contact up to the band/mode box, where the pick list opens.
+up_to_band_mode() {
+  qx_type "$1"
+  qx_keys Enter
+  qx_type "$2"
+  qx_keys Enter
+  qx_wait_for "$HINT"
+}
+# Enter keeps the band/mode shown; Y and Enter record.
+record() {
+  qx_keys Enter
+  qx_wait_gone "$HINT"
+  qx_type y
+  qx_keys Enter
+}
+
+rig F 7030000 M CW 0
+qx_args --rig "127.0.0.1:$port"
+qx_start 25
+qx_wait_for "Radio 7.030 MHz CW"
+up_to_band_mode W1AW 3A
+wait_text4 "40m CW"
+record
+wait_log_lines 1
+expect_logged "40m CW"
+
+n=1
+for setting in "14250000 USB 20m SSB" "146520000 FM 2m VOICE"; do
+  read -r hz mode band <<<"$setting"
+  rig F "$hz" M "$mode" 0
+  wait_text4 "$band"
+  up_to_band_mode "K${n}ABC" 2B
+  record
+  n=$((n + 1))
+  wait_log_lines "$n"
+  expect_logged "$band"
+done
+
+# The radio changes while the operator is in the box: the box waits, and the
+# Enter that keeps it records what the radio is on.
+up_to_band_mode K9ABC 2B
+rig F 21025000 M CW 0
+qx_wait_for "Radio 21.025 MHz CW"
+text4_is "2m VOICE" || qx_fail "Text4 changed under the operator: \"$(text4)\""
+record
+wait_log_lines 4
+expect_logged "15m CW"
+wait_text4 "15m CW"
+
+# A choice from the pick list stands while the radio stays where it is, and
+# for the next contact too.
+up_to_band_mode N1XYZ 1D
+qx_keys Space
+for _ in $(seq 18); do qx_keys Down; done  # none selected: 18 Downs reach "20m CW"
+qx_keys Enter
+qx_wait_gone "$HINT"
+wait_text4 "20m CW"
+rig F 21025000 M CW 0
+sleep 1
+text4_is "20m CW" || qx_fail "the choice by hand gave way to a radio that stayed put: \"$(text4)\""
+qx_type y
+qx_keys Enter
+wait_log_lines 5
+expect_logged "20m CW"
+up_to_band_mode N2XYZ 1D
+record
+wait_log_lines 6
+expect_logged "20m CW"
+
+# A frequency on no band of the list leaves the box and says so.
+rig F 18100000 M USB 0
+qx_wait_for "Radio 18.100 MHz: no band of the list"
+text4_is "20m CW" || qx_fail "18.100 MHz changed Text4 to \"$(text4)\""
+
+# The daemon killed: named in the notice; the next contact goes in at once.
+bash "$RIG" stop "$rigdir"
+qx_wait_for "rigctld 127.0.0.1:$port"
+up_to_band_mode N3XYZ 1D
+record
+wait_log_lines 7 2
+expect_logged "20m CW"
+
+# Back on its port, the daemon is found again (the dummy radio starts on
+# 145 MHz FM) and followed.
+bash "$RIG" start "$rigdir" "$port" $$ >/dev/null
+qx_wait_for "Radio 145.000 MHz FM" 10
+wait_text4 "2m VOICE"
+rig F 7030000 M CW 0
+wait_text4 "40m CW"
+qx_wait_for "Radio 7.030 MHz CW"
+
+qx_alt e
+qx_expect_exit 0
+qx_pass
