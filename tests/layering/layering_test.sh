@@ -20,6 +20,7 @@ rules=(
   "log/log_reader                 log/log_reader log/contact_line platform/text platform/files"
   "log/band_modes                 log/band_modes platform/text"
   "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
+  "log/contact_store              log/contact_store platform/text"
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
   "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
