@@ -70,6 +70,9 @@ int RunLogger(const Settings& settings) {
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
 
+    if (!settings.wsjtx.empty())
+        program.ListenToWsjtx(wsjtx::ParseListenAddress(settings.wsjtx).value());
+
     TerminalBackend terminal(kProgramName);
     slot.Attach(terminal);
     program.Run();

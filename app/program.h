@@ -11,6 +11,7 @@
 #include "log/find_delete.h"
 #include "log/log_file.h"
 #include "log/notice_line.h"
+#include "log/wsjtx_feed.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
 #include "platform/text/clock.h"
@@ -42,6 +43,13 @@ public:
     Window& Main() { return *main_; }
     Window* About() { return about_; }
 
+    // Logs the contacts WSJT-X sends to `address` ("[ADDR:]PORT", already
+    // checked), from the event loop on. When it cannot be listened on, the
+    // notice line says so (loud) and the program runs on without it.
+    void ListenToWsjtx(const wsjtx::ListenAddress& address);
+    // The feed, once listening; for tests.
+    const WsjtxFeed* Wsjtx() const { return wsjtx_.get(); }
+
     void Quorvex_Load();
     void ctlsearch_Click();
     void ctllog_Click();
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
     std::unique_ptr<NoticeLine> notice_;
+    std::unique_ptr<WsjtxFeed> wsjtx_;
 };
 
 }  // namespace qx

@@ -14,6 +14,7 @@ struct Allowed {
 
 bool AnyText(std::string_view text);
 bool IsPrinterChoice(std::string_view text);
+bool IsWsjtxAddress(std::string_view text);
 
 inline constexpr Allowed kAnyText{"any text", AnyText};
 inline constexpr Allowed kTrueOrFalse{"true or false", AnyText};
@@ -22,5 +23,10 @@ inline constexpr Allowed kPrinterChoice{
     "cups: (the default destination), cups:QUEUE (a CUPS queue name: no spaces, slashes or #) "
     "or the path of a device or file",
     IsPrinterChoice};
+
+inline constexpr Allowed kWsjtxAddress{
+    "PORT, ADDR or ADDR:PORT: an IPv4 address (127.0.0.1 when left out) and a port from 0 to "
+    "65535 (2237 when left out)",
+    IsWsjtxAddress};
 
 }  // namespace qx

@@ -18,5 +18,7 @@
 // clang-format off
 #define QUORVEX_SETTING_KEYS(KEY) \
     KEY(printer, Text, "", "DEST", kPrinterChoice, \
-        "where the report prints: cups:, cups:QUEUE or a device path (default: the printer the program was built for)")
+        "where the report prints: cups:, cups:QUEUE or a device path (default: the printer the program was built for)") \
+    KEY(wsjtx, Text, "", "[ADDR:]PORT", kWsjtxAddress, \
+        "log the contacts WSJT-X sends to this UDP address (default address 127.0.0.1, port 2237)")
 // clang-format on

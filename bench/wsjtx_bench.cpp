@@ -38,7 +38,7 @@ BENCHMARK(BM_WsjtxTakeRefused);
 void BM_WsjtxReceiveBurst(benchmark::State& state) {
     auto opened = UdpListener::Open(ParseListenAddress("127.0.0.1:0").value());
     if (!opened.ok()) {
-        state.SkipWithError(opened.error().c_str());
+        state.SkipWithError(opened.error().Describe().c_str());
         return;
     }
     UdpListener& listener = opened.value();

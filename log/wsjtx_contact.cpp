@@ -67,10 +67,12 @@ std::string LocalStamp(const DateTime& time) {
 
 std::string MegahertzText(std::uint64_t hz) {
     char text[32];
-    std::snprintf(text, sizeof text, "%llu.%06llu MHz",
-                  static_cast<unsigned long long>(hz / 1'000'000),
+    std::snprintf(text, sizeof text, "%llu.%06llu", static_cast<unsigned long long>(hz / 1'000'000),
                   static_cast<unsigned long long>(hz % 1'000'000));
-    return text;
+    std::string mhz = text;
+    mhz.erase(mhz.find_last_not_of('0') + 1);
+    if (mhz.ends_with('.')) mhz.pop_back();
+    return mhz + " MHz";
 }
 
 std::variant<WsjtxContact, NotLogged> ContactOf(const QsoLogged& qso) {

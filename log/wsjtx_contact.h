@@ -33,7 +33,7 @@ std::optional<std::string_view> BandOf(std::uint64_t hz);
 // milliseconds go to the nearest second as the clock's hundredths do.
 std::string LocalStamp(const DateTime& time);
 
-// "14.075500 MHz": the frequency as the notice names it.
+// "14.0755 MHz": the frequency as the notice names it, no zeros at its end.
 std::string MegahertzText(std::uint64_t hz);
 
 enum class NotLogged { noCall, noBand };

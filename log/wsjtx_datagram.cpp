@@ -89,15 +89,15 @@ QsoLogged ReadQsoLogged(Fields& f) {
 
 std::string_view Describe(Rejection rejection) {
     switch (rejection) {
-        case Rejection::oversized: return "it is larger than 64 KiB";
-        case Rejection::wrongMagic: return "its magic number is not WSJT-X's";
-        case Rejection::unknownSchema: return "its schema is not 2 or 3";
-        case Rejection::truncatedField: return "it is cut short";
-        case Rejection::lengthPastEnd: return "a length runs past its end";
-        case Rejection::timeZone: return "its time is in a named time zone";
-        case Rejection::invalidTime: return "its date or time is not valid";
+        case Rejection::oversized: return "over 64 KiB";
+        case Rejection::wrongMagic: return "wrong magic number";
+        case Rejection::unknownSchema: return "schema not 2 or 3";
+        case Rejection::truncatedField: return "a field cut short";
+        case Rejection::lengthPastEnd: return "a length past its end";
+        case Rejection::timeZone: return "time in a named zone";
+        case Rejection::invalidTime: return "date or time not valid";
     }
-    return "it is not valid";
+    return "not valid";
 }
 
 Datagram ReadDatagram(std::string_view bytes) {

@@ -38,7 +38,8 @@ enum class Rejection {
     invalidTime,     // a date, time of day or kind of time that is not one
 };
 
-// What the notice says of a refused datagram: "its magic number is not WSJT-X's".
+// What the notice says of a refused datagram ("wrong magic number"); at most
+// 22 characters, so that the notice line holds it after "WSJT-X: dropped: ".
 std::string_view Describe(Rejection rejection);
 
 // A date and time as sent: the Julian day, the milliseconds since midnight and

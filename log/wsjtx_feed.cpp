@@ -20,20 +20,21 @@ void WsjtxFeed::OnReadable() {
 
 void WsjtxFeed::Take(std::string_view bytes, const in_addr& from, bool heard) {
     wsjtx::Intake intake = wsjtx::TakeDatagram(bytes, from, heard, repeats_);
-    if (auto* dropped = std::get_if<wsjtx::Dropped>(&intake)) return Say(std::move(dropped->notice));
+    if (auto* dropped = std::get_if<wsjtx::Dropped>(&intake))
+        return Say(std::move(dropped->notice));
     auto* toLog = std::get_if<wsjtx::ToLog>(&intake);
     if (toLog == nullptr) return;
     if (FileStatus status = log_.Append(toLog->contact.line); !status.ok())
-        return Say("WSJT-X: " + toLog->contact.callSign + " NOT logged: " + status.error().Describe());
+        return Say(wsjtx::NotWrittenNotice(toLog->contact, status.error().Reason()), true);
     contacts_.Insert(toLog->contact.line);
     repeats_.Add(toLog->qso);
     Say(wsjtx::LoggedNotice(toLog->contact));
 }
 
-void WsjtxFeed::Say(std::string text) {
+void WsjtxFeed::Say(std::string text, bool loud) {
     if (text == lastNotice_) return;
     lastNotice_ = std::move(text);
-    notice_(lastNotice_);
+    notice_(lastNotice_, loud);
 }
 
 }  // namespace qx

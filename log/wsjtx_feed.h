@@ -23,7 +23,8 @@ namespace qx {
 
 class WsjtxFeed {
 public:
-    using Notice = std::function<void(std::string_view text)>;
+    // A loud notice is one the operator must act on (the log not written).
+    using Notice = std::function<void(std::string_view text, bool loud)>;
     // The most datagrams taken at one turn of the event loop, so that the keys
     // waiting are never far behind.
     static constexpr std::size_t kPerTurn = 32;
@@ -40,7 +41,7 @@ public:
     void Take(std::string_view bytes, const in_addr& from, bool heard);
 
 private:
-    void Say(std::string text);
+    void Say(std::string text, bool loud = false);
 
     wsjtx::UdpListener listener_;
     LogFile& log_;

@@ -18,11 +18,6 @@
 namespace qx::wsjtx {
 namespace {
 
-std::string Failure(const ListenAddress& where, const char* step, int error) {
-    return "WSJT-X's address " + where.Text() + " cannot be listened on (" + step +
-           "): " + std::strerror(error);
-}
-
 bool IsLoopback(in_addr address) { return (ntohl(address.s_addr) >> 24) == 127; }
 
 // Joins the group on each interface up with an IPv4 address and multicast on;
@@ -52,6 +47,24 @@ bool JoinEverywhere(int fd, in_addr group) {
 }
 
 }  // namespace
+
+std::string ListenError::Describe() const {
+    return "WSJT-X's address " + where.Text() + " cannot be listened on (" + step +
+           "): " + std::strerror(error);
+}
+
+std::string ListenError::Notice() const {
+    std::string why;
+    if (error == EADDRINUSE)
+        why = "port " + std::to_string(where.port) + " in use";
+    else if (error == EADDRNOTAVAIL)
+        why = where.Text().substr(0, where.Text().rfind(':')) + " not here";
+    else if (step == "join the group")
+        why = "group not joined";
+    else
+        why = std::strerror(error);
+    return "WSJT-X NOT heard: " + why;
+}
 
 bool ListenAddress::Multicast() const { return IN_MULTICAST(ntohl(address.s_addr)); }
 bool ListenAddress::Loopback() const { return IsLoopback(address); }
@@ -87,9 +100,9 @@ Result<ListenAddress, std::string> ParseListenAddress(std::string_view text) {
     return where;
 }
 
-Result<UdpListener, std::string> UdpListener::Open(const ListenAddress& where) {
+Result<UdpListener, ListenError> UdpListener::Open(const ListenAddress& where) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Failure(where, "socket", errno);
+    if (fd < 0) return ListenError{where, "socket", errno};
     UdpListener listener(fd, where);
     if (where.Multicast()) {
         // Other programs may listen to the same group on the same port.
@@ -101,9 +114,9 @@ Result<UdpListener, std::string> UdpListener::Open(const ListenAddress& where) {
     address.sin_port = htons(where.port);
     address.sin_addr = where.address;
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Failure(where, "bind", errno);
+        return ListenError{where, "bind", errno};
     if (where.Multicast() && !JoinEverywhere(fd, where.address))
-        return Failure(where, "join the group", errno);
+        return ListenError{where, "join the group", errno};
     return listener;
 }
 

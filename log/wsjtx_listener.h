@@ -49,10 +49,24 @@ struct Arrival {
     bool heard = true;  // false when the sender is not one this address hears
 };
 
+// Why the address cannot be listened on.
+struct ListenError {
+    ListenAddress where;
+    std::string step;  // "socket", "bind", "join the group"
+    int error = 0;     // errno
+
+    // "WSJT-X's address 127.0.0.1:2237 cannot be listened on (bind): Address
+    // already in use".
+    std::string Describe() const;
+    // The same in the notice line's 41 characters: "WSJT-X NOT heard: port 2237
+    // in use".
+    std::string Notice() const;
+};
+
 class UdpListener {
 public:
-    // Binds and joins; the error names the address and the system's reason.
-    static Result<UdpListener, std::string> Open(const ListenAddress& where);
+    // Binds and joins.
+    static Result<UdpListener, ListenError> Open(const ListenAddress& where);
 
     UdpListener(UdpListener&& other) noexcept;
     UdpListener& operator=(UdpListener&& other) noexcept;

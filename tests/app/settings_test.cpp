@@ -43,7 +43,7 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
     const Case cases[] = {
         {"\nprnter = \"x\"\n",
          {},
-         "quorvex.toml:2: error: unknown key \"prnter\"; the keys are printer"},
+         "quorvex.toml:2: error: unknown key \"prnter\"; the keys are printer, wsjtx"},
         {"printer = 5\n",
          {},
          "quorvex.toml:1: error: printer: takes a text in double quotes: " + printers},

@@ -46,7 +46,7 @@ qx_wait_for "WSJT-X: logged W9XYZ, 40m DATA"
 "$send" "$port" logged K1ABC "3A EMA" 2026-06-27 18:05:07 14075500
 qx_wait_for "WSJT-X: K1ABC sent again, logged once"
 "$send" "$port" logged K2OOB "2A NNY" 2026-06-27 18:06:00 18101500
-qx_wait_for "WSJT-X: K2OOB on 18.101500 MHz NOT logged"
+qx_wait_for "WSJT-X: K2OOB NOT logged: 18.1015 MHz"
 
 # A flood of datagrams, mostly bad ones: the keys go on being answered.
 "$send" "$port" flood 20000 &

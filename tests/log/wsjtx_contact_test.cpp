@@ -6,13 +6,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "log/band_modes.h"
 #include "log/contact_line.h"
 #include "log/wsjtx_intake.h"
 #include "log/wsjtx_repeats.h"
+#include "tests/support/fixed_time_zone.h"
 #include "tests/support/wsjtx_encoder.h"
 
 namespace qx::wsjtx {
@@ -22,28 +20,14 @@ using testing::JulianDay;
 using testing::QsoFields;
 using testing::QsoLoggedDatagram;
 
-// The laptop's zone for these tests: US Eastern with its summer time, as a
-// rule the C library reads without a time-zone database.
 class WsjtxContactTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) saved_ = tz;
-        setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (saved_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", saved_.c_str(), 1);
-        tzset();
-    }
     static QsoLogged Read(const QsoFields& fields) {
         return std::get<QsoLogged>(ReadDatagram(QsoLoggedDatagram(fields)));
     }
 
 private:
-    std::string saved_;
+    testing::FixedTimeZone eastern_;
 };
 
 TEST_F(WsjtxContactTest, LineIsComposedAsRecordComposesIt) {
@@ -129,8 +113,7 @@ TEST_F(WsjtxContactTest, WhatIsNotLoggedAndWhatTheNoticeSays) {
     QsoFields f;
     f.txFrequencyHz = 18'101'500;
     auto intake = TakeDatagram(QsoLoggedDatagram(f), loopback, true, repeats);
-    EXPECT_EQ(std::get<Dropped>(intake).notice,
-              "WSJT-X: K1ABC on 18.101500 MHz NOT logged: no band of the list");
+    EXPECT_EQ(std::get<Dropped>(intake).notice, "WSJT-X: K1ABC NOT logged: 18.1015 MHz");
     f.dxCall = "  ";
     EXPECT_EQ(std::get<NotLogged>(ContactOf(Read(f))), NotLogged::noCall);
 
@@ -144,11 +127,11 @@ TEST_F(WsjtxContactTest, WhatIsNotLoggedAndWhatTheNoticeSays) {
     EXPECT_EQ(std::get<Dropped>(TakeDatagram(testing::WsjtxWriter().Header(5, 9).Bytes(), loopback,
                                              true, repeats))
                   .notice,
-              "WSJT-X: datagram from 127.0.0.1 dropped: its schema is not 2 or 3");
+              "WSJT-X: dropped: schema not 2 or 3");
     in_addr lan{};
     inet_pton(AF_INET, "192.0.2.7", &lan);
     EXPECT_EQ(std::get<Dropped>(TakeDatagram(good, lan, false, repeats)).notice,
-              "WSJT-X: datagram from 192.0.2.7 dropped: only the loopback is heard");
+              "WSJT-X: dropped: from 192.0.2.7");
     EXPECT_TRUE(std::holds_alternative<NothingToDo>(
         TakeDatagram(testing::WsjtxWriter().Header(0).Bytes(), loopback, true, repeats)));
 }

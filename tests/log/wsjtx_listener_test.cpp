@@ -69,7 +69,7 @@ private:
 
 UdpListener OpenOn(const char* address) {
     auto opened = UdpListener::Open(ParseListenAddress(address).value());
-    if (!opened.ok()) throw std::runtime_error(opened.error());
+    if (!opened.ok()) throw std::runtime_error(opened.error().Describe());
     return std::move(opened.value());
 }
 
@@ -100,14 +100,21 @@ TEST(WsjtxListener, APortInUseIsNamedInTheError) {
     const auto again = UdpListener::Open(
         ParseListenAddress("127.0.0.1:" + std::to_string(first.BoundPort())).value());
     ASSERT_FALSE(again.ok());
-    EXPECT_NE(again.error().find("127.0.0.1:" + std::to_string(first.BoundPort())),
-              std::string::npos);
-    EXPECT_NE(again.error().find("Address already in use"), std::string::npos);
+    const std::string port = std::to_string(first.BoundPort());
+    EXPECT_EQ(again.error().Describe(),
+              "WSJT-X's address 127.0.0.1:" + port +
+                  " cannot be listened on (bind): Address already in use");
+    EXPECT_EQ(again.error().Notice(), "WSJT-X NOT heard: port " + port + " in use");
+    // An address this machine does not have.
+    const auto elsewhere = UdpListener::Open(ParseListenAddress("192.0.2.1:0").value());
+    ASSERT_FALSE(elsewhere.ok());
+    EXPECT_EQ(elsewhere.error().Notice(), "WSJT-X NOT heard: 192.0.2.1 not here");
 }
 
 TEST(WsjtxListener, JoinsAMulticastGroup) {
     auto opened = UdpListener::Open(ParseListenAddress("239.255.77.1:0").value());
-    if (!opened.ok()) GTEST_SKIP() << "no interface here takes multicast: " << opened.error();
+    if (!opened.ok())
+        GTEST_SKIP() << "no interface here takes multicast: " << opened.error().Describe();
     UdpListener& listener = opened.value();
     Sender sender;
     // The group's datagrams reach us where this machine routes multicast.
