@@ -21,20 +21,16 @@ void WsjtxFeed::OnReadable() {
 void WsjtxFeed::Take(std::string_view bytes, const in_addr& from, bool heard) {
     wsjtx::Intake intake = wsjtx::TakeDatagram(bytes, from, heard, repeats_);
     if (auto* dropped = std::get_if<wsjtx::Dropped>(&intake))
-        return Say(std::move(dropped->notice));
+        return notice_(dropped->notice, false);
     auto* toLog = std::get_if<wsjtx::ToLog>(&intake);
     if (toLog == nullptr) return;
     if (FileStatus status = log_.Append(toLog->contact.line); !status.ok())
-        return Say(wsjtx::NotWrittenNotice(toLog->contact, status.error().Reason()), true);
-    contacts_.Insert(toLog->contact.line);
+        return notice_(wsjtx::NotWrittenNotice(toLog->contact, status.error().Reason()), true);
     repeats_.Add(toLog->qso);
-    Say(wsjtx::LoggedNotice(toLog->contact));
-}
-
-void WsjtxFeed::Say(std::string text, bool loud) {
-    if (text == lastNotice_) return;
-    lastNotice_ = std::move(text);
-    notice_(lastNotice_, loud);
+    // Said before the store is told, so that what the insertion sets off (the
+    // DUPE notice) has the last word on the notice line.
+    notice_(wsjtx::LoggedNotice(toLog->contact), false);
+    contacts_.Insert(toLog->contact.line);
 }
 
 }  // namespace qx

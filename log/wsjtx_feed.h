@@ -4,8 +4,8 @@
 // loop, each QSO Logged appended to the log (flushed, as Record appends) and
 // then inserted into the contact store, which the contact list follows. The
 // entry boxes, the focus and the pick list are never touched. What was logged
-// or dropped goes to the notice, each text once while it stands: a flood of
-// the same bad datagram does not redraw the notice ten thousand times.
+// or dropped goes to the notice (which shows a text once while it stands, so
+// that a flood of the same bad datagram does not redraw it every time).
 //
 // A contact whose append failed (a full disk) is said so in the notice and
 // not remembered, so that WSJT-X sending it again logs it.
@@ -41,14 +41,11 @@ public:
     void Take(std::string_view bytes, const in_addr& from, bool heard);
 
 private:
-    void Say(std::string text, bool loud = false);
-
     wsjtx::UdpListener listener_;
     LogFile& log_;
     ContactStore& contacts_;
     Notice notice_;
     wsjtx::RepeatFilter repeats_;
-    std::string lastNotice_;
 };
 
 }  // namespace qx
