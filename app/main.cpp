@@ -86,6 +86,8 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
     }
 
     if (rig) program.FollowRig(*rig);
+    if (!settings.wsjtx.empty())
+        program.ListenToWsjtx(wsjtx::ParseListenAddress(settings.wsjtx).value());
 
     TerminalBackend terminal(kProgramName);
     slot.Attach(terminal);

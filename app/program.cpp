@@ -55,6 +55,18 @@ void Program::Bind() {
     Get<MenuItem>("ctlreports").Click = [this] { report_->ctlreports_Click(); };
 }
 
+void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {
+    auto opened = wsjtx::UdpListener::Open(address);
+    if (!opened.ok()) return notice_->Set(opened.error().Notice(), true);
+    wsjtx_ = std::make_unique<WsjtxFeed>(std::move(opened.value()), log_, contacts_,
+                                         [this](std::string_view text, bool loud) {
+                                             // A text standing already is not set again.
+                                             if (notice_->Text() != text || notice_->Loud() != loud)
+                                                 notice_->Set(text, loud);
+                                         });
+    kit_.AddSource(wsjtx_->Fd(), [this] { wsjtx_->OnReadable(); });
+}
+
 void Program::Quorvex_Load() {
     Get<ListBox>("List1").SetVisible(0);
     Get<Label>("Label1").SetVisible(0);

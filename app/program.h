@@ -13,6 +13,7 @@
 #include "log/find_delete.h"
 #include "log/log_file.h"
 #include "log/notice_line.h"
+#include "log/wsjtx_feed.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
 #include "platform/text/clock.h"
@@ -47,6 +48,13 @@ public:
     Window& Main() { return *main_; }
     Window* About() { return about_; }
 
+    // Logs the contacts WSJT-X sends to `address` ("[ADDR:]PORT", already
+    // checked), from the event loop on. When it cannot be listened on, the
+    // notice line says so (loud) and the program runs on without it.
+    void ListenToWsjtx(const wsjtx::ListenAddress& address);
+    // The feed, once listening; for tests.
+    const WsjtxFeed* Wsjtx() const { return wsjtx_.get(); }
+
     void Quorvex_Load();
     void ctlsearch_Click();
     void ctllog_Click();
@@ -77,6 +85,7 @@ private:
     std::unique_ptr<RigFollower> rigFollower_;
     // Ended first: its descriptor leaves the event loop before it closes.
     std::unique_ptr<RigPoller> rigPoller_;
+    std::unique_ptr<WsjtxFeed> wsjtx_;
 };
 
 }  // namespace qx

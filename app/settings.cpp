@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <charconv>
 
+#include "log/wsjtx_listener.h"
 #include "platform/files/text_file.h"
 
 namespace qx {
 
 bool AnyText(std::string_view) { return true; }
+
+bool IsWsjtxAddress(std::string_view text) { return wsjtx::ParseListenAddress(text).ok(); }
 
 bool IsPrinterChoice(std::string_view text) {
     if (text.empty()) return false;

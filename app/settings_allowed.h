@@ -19,6 +19,7 @@ bool IsRigAddress(std::string_view text);
 bool IsRigModel(std::string_view digits);
 bool IsRigPort(std::string_view text);
 bool IsRigSpeed(std::string_view digits);
+bool IsWsjtxAddress(std::string_view text);
 
 inline constexpr Allowed kAnyText{"any text", AnyText};
 inline constexpr Allowed kTrueOrFalse{"true or false", AnyText};
@@ -36,5 +37,9 @@ inline constexpr Allowed kRigModel{"a radio model Hamlib knows (rigctl --list li
 inline constexpr Allowed kRigPort{"a device path or HOST:PORT, without control characters",
                                   IsRigPort};
 inline constexpr Allowed kRigSpeed{"a serial speed from 1 to 4000000 baud", IsRigSpeed};
+inline constexpr Allowed kWsjtxAddress{
+    "PORT, ADDR or ADDR:PORT: an IPv4 address (127.0.0.1 when left out) and a port from 0 to "
+    "65535 (2237 when left out)",
+    IsWsjtxAddress};
 
 }  // namespace qx

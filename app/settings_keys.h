@@ -26,5 +26,7 @@
     KEY(rig_port, Text, "", "DEVICE", kRigPort, \
         "the port of the --rig-model radio: a device such as /dev/ttyUSB0, or HOST:PORT for flrig") \
     KEY(rig_speed, Number, 0LL, "BAUD", kRigSpeed, \
-        "the serial speed of the --rig-model radio (default: the model's own)")
+        "the serial speed of the --rig-model radio (default: the model's own)") \
+    KEY(wsjtx, Text, "", "[ADDR:]PORT", kWsjtxAddress, \
+        "log the contacts WSJT-X sends to this UDP address (default address 127.0.0.1, port 2237)")
 // clang-format on

@@ -8,6 +8,7 @@ set -euo pipefail
 build_pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev libtomlplusplus-dev libhowardhinnant-date-dev tzdata libcups2-dev)
 build_pkgs+=(libhamlib-dev)  # the radio's band and mode, through Hamlib
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev man-db groff-base dpkg-dev locales clang-format git lintian file cups)
+test_pkgs+=(wsjtx)  # udp_daemon, WSJT-X's own reader of its datagrams, for the WSJT-X tests
 # The ADIF and Cabrillo reader test runs on Node.js; a Node.js that brings its own npm
 # (as NodeSource's does) must not get Debian's npm on top.
 test_pkgs+=(nodejs)

@@ -44,7 +44,7 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
         {"\nprnter = \"x\"\n",
          {},
          "quorvex.toml:2: error: unknown key \"prnter\"; the keys are printer, rig, rig_model, "
-         "rig_port, rig_speed"},
+         "rig_port, rig_speed, wsjtx"},
         {"printer = 5\n",
          {},
          "quorvex.toml:1: error: printer: takes a text in double quotes: " + printers},

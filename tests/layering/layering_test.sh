@@ -8,6 +8,11 @@ set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 cd "$root"
 
+# WSJT-X's contacts in log/ see no window: the datagram reader, the contact
+# line, the log file and the store, and the files and text layers.
+wsjtx="log/wsjtx_datagram log/wsjtx_contact log/wsjtx_repeats log/wsjtx_intake log/wsjtx_listener log/wsjtx_feed"
+wsjtx_uses="$wsjtx log/contact_line log/band_modes log/log_file log/log_reader log/contact_store platform/text platform/files"
+
 # folder (or file-name pattern)   folders it may include from
 rules=(
   "platform/text                  platform/text"
@@ -22,6 +27,12 @@ rules=(
   "log/rig_band_mode              log/rig_band_mode"
   "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
   "log/contact_store              log/contact_store platform/text"
+  "log/wsjtx_datagram             $wsjtx_uses"
+  "log/wsjtx_contact              $wsjtx_uses"
+  "log/wsjtx_repeats              $wsjtx_uses"
+  "log/wsjtx_intake               $wsjtx_uses"
+  "log/wsjtx_listener             $wsjtx_uses"
+  "log/wsjtx_feed                 $wsjtx_uses"
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
   "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"

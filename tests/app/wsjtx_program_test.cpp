@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program with WSJT-X: datagrams sent to its real socket on the loopback
+// and taken on its event loop (headless) while the operator types. The log's
+// bytes, the store's order, the list's selection, the boxes and the notice.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/program.h"
+#include "log/contact_line.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/testing/faulty_file_ops.h"
+#include "tests/log/log_fixtures.h"
+#include "tests/support/fixed_time_zone.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/wsjtx_encoder.h"
+
+namespace qx {
+namespace {
+
+using testing::QsoFields;
+using testing::QsoLoggedDatagram;
+
+std::string Line(const char* call, const char* exchange, const char* stamp, const char* bandMode,
+                 const char* qsl = "") {
+    return ContactLine(call, exchange, stamp, bandMode, qsl);
+}
+
+class WsjtxProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        out_ = socket(AF_INET, SOCK_DGRAM, 0);
+        app_.Dir().Write("quorvex.log",
+                         testing::Entries({
+                             Line("AA1A", "1A CT", "10:00:00 06-27-2026", "20m CW", "Y"),
+                             Line("M1M", "2A ME", "10:01:00 06-27-2026", "20m CW", "Y"),
+                             Line("ZZ9Z", "3A VT", "10:02:00 06-27-2026", "20m CW", "Y"),
+                         }));
+    }
+    void TearDown() override { close(out_); }
+    void Start(FileOps& ops = DefaultFileOps()) {
+        app_.Start(ops);
+        app_.Prog().ListenToWsjtx(wsjtx::ParseListenAddress("127.0.0.1:0").value());
+        ASSERT_NE(app_.Prog().Wsjtx(), nullptr) << app_.Prog().Notice().Text();
+    }
+    void Send(const std::string& bytes) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(app_.Prog().Wsjtx()->Listener().BoundPort());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(sendto(out_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to),
+                         sizeof to),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    int Fd() { return app_.Prog().Wsjtx()->Fd(); }
+
+    testing::FixedTimeZone eastern_;
+    testing::ProgramFixture app_;
+
+private:
+    int out_ = -1;
+};
+
+TEST_F(WsjtxProgramTest, ContactsAreLoggedWhileTheOperatorTypes) {
+    Start();
+    ListBox& List1 = app_.Get<ListBox>("List1");
+    List1.SetListIndex(1);  // M1M
+    QsoFields second;
+    second.dxCall = "W9XYZ";
+    second.exchangeReceived = "1D WI";
+    second.julianDay = testing::JulianDay(2026, 6, 28);
+    second.milliseconds = (3 * 3600 + 59 * 60 + 59) * 1000;
+    second.txFrequencyHz = 7'074'600;
+    Send(QsoLoggedDatagram(QsoFields{}));
+    Send(QsoLoggedDatagram(second));
+    app_.Backend().Type("VE3").Fire(Fd()).Type("X");
+    app_.Run();
+
+    const std::string k1abc = Line("K1ABC", "3A EMA", "14:05:07 06-27-2026", "20m DATA");
+    const std::string w9xyz = Line("W9XYZ", "1D WI", "23:59:59 06-27-2026", "40m DATA");
+    const std::string log = app_.Dir().Read("quorvex.log");
+    EXPECT_TRUE(log.ends_with(LogEntry(k1abc) + LogEntry(w9xyz))) << log;
+    const auto lines = app_.Prog().Contacts().Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], k1abc);
+    EXPECT_EQ(lines[3], w9xyz);
+    // The selection stays on its contact; the box, its caret and the focus
+    // are the operator's.
+    EXPECT_EQ(List1.Text(), Line("M1M", "2A ME", "10:01:00 06-27-2026", "20m CW", "Y"));
+    const TextBox& Text1 = app_.Get<TextBox>("Text1");
+    EXPECT_EQ(Text1.Text(), "VE3X");
+    EXPECT_EQ(Text1.SelStart(), 4u);
+    ASSERT_NE(app_.Main().Focused(), nullptr);
+    EXPECT_EQ(app_.Main().Focused()->Name(), "Text1");
+    EXPECT_EQ(app_.Prog().Notice().Text(), "WSJT-X: logged W9XYZ, 40m DATA");
+    EXPECT_FALSE(app_.Prog().Notice().Loud());
+
+    // Sent again, it is not logged again.
+    Send(QsoLoggedDatagram(QsoFields{}));
+    app_.Backend().Fire(Fd());
+    app_.Run();
+    EXPECT_EQ(app_.Prog().Contacts().Count(), 5);
+    EXPECT_EQ(app_.Dir().Read("quorvex.log"), log);
+    EXPECT_EQ(app_.Prog().Notice().Text(), "WSJT-X: K1ABC sent again, logged once");
+}
+
+TEST_F(WsjtxProgramTest, AContactTheLogCannotTakeIsSaidLoudAndTakenWhenSentAgain) {
+    FaultyFileOps ops;
+    Start(ops);
+    const std::string before = app_.Dir().Read("quorvex.log");
+    ops.FailEvery(FileOp::Write, ENOSPC);
+    Send(QsoLoggedDatagram(QsoFields{}));
+    app_.Backend().Fire(Fd());
+    app_.Run();
+    EXPECT_EQ(app_.Prog().Notice().Text(), "NOT logged K1ABC: No space left on device");
+    EXPECT_TRUE(app_.Prog().Notice().Loud());
+    EXPECT_EQ(app_.Prog().Contacts().Count(), 3);
+    EXPECT_EQ(app_.Dir().Read("quorvex.log"), before);
+
+    ops.Disarm();
+    Send(QsoLoggedDatagram(QsoFields{}));
+    app_.Backend().Fire(Fd());
+    app_.Run();
+    EXPECT_EQ(app_.Prog().Contacts().Count(), 4);
+    EXPECT_EQ(app_.Prog().Notice().Text(), "WSJT-X: logged K1ABC, 20m DATA");
+}
+
+TEST_F(WsjtxProgramTest, APortInUseIsSaidLoudAndTheProgramRunsOn) {
+    Start();
+    const std::uint16_t taken = app_.Prog().Wsjtx()->Listener().BoundPort();
+    testing::ProgramFixture second;
+    second.Start();
+    second.Prog().ListenToWsjtx(
+        wsjtx::ParseListenAddress("127.0.0.1:" + std::to_string(taken)).value());
+    EXPECT_EQ(second.Prog().Wsjtx(), nullptr);
+    EXPECT_EQ(second.Prog().Notice().Text(),
+              "WSJT-X NOT heard: port " + std::to_string(taken) + " in use");
+    EXPECT_TRUE(second.Prog().Notice().Loud());
+}
+
+}  // namespace
+}  // namespace qx
