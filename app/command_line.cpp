@@ -6,17 +6,10 @@
 #include <string_view>
 
 #include "app/settings.h"
+#include "platform/text/version.h"
 
 namespace qx {
 namespace {
-
-constexpr std::string_view kVersionText =
-    "quorvex " QUORVEX_VERSION
-    "\n"
-    "Copyright (C) 2026 the Quorvex project\n"
-    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 constexpr std::size_t kHelpColumn = 22;
 constexpr std::size_t kHelpWidth = 79;
@@ -124,7 +117,7 @@ std::optional<CommandLineAnswer> ApplyCommandLine(int argc, const char* const* a
         if (help && version) return UsageError("--help and --version go alone");
         if (count > 0)
             return UsageError(std::string(help ? "--help" : "--version") + " goes alone");
-        return CommandLineAnswer{help ? HelpText() : std::string(kVersionText)};
+        return CommandLineAnswer{help ? HelpText() : VersionText("quorvex") + "\n"};
     }
     for (const Option& o : options) {
         if (o.option->count() == 0) continue;

@@ -10,8 +10,9 @@ namespace qx {
 
 std::unique_ptr<PrinterDevice> MakePrinterDevice(std::string_view setting) {
     if (setting.substr(0, kCupsPrefix.size()) == kCupsPrefix)
-        return std::make_unique<CupsPrinter>(std::string(setting.substr(kCupsPrefix.size())));
-    return std::make_unique<DevicePrinter>(std::string(setting));
+        return std::make_unique<CupsPrinter>(std::string(setting.substr(kCupsPrefix.size())),
+                                             kPrinterWaitLimit);
+    return std::make_unique<DevicePrinter>(std::string(setting), kPrinterWaitLimit);
 }
 
 }  // namespace qx

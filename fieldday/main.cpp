@@ -15,6 +15,7 @@
 #include "fieldday/station_log.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
+#include "platform/text/version.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ FieldDayEntry LoadEntry(const Options& options, const std::optional<Station>& st
 }
 
 const Program& ThisProgram() {
-    static const Program program{.id = kProgramName, .version = QUORVEX_VERSION};
+    static const Program program{.id = kProgramName, .version = std::string(qx::ReleaseVersion())};
     return program;
 }
 
@@ -116,14 +117,7 @@ int main(int argc, char** argv) {
         "quorvex-fd: the Field Day entry from one or more quorvex.log files (check, score, "
         "Cabrillo, ADIF, dupe sheet)",
         kProgramName};
-    app.set_version_flag("--version",
-                         std::string(kProgramName) + " " + QUORVEX_VERSION +
-                             "\n"
-                             "Copyright (C) 2026 the Quorvex project\n"
-                             "License GPLv3+: GNU GPL version 3 or later "
-                             "<https://gnu.org/licenses/gpl.html>.\n"
-                             "This is free software: you are free to change and redistribute it.\n"
-                             "There is NO WARRANTY, to the extent permitted by law.");
+    app.set_version_flag("--version", qx::VersionText(kProgramName));
     app.require_subcommand(1);
     Options options;
     app.add_option("--station", options.stationPath,

@@ -65,6 +65,17 @@ bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b) {
 
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 
+Result<std::vector<std::string>> ListLogFilesOrFail(const std::string& directory, FileOps& ops) {
+    auto entries = ops.ListDirectory(directory.empty() ? "." : directory);
+    if (!entries) return entries.error();
+    std::vector<std::string> names;
+    for (const DirectoryEntry& entry : entries.value()) {
+        if (entry.regular && SameLetters(entry.name, kLogFileName)) names.push_back(entry.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The bytes after the first Ctrl-Z that a write dropping them would lose: none
 // when only further Ctrl-Z and white space follow it, the usual end-of-file mark.
 std::string_view BytesAfterEndOfData(std::string_view data) {
@@ -86,31 +97,38 @@ std::optional<FileStamp> CleanStamp(std::string_view data, std::string_view sepa
 }  // namespace
 
 std::vector<std::string> ListLogFiles(const std::string& directory, FileOps& ops) {
-    std::vector<std::string> names;
-    auto entries = ops.ListDirectory(directory.empty() ? "." : directory);
-    if (!entries) return names;
-    for (const DirectoryEntry& entry : entries.value()) {
-        if (entry.regular && SameLetters(entry.name, kLogFileName)) names.push_back(entry.name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    auto names = ListLogFilesOrFail(directory, ops);
+    return names ? std::move(names.value()) : std::vector<std::string>();
 }
 
-std::string FindLogName(const std::string& directory, FileOps& ops) {
+namespace {
+
+// The log's name, or why the directory could not be searched for one.
+Result<std::string> ResolveLogName(const std::string& directory, FileOps& ops) {
     const std::string exact(kLogFileName);
     struct stat info {};
     if (ops.Lstat(JoinPath(directory, exact).c_str(), &info) == 0) return exact;
-    std::vector<std::string> others = ListLogFiles(directory, ops);
-    return others.empty() ? exact : others.front();
+    auto others = ListLogFilesOrFail(directory, ops);
+    if (!others) return others.error();
+    return others.value().empty() ? exact : others.value().front();
+}
+
+}  // namespace
+
+std::string FindLogName(const std::string& directory, FileOps& ops) {
+    auto name = ResolveLogName(directory, ops);
+    return name ? name.value() : std::string(kLogFileName);
 }
 
 std::string AfterEndOfDataName() { return std::string(kLogFileName) + ".after-eof"; }
 
 LogFile::LogFile(std::string directory, FileOps& ops)
-    : ops_(&ops),
-      directory_(std::move(directory)),
-      name_(FindLogName(directory_, ops)),
-      path_(JoinPath(directory_, name_)) {}
+    : ops_(&ops), directory_(std::move(directory)) {
+    auto name = ResolveLogName(directory_, ops);
+    if (!name) unsearched_ = name.error();
+    name_ = name ? name.value() : std::string(kLogFileName);
+    path_ = JoinPath(directory_, name_);
+}
 
 std::optional<LockError> LogFile::Lock() {
     if (lock_) return std::nullopt;
@@ -163,6 +181,7 @@ bool LogFile::Exists() const {
 }
 
 FileStatus LogFile::CheckFileKind() {
+    if (unsearched_) return *unsearched_;
     struct stat info {};
     if (ops_->Stat(path_.c_str(), &info) != 0) {
         if (errno == ENOENT) return {};

@@ -87,7 +87,9 @@ public:
 
     // Fails, saying what it is, when something other than a regular file
     // (a FIFO, a device, a directory, also behind a symbolic link) has the
-    // log's name. No file at all is fine.
+    // log's name. No file at all is fine, unless the directory could not be
+    // listed to look for the log under another spelling: then a new log
+    // might stand beside the old one, and the listing's failure comes back.
     FileStatus CheckFileKind();
 
     // The entries of the whole file by the log reading rule.
@@ -138,6 +140,8 @@ private:
     std::optional<DirectoryLock> lock_;
     // The lock on the directory a symbolic link in the log's place points into.
     std::optional<DirectoryLock> targetLock_;
+    // Why the directory could not be searched for the log's name, if it could not.
+    std::optional<FileError> unsearched_;
 };
 
 }  // namespace qx

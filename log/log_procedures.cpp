@@ -25,7 +25,7 @@ namespace {
 
 [[noreturn]] void ThrowTooLarge(LogFile& log, const char* limit) {
     struct stat info {};
-    const long long size = ::stat(log.Path().c_str(), &info) == 0 ? info.st_size : -1;
+    const long long size = log.Ops().Stat(log.Path().c_str(), &info) == 0 ? info.st_size : -1;
     FileError error{ENOMEM, "read", log.Path()};
     error.note = "at " + std::to_string(size) + " bytes it is too large for " + limit;
     throw LogUnreadable(std::move(error),

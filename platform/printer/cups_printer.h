@@ -38,11 +38,9 @@ namespace qx {
 
 class CupsPrinter final : public PrinterDevice {
 public:
-    static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
-
     // `destination` empty: the default destination. Connects to nothing yet.
     explicit CupsPrinter(std::string destination,
-                         std::chrono::milliseconds timeout = kDefaultTimeout);
+                         std::chrono::milliseconds timeout = kPrinterWaitLimit);
     // Abandons the document.
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;

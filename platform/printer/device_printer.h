@@ -23,10 +23,8 @@ namespace qx {
 
 class DevicePrinter final : public PrinterDevice {
 public:
-    static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
-
     // Opens nothing yet.
-    explicit DevicePrinter(std::string path, std::chrono::milliseconds timeout = kDefaultTimeout);
+    explicit DevicePrinter(std::string path, std::chrono::milliseconds timeout = kPrinterWaitLimit);
     ~DevicePrinter() override;
     DevicePrinter(const DevicePrinter&) = delete;
     DevicePrinter& operator=(const DevicePrinter&) = delete;

@@ -6,6 +6,7 @@
 // them, code page 850 as they are, to a PrinterDevice. A failure reaches the
 // caller as a PrinterError with the classic code; nothing here shows, retries,
 // sleeps or exits.
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -22,6 +23,10 @@ enum PrinterErrorCode : int {
     kPrinterIoError = 57,      // any other error of the device
     kPrinterUnavailable = 68,  // no printer, or it cannot be opened
 };
+
+// How long a printer, a device or a CUPS destination, may go without taking a
+// byte (or answering) before the step fails with kPrinterTimeout.
+inline constexpr std::chrono::milliseconds kPrinterWaitLimit{30000};
 
 class PrinterError : public std::exception {
 public:

@@ -26,6 +26,7 @@
 
 #include "platform/forms/key_decoder.h"
 #include "platform/terminal/frame_encoder.h"
+#include "platform/terminal/glyph_set.h"
 #include "platform/text/cp850.h"
 
 // The one file that sees curses; its macros (erase, refresh, timeout...) stay here.
@@ -129,22 +130,17 @@ void OnCrash(int sig) {
     std::raise(sig);
 }
 
-// Code page 437's pictures for the control bytes, as a PC shows them.
-constexpr char32_t kControlGlyphs[32] = {
-    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
-    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
-    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
-};
-
-// The character shown for each byte; one the terminal would not show in one cell is '?'.
+// The character shown for each byte, for ncurses to draw: one the terminal's
+// locale would not show in one cell is its ASCII stand-in.
 std::array<wchar_t, 256> MakeGlyphs() {
     std::array<wchar_t, 256> glyphs{};
     for (int b = 0; b < 256; ++b) {
-        char32_t u = b < 32     ? kControlGlyphs[b]
-                     : b == 127 ? U'\u2302'
-                                : Cp850ToUnicode(static_cast<std::uint8_t>(b));
-        if (::wcwidth(static_cast<wchar_t>(u)) != 1) u = U'?';
+        char32_t u = ScreenCharacter(static_cast<std::uint8_t>(b));
+        char buffer[MB_LEN_MAX];
+        std::mbstate_t state{};
+        if (::wcwidth(static_cast<wchar_t>(u)) != 1 ||
+            std::wcrtomb(buffer, static_cast<wchar_t>(u), &state) == static_cast<std::size_t>(-1))
+            u = static_cast<char32_t>(AsciiStandIn(u));
         glyphs[b] = static_cast<wchar_t>(u);
     }
     return glyphs;
@@ -205,23 +201,24 @@ std::string Expanded(const std::string& capability) {
     return out;
 }
 
-// The UTF-8 bytes of each glyph, in the UTF-8 locale the backend runs in.
-std::array<std::string, 256> GlyphBytes(const std::array<wchar_t, 256>& glyphs) {
-    std::array<std::string, 256> bytes;
-    for (std::size_t b = 0; b < glyphs.size(); ++b) {
-        char buffer[MB_LEN_MAX];
-        std::mbstate_t state{};
-        const std::size_t n = std::wcrtomb(buffer, glyphs[b], &state);
-        bytes[b] = n == static_cast<std::size_t>(-1) ? std::string("?") : std::string(buffer, n);
-    }
-    return bytes;
+// The bytes of a character in the locale the backend runs in, when it has it
+// and shows it in one cell.
+std::optional<std::string> EncodeInLocale(char32_t c) {
+    const auto wide = static_cast<wchar_t>(c);
+    if (::wcwidth(wide) != 1) return std::nullopt;
+    char buffer[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t n = std::wcrtomb(buffer, wide, &state);
+    if (n == static_cast<std::size_t>(-1)) return std::nullopt;
+    return std::string(buffer, n);
 }
 
 // Only the character type follows the environment: number formatting and
 // collation elsewhere in the program must not change with the user's locale.
-void UseUtf8Locale() {
+// True when it is UTF-8.
+bool UseTerminalLocale() {
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace
@@ -251,6 +248,7 @@ struct TerminalBackend::State {
     // beep() also writes a colour change the frames would not know of.
     std::string ringBell;
     std::array<wchar_t, 256> glyphs{};
+    bool utf8 = true;
     std::array<struct sigaction, std::size(kQuitSignals)> oldQuit{};
     std::array<struct sigaction, std::size(kCrashSignals)> oldCrash{};
     struct sigaction oldResize {};
@@ -302,7 +300,7 @@ TerminalBackend::TerminalBackend(std::string programName) : state_(std::make_uni
     if (::tcgetattr(kInput, &gSavedTty) != 0)
         throw TerminalUnavailable(std::string("cannot read the terminal settings: ") +
                                   std::strerror(errno));
-    UseUtf8Locale();
+    state_->utf8 = UseTerminalLocale();
     state_->glyphs = MakeGlyphs();
 
     int wake[2];
@@ -524,7 +522,17 @@ void TerminalBackend::State::SetUpFrames() {
         strings.insertStart = Expanded(Capability("ich1"));
     }
     ringBell = Expanded(Capability("bel"));
-    frames = std::make_unique<FrameEncoder>(std::move(strings), GlyphBytes(glyphs));
+    // (Not `lines`: curses has a macro of that name.)
+    LineDrawingSet lineSet;
+    if (!utf8) {
+        lineSet = {Expanded(Capability("smacs")), Expanded(Capability("rmacs")),
+                   Capability("acsc")};
+        // Some terminals use the set only once it is enabled; a frame that
+        // clears the screen enables it again.
+        strings.clear = Expanded(Capability("enacs")) + strings.clear;
+    }
+    frames = std::make_unique<FrameEncoder>(std::move(strings),
+                                            GlyphBytes(utf8, EncodeInLocale, lineSet));
 }
 
 void TerminalBackend::State::Draw() {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's display on a real text terminal (the one on standard input
-// and output, in a UTF-8 locale). The screen's code page 850 bytes are shown
-// as their Unicode characters in the 16 PC colours (8 colours plus bold where
-// the terminal has no more); keyboard and mouse bytes are read straight from
-// the terminal and decoded by KeyDecoder. ncursesw is used for output only:
-// it reads the terminal's description and sets the terminal up, and each frame
-// goes out as one write of what changed (FrameEncoder); on a terminal that
-// cannot address the cursor and clear, ncurses draws the frames itself.
+// and output). The screen's code page 850 bytes are shown in the 16 PC colours
+// (8 colours plus bold where the terminal has no more) as their Unicode
+// characters in UTF-8 under a UTF-8 locale, and otherwise as the locale and
+// the terminal's line-drawing set allow (glyph_set.h); keyboard and mouse bytes are read straight
+// from the terminal and decoded by KeyDecoder. ncursesw is used for output only: it reads the
+// terminal's description and sets the terminal up, and each frame goes out as one write of what
+// changed (FrameEncoder); on a terminal that cannot address the cursor and clear, ncurses draws the
+// frames itself.
 //
 // Size: rows 0-24 are shown on a terminal of 25 rows or more, rows 0-23 on one
 // of 24; a terminal smaller than 80x24 shows a one-line notice instead, and

@@ -6,9 +6,9 @@
 namespace qx {
 
 const char* FileOpName(FileOp op) {
-    static const char* const kNames[] = {"open",   "read",      "write",  "fsync",  "close",
-                                         "rename", "ftruncate", "unlink", "fstat",  "stat",
-                                         "lstat",  "readlink",  "fchmod", "fchown", "flock"};
+    static const char* const kNames[] = {
+        "open",  "read", "write", "fsync",    "close",  "rename", "ftruncate", "unlink",
+        "fstat", "stat", "lstat", "readlink", "fchmod", "fchown", "flock",     "opendir"};
     return kNames[static_cast<int>(op)];
 }
 
@@ -98,6 +98,11 @@ int FaultyFileOps::Fchown(int fd, uid_t owner, gid_t group) {
 
 int FaultyFileOps::Flock(int fd, int operation) {
     return Fails(FileOp::Flock) ? -1 : PosixFileOps::Flock(fd, operation);
+}
+
+Result<std::vector<DirectoryEntry>> FaultyFileOps::ListDirectory(const std::string& directory) {
+    if (Fails(FileOp::ListDirectory)) return FileError{errno, "open directory", directory};
+    return PosixFileOps::ListDirectory(directory);
 }
 
 }  // namespace qx

@@ -3,7 +3,8 @@
 // The real file system with the faults a test plans: the nth call of one
 // operation from now fails with a chosen errno, or every call of it does; a
 // write armed with kShortWrite writes only half of what it was given instead.
-// A failing close still releases the descriptor, as the kernel's does.
+// A failing close still releases the descriptor, as the kernel's does; a
+// failing directory listing fails as opening the directory would.
 #include "platform/files/file_io.h"
 
 namespace qx {
@@ -24,6 +25,7 @@ enum class FileOp {
     Fchmod,
     Fchown,
     Flock,
+    ListDirectory,
 };
 
 // The system call's name ("open", "fsync"), for failure messages.
@@ -57,6 +59,7 @@ public:
     int Fchmod(int fd, mode_t mode) override;
     int Fchown(int fd, uid_t owner, gid_t group) override;
     int Flock(int fd, int operation) override;
+    Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) override;
 
 private:
     // True when this call of `op` is to fail; errno is then set.

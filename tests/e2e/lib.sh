@@ -44,7 +44,8 @@ qx_workdir() {
 # qx_start ROWS [COLS]: starts the program in $QX_DIR in a new session. The
 # wrapper records the tty settings before and after, the program's pid and
 # its exit code (last, in .rc), then keeps the pane alive so the terminal's
-# state can still be read. TERM is xterm-256color unless QX_TERM names another.
+# state can still be read. TERM is xterm-256color unless QX_TERM names another,
+# the locale C.UTF-8 unless QX_LANG names another.
 # The program's arguments are those of the last qx_args (none at first).
 QX_ARGS=""
 # qx_args ARG...: the arguments of the runs started from now on.
@@ -61,7 +62,7 @@ qx_start() {
   rm -f "$QX_DIR/.rc" "$QX_DIR/.pid" "$QX_DIR/.stty-before" "$QX_DIR/.stty-after"
   cat >"$QX_DIR/.run" <<EOF
 cd '$QX_DIR' || exit 1
-export TERM=${QX_TERM:-xterm-256color} LANG=C.UTF-8 LC_ALL=C.UTF-8
+export TERM=${QX_TERM:-xterm-256color} LANG=${QX_LANG:-C.UTF-8} LC_ALL=${QX_LANG:-C.UTF-8}
 stty -g >.stty-before
 echo 'shell before the program'
 sh -c 'echo \$\$ >.pid; exec "\$0" "\$@"' '$QX_BIN'$QX_ARGS

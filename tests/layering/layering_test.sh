@@ -4,6 +4,7 @@
 # include only from the folders listed for it. A violation is printed as
 # FILE:LINE: error: ... and fails the test. The CMake targets follow the same
 # table, so an include that slipped past this check would not link either.
+# It also finds calls to the file system that pass the FileOps seam.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 cd "$root"
@@ -71,8 +72,16 @@ while IFS= read -r file; do
   done < <(grep -n '^#include "' "$file" || true)
 done < <(find platform log report app fieldday -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 
+# The file seam: these folders reach the file system through FileOps only, so
+# that the faulty file operations of the tests reach every file call.
+while IFS=: read -r file line _; do
+  echo "$file:$line: error: calls the file system past FileOps" >&2
+  violations=$((violations + 1))
+done < <(grep -nE '::(stat|lstat|open|opendir|access|unlink|rename)\(|std::filesystem|fopen\(' \
+  -r log report app platform/forms --include='*.h' --include='*.cpp' || true)
+
 if [ "$violations" -gt 0 ]; then
-  echo "layering: $violations include(s) against the layering" >&2
+  echo "layering: $violations include(s) against the layering or call(s) past the file seam" >&2
   exit 1
 fi
 echo "layering: $checked files include only from the layers below them"

@@ -283,6 +283,37 @@ std::string Before(const std::optional<std::string>& old) {
     return log + std::string(SeparatorBeforeAppend(log));
 }
 
+TEST(LogFileFaults, ADirectoryThatCannotBeListedStartsNoSecondLog) {
+    TempDir dir;
+    const std::string stale = TemporaryNamePrefix(kLogFileName) + "1234";
+    WriteFile(dir.File(stale), "half a rewrite");
+    FaultyFileOps faulty;
+    faulty.FailEvery(FileOp::ListDirectory, EACCES);
+    {
+        // The log under its usual name needs no listing.
+        WriteFile(dir.File("quorvex.log"), Entries(kLines));
+        LogFile log(dir.path(), faulty);
+        EXPECT_TRUE(IsOk(log.CheckFileKind()));
+        ASSERT_TRUE(log.Load().ok());
+        EXPECT_EQ(log.Load().value(), kLines);
+        // Temporaries cannot be found: the failure comes back and nothing goes.
+        const FileStatus cleaned = log.RemoveStaleTemporaries();
+        ASSERT_FALSE(cleaned.ok());
+        EXPECT_EQ(cleaned.error().error, EACCES);
+    }
+    {
+        // Spelled otherwise, it could not be found: the start must not make a
+        // new log beside it.
+        std::filesystem::rename(dir.File("quorvex.log"), dir.File("QUORVEX.LOG"));
+        LogFile log(dir.path(), faulty);
+        const FileStatus kind = log.CheckFileKind();
+        ASSERT_FALSE(kind.ok());
+        EXPECT_EQ(kind.error().error, EACCES);
+        EXPECT_EQ(kind.error().path, dir.path()) << kind.error().Describe();
+    }
+    EXPECT_EQ(NamesIn(dir.path()), (Lines{stale, "QUORVEX.LOG"}));
+}
+
 TEST(LogFileFaults, AFailedWriteInALongRewriteLeavesTheOldLog) {
     TempDir dir;
     const std::string path = dir.File("quorvex.log");

@@ -194,7 +194,7 @@ TEST_F(DevicePrinterTest, StalledPrinterGivesUpOnATerminatingSignal) {
     ::sigaction(SIGTERM, &handler, &old);
     gTerminated = 0;
 
-    DevicePrinter printer(path, DevicePrinter::kDefaultTimeout);
+    DevicePrinter printer(path, kPrinterWaitLimit);
     printer.SetGiveUpCheck([] { return gTerminated != 0; });
     printer.Open();
     std::thread terminator([] {

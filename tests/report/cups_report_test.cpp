@@ -210,7 +210,7 @@ TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportO
     // The stall is over: the job that resends the report gets the time a
     // busy machine may need to hand it to the scheduler.
     h.onAlert = [&] {
-        cups.SetTimeout(CupsPrinter::kDefaultTimeout);
+        cups.SetTimeout(kPrinterWaitLimit);
         scheduler.Signal(SIGCONT);
     };
     h.Print("W1AW", "yy");
