@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fieldday/serve/log_watch.h"
+#include "fieldday/serve/serve.h"
+#include "fieldday/serve/server.h"
 #include "fieldday/station_log.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
@@ -27,6 +30,7 @@ struct Options {
     std::string stationPath;
     std::vector<std::string> logs;
     bool json = false;
+    std::string listen{kDefaultListen};
 };
 
 int Fail(const std::string& message) {
@@ -82,8 +86,30 @@ int RunInit(const Options& options) {
     return 0;
 }
 
+// The scoreboard reads the figures the way `score` does, again at each change.
+int RunServeCommand(const Options& options) {
+    ServeOptions serve{.listen = options.listen,
+                       .logs = options.logs,
+                       .stationFile = options.stationPath.empty() ? std::string(kStationFileName)
+                                                                  : options.stationPath};
+    serve.load = [&options](const std::vector<std::string>& logs) {
+        Options reading = options;
+        reading.logs = logs;
+        LoadedEntry loaded{.station = LoadStation(reading, false)};
+        loaded.entry = MergeLogs(ReadStationLogs(logs),
+                                 loaded.station && loaded.station->timeZone
+                                     ? LocalZone::Named(*loaded.station->timeZone)
+                                     : LocalZone::OfThisMachine(),
+                                 loaded.station ? loaded.station->period : std::nullopt);
+        loaded.score = ScoreEntry(loaded.entry, loaded.station ? &*loaded.station : nullptr);
+        return loaded;
+    };
+    return RunServe(serve);
+}
+
 int Run(const std::string& command, const Options& options) {
     if (command == "init") return RunInit(options);
+    if (command == "serve") return RunServeCommand(options);
     const bool needsStation = command == "cabrillo" || command == "adif";
     const std::optional<Station> station = LoadStation(options, needsStation);
     const FieldDayEntry entry = LoadEntry(options, station);
@@ -140,6 +166,7 @@ int main(int argc, char** argv) {
         {"adif", "the ADIF 3.1 .adi file on standard output"},
         {"dupes", "the dupe sheet, per band and mode, in pages of 80 columns"},
         {"init", "write a commented station file (station.toml or --station FILE)"},
+        {"serve", "the live scoreboard web page (default http://127.0.0.1:8073/)"},
     };
     for (const Command& command : commands) {
         CLI::App* sub = app.add_subcommand(command.name, command.help);
@@ -149,6 +176,9 @@ int main(int argc, char** argv) {
         sub->add_option("--station", options.stationPath, "the station file");
         if (std::string(command.name) == "score")
             sub->add_flag("--json", options.json, "print the summary as one JSON object");
+        if (std::string(command.name) == "serve")
+            sub->add_option("--listen", options.listen,
+                            "ADDRESS:PORT to serve on (0.0.0.0:8073 for the tent's LAN)");
     }
     if (CLI::App* init = app.get_subcommand("init"))
         init->add_option("--station", options.stationPath, "where to write the station file");
@@ -167,6 +197,10 @@ int main(int argc, char** argv) {
     } catch (const InputError& e) {
         return Fail(e.what());
     } catch (const StationError& e) {
+        return Fail(e.what());
+    } catch (const ServeError& e) {
+        return Fail(e.what());
+    } catch (const WatchError& e) {
         return Fail(e.what());
     } catch (const UnknownTimeZone& e) {
         return Fail(std::string(e.what()) + " (is tzdata installed?)");

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/text/cp850.h"
+#include "fieldday/json_text.h"
 
 namespace qx::fd {
 namespace {
@@ -20,23 +20,6 @@ std::string CountsRow(const std::string& label, const ModeCounts& counts) {
     std::string row = Padded(label, 8, false);
     for (FieldDayMode mode : kModes) row += Padded(std::to_string(counts[mode]), 9, true);
     return row + "\n";
-}
-
-std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    for (char c : Cp850ToUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            json += escaped;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
 }
 
 std::string JsonCounts(const ModeCounts& counts) {
