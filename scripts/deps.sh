@@ -11,6 +11,9 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libc
 # (as NodeSource's does) must not get Debian's npm on top.
 test_pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)
+# quorvex-fd serve: its HTTP server, and the browser its page is tested in.
+build_pkgs+=(libcpp-httplib-dev)
+test_pkgs+=(chromium)  # the scoreboard's browser test (headless, through playwright-core)
 pkgs=("${build_pkgs[@]}")
 [ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
 

@@ -45,6 +45,7 @@ const std::string_view kPageHtml = R"asset(<!DOCTYPE html>
   <section class="panel stations">
     <h2>Stations</h2>
     <table id="stations"><thead><tr><th>Station</th><th>Contacts</th><th>Share</th><th>Last contact</th></tr></thead><tbody></tbody></table>
+    <p class="aside" id="left-out"></p>
   </section>
   <section class="panel last">
     <h2>Last ten contacts</h2>

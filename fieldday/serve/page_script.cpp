@@ -86,6 +86,11 @@ const std::string_view kPageScript = R"asset('use strict';
     }));
   }
 
+  function drawLeftOut(b) {
+    byId('left-out').textContent = 'Left out of the score: ' + number(b.score.dupes) + ' dupes, ' +
+      number(b.score.invalid) + ' invalid';
+  }
+
   function drawLast(b) {
     fill('last', b.last.map((c) => row([element('td', utcTime(c.time)), element('td', c.call, 'call'),
       element('td', c.exchange, 'exch'), element('td', c.band), element('td', c.mode),
@@ -100,25 +105,31 @@ const std::string_view kPageScript = R"asset('use strict';
       element('li', s.name, s.worked ? 'worked' : '')));
   }
 
-  function niceTop(n) {
-    if (n <= 5) return 5;
-    const step = Math.pow(10, Math.floor(Math.log10(n)));
-    for (const m of [1, 2, 2.5, 5, 10]) if (m * step >= n) return m * step;
-    return 10 * step;
+  // The gridline step: 1, 2 or 5 times a power of ten, about a quarter of the peak.
+  function gridStep(peak) {
+    const rough = Math.max(peak / 4, 1);
+    const power = Math.pow(10, Math.floor(Math.log10(rough)));
+    for (const m of [1, 2, 5, 10]) if (m * power >= rough) return m * power;
+    return 10 * power;
   }
 
   function drawChart(b) {
     const hours = b.hours.counts;
-    const width = 900, height = 330, left = 44, right = 8, top = 10, bottom = 28;
+    // Drawn at the chart's own size in pixels, so its text stays readable on a phone.
+    const width = Math.max(280, Math.round(byId('chart').clientWidth || 900));
+    const narrow = width < 600;
+    const height = Math.round(narrow ? width * 0.62 : width * 0.43);
+    const left = 40, right = 6, top = 10, bottom = 26;
     const totals = hours.map((h) => h.reduce((a, n) => a + n, 0));
     const peak = Math.max(0, ...totals);
-    const yTop = niceTop(peak);
+    const step = gridStep(peak);
+    const yTop = step * Math.max(1, Math.ceil(peak / step));
     const plotW = width - left - right, plotH = height - top - bottom;
     const slot = plotW / Math.max(hours.length, 1);
     const svg = svgElement('svg', { viewBox: '0 0 ' + width + ' ' + height, role: 'img',
       'aria-label': 'contacts per hour, each station stacked' });
-    for (let i = 0; i <= 4; i++) {
-      const value = yTop * i / 4, y = top + plotH - plotH * i / 4;
+    for (let value = 0; value <= yTop; value += step) {
+      const y = top + plotH - plotH * value / yTop;
       svg.appendChild(svgElement('line', { x1: left, x2: width - right, y1: y, y2: y, class: 'grid' }));
       svg.appendChild(svgElement('text', { x: left - 6, y: y + 4, 'text-anchor': 'end' },
         String(Math.round(value))));
@@ -133,7 +144,7 @@ const std::string_view kPageScript = R"asset('use strict';
         svg.appendChild(svgElement('rect', { x: left + h * slot + 2, y: y, width: Math.max(slot - 4, 1),
           height: barH, fill: colour(station), class: 'bar' }));
       });
-      if (h % 3 === 0) {
+      if (h % (narrow ? 6 : 3) === 0) {
         const label = new Date(start + h * 3600e3).toISOString().slice(11, 13) + 'Z';
         svg.appendChild(svgElement('text', { x: left + h * slot + slot / 2, y: height - 8,
           'text-anchor': 'middle' }, label));
@@ -173,6 +184,7 @@ const std::string_view kPageScript = R"asset('use strict';
     drawBands(b);
     drawChart(b);
     drawStations(b);
+    drawLeftOut(b);
     drawLast(b);
     drawSections(b);
     tick();
@@ -203,6 +215,11 @@ const std::string_view kPageScript = R"asset('use strict';
     };
   }
 
+  let resized = null;
+  window.addEventListener('resize', () => {
+    clearTimeout(resized);
+    resized = setTimeout(() => { if (board) drawChart(board); }, 100);
+  });
   setInterval(tick, 1000);
   setInterval(() => { if (board) drawChart(board); }, 60000);
   connect();

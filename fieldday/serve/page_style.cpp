@@ -49,6 +49,7 @@ tfoot td { font-weight: 800; border-top: 2px solid var(--dim); }
 #last td { font-size: 18px; }
 #last tr.dupe td { color: var(--dim); text-decoration: line-through; }
 #last td.call { font-weight: 700; }
+.aside { color: var(--dim); margin: 10px 0 0; font-size: 16px; }
 .swatch { display: inline-block; width: 14px; height: 14px; border-radius: 3px; margin-right: 8px; vertical-align: -1px; }
 .chart svg { display: block; width: 100%; height: auto; }
 .chart text { fill: var(--dim); font-size: 13px; }

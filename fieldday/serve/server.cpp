@@ -214,11 +214,17 @@ std::string StatusText(int status) {
     return text + "\n";
 }
 
+constexpr int kListenBacklog = 512;
+
 // One request per connection, its head read by ReadHead before the library
 // parses it.
 class GatedServer final : public httplib::Server {
 public:
     explicit GatedServer(const ServerLimits& limits) : limits_(limits) {}
+
+    // The library listens with a backlog of 5: two hundred pages coming back
+    // at once after a restart would wait for the kernel's retries.
+    void Backlog(int connections) { ::listen(svr_sock_.load(), connections); }
 
 private:
     bool process_and_close_socket(int sock) override {
@@ -257,6 +263,12 @@ struct ScoreboardServer::Impl {
     const ServerLimits limits;
     GatedServer http;
     std::atomic<std::size_t> live{0};
+    // The library's stop() does nothing before its loop runs: Stop() repeats
+    // it until Run() has returned.
+    std::mutex runMutex;
+    std::condition_variable runEnded;
+    bool running = false;
+    bool stopRequested = false;
 };
 
 void ScoreboardServer::Impl::Events(httplib::Response& response) {
@@ -352,11 +364,31 @@ int ScoreboardServer::Bind(const std::string& host, int port) {
     if (bound <= 0)
         throw ServeError("cannot listen on " + host + ":" + std::to_string(port) + ": " +
                          std::strerror(errno));
+    impl_->http.Backlog(kListenBacklog);
     return bound;
 }
 
-void ScoreboardServer::Run() { impl_->http.listen_after_bind(); }
+void ScoreboardServer::Run() {
+    {
+        std::lock_guard lock(impl_->runMutex);
+        if (impl_->stopRequested) return;
+        impl_->running = true;
+    }
+    impl_->http.listen_after_bind();
+    {
+        std::lock_guard lock(impl_->runMutex);
+        impl_->running = false;
+    }
+    impl_->runEnded.notify_all();
+}
 
-void ScoreboardServer::Stop() { impl_->http.stop(); }
+void ScoreboardServer::Stop() {
+    std::unique_lock lock(impl_->runMutex);
+    impl_->stopRequested = true;
+    while (impl_->running) {
+        impl_->http.stop();
+        impl_->runEnded.wait_for(lock, milliseconds(50));
+    }
+}
 
 }  // namespace qx::fd

@@ -19,28 +19,8 @@ packages=(adif-parser-ts@0.7.7 cabrillo@0.1.0)
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 fixtures="$source_dir/tests/fieldday/fixtures"
 
-for tool in node npm; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (Debian packages nodejs and npm)"
-    exit 77
-  fi
-done
-installed() {
-  local package
-  for package in "${packages[@]}"; do
-    local name="${package%@*}" version="${package##*@}"
-    node -e 'process.exit(require(process.argv[1]).version === process.argv[2] ? 0 : 1)' \
-      "$cache/node_modules/$name/package.json" "$version" 2>/dev/null || return 1
-  done
-}
-if ! installed; then
-  mkdir -p "$cache"
-  if ! timeout 180 npm install --prefix "$cache" --no-audit --no-fund --no-save --loglevel=error \
-    --fetch-retries=1 --fetch-timeout=30000 "${packages[@]}" >"$cache/install.log" 2>&1 || ! installed; then
-    echo "SKIP: cannot install ${packages[*]} from the npm registry (see $cache/install.log)"
-    exit 77
-  fi
-fi
+. "$(dirname "$0")/npm_packages.sh"
+qx_npm_packages "$cache" "${packages[@]}"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qx-fd-readers.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
