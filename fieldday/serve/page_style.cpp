@@ -55,8 +55,11 @@ tfoot td { font-weight: 800; border-top: 2px solid var(--dim); }
 .chart text { fill: var(--dim); font-size: 13px; }
 .chart .grid { stroke: var(--line); stroke-width: 1; }
 .chart .now { stroke: var(--accent); stroke-width: 2; stroke-dasharray: 4 4; }
+.sections { display: flex; flex-direction: column; }
+.sections .chips { flex: 1; grid-auto-rows: minmax(28px, 1fr); }
+.chips li { display: flex; align-items: center; justify-content: center; }
 .chips { list-style: none; margin: 0; padding: 0; display: grid; grid-template-columns: repeat(auto-fill, minmax(58px, 1fr)); gap: 5px; }
-.chips li { text-align: center; padding: 4px 0; border-radius: 5px; background: #1d2a3c; color: #5f708a; font-size: 15px; font-weight: 600; }
+.chips li { text-align: center; padding: 4px 0; border-radius: 5px; background: #1d2a3c; color: #5f708a; font-size: 17px; font-weight: 600; }
 .chips li.worked { background: var(--worked); color: #04140b; }
 @media (max-width: 1200px) {
   main { grid-template-columns: minmax(0, 1fr) minmax(0, 1fr); grid-template-areas: "rate rate" "bands stations" "last last" "sections sections"; }

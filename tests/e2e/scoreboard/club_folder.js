@@ -46,7 +46,7 @@ if (require.main === module) {
   for (const [name, station] of Object.entries(stations)) {
     fs.mkdirSync(path.join(dir, name), { recursive: true });
     let log = '';
-    for (let h = 0; h < 20; h++) {
+    for (let h = 0; h <= 20; h++) {
       const night = h >= 6 && h <= 11;
       const n = Math.round(station.rate[h % 3] * (night ? 0.45 : 1) * (0.7 + 0.6 * random()));
       for (let i = 0; i < n; i++) {
