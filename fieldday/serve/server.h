@@ -29,7 +29,7 @@ public:
 struct ServerLimits {
     std::size_t liveClients = 256;
     std::size_t requestThreads = 16;
-    std::size_t queuedConnections = 64;  // waiting for a thread; beyond, 503 at once
+    std::size_t queuedConnections = 512;  // waiting for a thread; beyond, 503 at once
     std::chrono::milliseconds readTimeout{5000};
     std::chrono::milliseconds writeTimeout{5000};
     std::chrono::milliseconds keepAlive{15000};  // a comment on an idle event stream
