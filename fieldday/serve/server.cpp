@@ -340,6 +340,12 @@ ScoreboardServer::ScoreboardServer(const LiveFeed& feed, ServerLimits limits)
         return new BoundedPool(limits.liveClients + limits.requestThreads,
                                limits.queuedConnections);
     };
+    // The library's own options add SO_REUSEPORT, with which a second copy
+    // would share the port and take half of the pages unnoticed.
+    http.set_socket_options([](int sock) {
+        const int on = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
     http.set_read_timeout(limits.readTimeout);
     http.set_write_timeout(limits.writeTimeout);
     http.set_keep_alive_max_count(1);

@@ -226,6 +226,38 @@ TEST_F(ScoreboardServerTest, ClosesAConnectionWhoseHeadDoesNotArriveAndServesOth
     EXPECT_EQ(halfway.Read(), "") << "nothing is answered to half a request";
 }
 
+TEST_F(ScoreboardServerTest, LeavesItsPortToNoSecondServer) {
+    ScoreboardServer second(feed_);
+    EXPECT_THROW(second.Bind("127.0.0.1", port_), ServeError);
+    ExpectStillServing();
+}
+
+TEST(ScoreboardServerBounds, AnswersAtOnceWhenEveryThreadIsBusyAndTheQueueFull) {
+    LiveFeed feed;
+    feed.Publish(Board(1), "{}\n");
+    ScoreboardServer server(feed, ServerLimits{.liveClients = 1,
+                                               .requestThreads = 1,
+                                               .queuedConnections = 1,
+                                               .readTimeout = milliseconds(3000)});
+    const int port = server.Bind("127.0.0.1", 0);
+    std::thread running([&] { server.Run(); });
+    // Two threads and one place in the queue: of four connections, one at
+    // least is refused at once, whichever it is, while the others wait for
+    // heads that do not come.
+    std::vector<std::unique_ptr<Connection>> connections;
+    for (int i = 0; i < 4; ++i) connections.push_back(std::make_unique<Connection>(port));
+    const auto asked = Clock::now();
+    bool refused = false;
+    while (!refused && Clock::now() - asked < milliseconds(2000))
+        for (auto& connection : connections)
+            refused = refused || Status(connection->Read({}, milliseconds(20))) == 503;
+    EXPECT_TRUE(refused) << "no refusal before the heads' time was up";
+    connections.clear();
+    feed.Close();
+    server.Stop();
+    running.join();
+}
+
 std::vector<std::unique_ptr<Connection>> OpenLivePages(int port, std::size_t count) {
     std::vector<std::unique_ptr<Connection>> pages;
     for (std::size_t i = 0; i < count; ++i) {
