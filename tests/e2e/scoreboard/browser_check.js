@@ -3,7 +3,8 @@
 // shows the claimed score and the chart, raises no script error, fits a
 // 360 px phone without sideways scrolling, and shows a contact appended to a
 // log (and a log renamed over, and a new station folder) within 2 s on a
-// page opened before. Leaves screenshots in the artefact folder.
+// page opened before; nothing is fetched from anywhere but the server.
+// Leaves screenshots in the artefact folder.
 // Usage: node browser_check.js URL CLUB_DIR ARTEFACT_DIR CHROMIUM RESTART_SCRIPT
 'use strict';
 const fs = require('fs');
@@ -35,6 +36,7 @@ async function waitForText(page, selector, expected, ms, what) {
   const browser = await chromium.launch({ executablePath, headless: true, args: ['--no-sandbox'] });
   const errors = [];
   const watch = (page, label) => {
+    page.on('request', (r) => { if (!r.url().startsWith(url)) errors.push(`${label}: fetched ${r.url()}`); });
     page.on('pageerror', (e) => errors.push(`${label}: script error: ${e.message}`));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(`${label}: console: ${m.text()}`); });
   };
