@@ -94,6 +94,15 @@ Output RunAdif(const Input& in) {
     return {.bytes = AdifLog(in.entry, *in.station, ThisProgram(), now)};
 }
 
+Output RunSummary(const Input& in) {
+    const Score score = ScoreEntry(in.entry, in.StationOrNone());
+    return {.bytes = in.options.json ? EntrySummaryJson(in.entry, *in.station, score)
+                                     : qx::Cp850ToUtf8(EntrySummary(in.entry, *in.station, score)),
+            .warnings = qx::Cp850ToUtf8(StationWarnings(in, std::string(kProgramName) + ": "))};
+}
+
+Output RunRates(const Input& in) { return {.bytes = qx::Cp850ToUtf8(RatesTable(in.entry))}; }
+
 Output RunDupes(const Input& in) {
     return {.bytes = qx::Cp850ToUtf8(DupeSheet(in.entry, in.StationOrNone()))};
 }
@@ -117,6 +126,10 @@ const Command kCommands[] = {
     {"adif", "the ADIF 3.1 .adi file on standard output", StationFile::required, false, RunAdif},
     {"dupes", "the dupe sheet, per band and mode, in pages of 80 columns", StationFile::optional,
      false, RunDupes},
+    {"summary", "the fields of the ARRL's web entry form, with each bonus's proof",
+     StationFile::required, true, RunSummary},
+    {"rates", "contacts per UTC hour of the period, per station and in total",
+     StationFile::optional, false, RunRates},
     {"init", "write a station file with its keys explained (station.toml or --station FILE)",
      StationFile::none, false, nullptr},
 };

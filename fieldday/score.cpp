@@ -23,9 +23,11 @@ std::string CountsRow(const std::string& label, const ModeCounts& counts) {
     return row + "\n";
 }
 
-std::string JsonString(std::string_view text) {
+}  // namespace
+
+std::string JsonString(std::string_view cp850) {
     std::string json = "\"";
-    for (char c : Cp850ToUtf8(text)) {
+    for (char c : Cp850ToUtf8(cp850)) {
         if (c == '"' || c == '\\') {
             json += '\\';
             json += c;
@@ -45,8 +47,6 @@ std::string JsonCounts(const ModeCounts& counts) {
            ", \"digital\": " + std::to_string(counts.digital) +
            ", \"phone\": " + std::to_string(counts.phone) + "}";
 }
-
-}  // namespace
 
 int& ModeCounts::operator[](FieldDayMode mode) {
     return mode == FieldDayMode::cw ? cw : mode == FieldDayMode::digital ? digital : phone;

@@ -65,6 +65,10 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station);
 
 // The summary for the terminal.
 std::string ScoreText(const Score& score, const Station* station);
+// `cp850` as a JSON string (UTF-8, escaped); {"cw": n, "digital": n, "phone": n}.
+std::string JsonString(std::string_view cp850);
+std::string JsonCounts(const ModeCounts& counts);
+
 // One JSON object with stable field names; `multiplier` and `claimed_score`
 // are null without a station file.
 std::string ScoreJson(const Score& score);

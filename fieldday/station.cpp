@@ -398,10 +398,27 @@ const std::vector<KeyRule>& KeyRules() {
          .required = true,
          .read =
              [](const StationReader& r, Station& s) {
-                 const std::string source = r.Choice("power_source", kPowerSources);
-                 s.powerSource = static_cast<PowerSource>(
-                     std::find(std::begin(kPowerSources), std::end(kPowerSources), source) -
-                     std::begin(kPowerSources));
+                 const std::vector<std::string> sources =
+                     r.Find("power_source")->is_array()
+                         ? r.Texts("power_source", false, R"(["generator", "solar"])")
+                         : std::vector{r.Choice("power_source", kPowerSources)};
+                 for (const std::string& source : sources) {
+                     const auto at =
+                         std::find(std::begin(kPowerSources), std::end(kPowerSources), source);
+                     if (at == std::end(kPowerSources))
+                         r.FailAtKey("power_source",
+                                     "power_source \"" + source +
+                                         "\" is not allowed; allowed: " + Joined(kPowerSources));
+                     s.powerSources.push_back(
+                         static_cast<PowerSource>(at - std::begin(kPowerSources)));
+                 }
+                 if (s.powerSources.empty())
+                     r.FailAtKey("power_source", "power_source must name a power source");
+                 // The multiplier goes by mains or a generator when any is used.
+                 s.powerSource = s.powerSources.front();
+                 for (PowerSource source : s.powerSources)
+                     if (source == PowerSource::commercial || source == PowerSource::generator)
+                         s.powerSource = source;
              }},
         {.key = "time_zone",
          .read =
@@ -608,8 +625,10 @@ void CheckStationAgainstRules(const Station& station, const FieldDayRules& rules
              std::to_string(rules.year) + " allow " + cls + " (rule " + std::string(limit.rule) +
              ")");
     }
-    if (station.powerSource == PowerSource::commercial &&
-        rules.offTheGridClasses.find(category) != std::string_view::npos)
+    const bool mains = std::find(station.powerSources.begin(), station.powerSources.end(),
+                                 PowerSource::commercial) != station.powerSources.end() ||
+                       station.powerSource == PowerSource::commercial;
+    if (mains && rules.offTheGridClasses.find(category) != std::string_view::npos)
         fail("power_source \"commercial\" is not allowed for " + cls + " (rule " +
              std::string(rules.offTheGridRule) + "); allowed: generator, battery, solar, other");
     for (const LedgerClaim& claim : station.ledger) {

@@ -64,6 +64,9 @@ struct Station {
     std::vector<std::string> address;
     std::string email;
     double powerWatts = 0;
+    // Every power source used (power_source is a text or a list), and the
+    // one that sets the multiplier: mains or a generator when one is used.
+    std::vector<PowerSource> powerSources;
     PowerSource powerSource = PowerSource::other;
     std::optional<std::string> timeZone;  // none: this machine's zone
     std::string phoneMode = "SSB";

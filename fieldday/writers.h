@@ -40,6 +40,18 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created);
 
+// The fields of the ARRL's web entry form, in its order: call, GOTA call,
+// club, participants, transmitters, class, power sources, section, contacts
+// by mode, QSO points, multiplier, each bonus with its proof, claimed score.
+// `score` is the entry's score with `station`.
+std::string EntrySummary(const FieldDayEntry& entry, const Station& station, const Score& score);
+std::string EntrySummaryJson(const FieldDayEntry& entry, const Station& station,
+                             const Score& score);
+
+// The contacts that count per UTC hour of the period, one column per station
+// and the total, and a total row.
+std::string RatesTable(const FieldDayEntry& entry);
+
 // Per band and Field Day mode the calls that count and the dupes (marked
 // "*"), sorted, in columns across an 80-column page of 60 lines; pages are
 // separated by a form feed.

@@ -60,6 +60,9 @@ expect_golden score.txt 0 score
 expect_golden score.json 0 score --json
 expect_golden cabrillo.log 0 cabrillo
 expect_golden dupes.txt 0 dupes
+expect_golden summary.txt 0 summary
+expect_golden summary.json 0 summary --json
+expect_golden rates.txt 0 rates
 run "$club" adif "${logs[@]}"
 [ "$rc" = 0 ] || fail "adif exited with $rc: $err"
 grep -aqE '^<CREATED_TIMESTAMP:15>[0-9]{8} [0-9]{6}'$'\r''$' "$scratch/out" ||

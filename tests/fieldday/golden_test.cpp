@@ -27,6 +27,9 @@ TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
     EXPECT_EQ(CabrilloLog(entry, station, score, kProgram), ReadTestFile("golden/cabrillo.log"));
     EXPECT_EQ(AdifLog(entry, station, kProgram, created), ReadTestFile("golden/adif.adi"));
     EXPECT_EQ(DupeSheet(entry, &station), ReadTestFile("golden/dupes.txt"));
+    EXPECT_EQ(EntrySummary(entry, station, score), ReadTestFile("golden/summary.txt"));
+    EXPECT_EQ(EntrySummaryJson(entry, station, score), ReadTestFile("golden/summary.json"));
+    EXPECT_EQ(RatesTable(entry), ReadTestFile("golden/rates.txt"));
 }
 
 // The club log, contact by contact (laptop clocks on EDT, UTC-4, but club-b's

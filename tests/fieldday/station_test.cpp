@@ -170,3 +170,24 @@ TEST(StationLogFile, NotAQuorvexLogAndUnreadableFiles) {
 
 }  // namespace
 }  // namespace qx::fd
+
+namespace qx::fd {
+namespace {
+
+// Every power source used is listed; the multiplier goes by mains or a
+// generator when one of them is used.
+TEST(StationFile, EveryPowerSourceUsed) {
+    const std::string base = "call = \"W1AW\"\nclass = \"2A\"\nsection = \"CT\"\npower_watts = 5\n";
+    const Station solar = ParseStation(base + "power_source = [\"solar\", \"battery\"]\n", "s");
+    EXPECT_EQ(solar.powerSources.size(), 2u);
+    EXPECT_EQ(PowerMultiplier(CurrentRules(), solar), 5);
+    const Station mixed = ParseStation(base + "power_source = [\"solar\", \"generator\"]\n", "s");
+    EXPECT_EQ(mixed.powerSource, PowerSource::generator);
+    EXPECT_EQ(PowerMultiplier(CurrentRules(), mixed), 2);
+    EXPECT_EQ(ErrorOf(base + "power_source = [\"solar\", \"wind\"]\n"),
+              "station.toml:5: power_source \"wind\" is not allowed; allowed: commercial, "
+              "generator, battery, solar, other");
+}
+
+}  // namespace
+}  // namespace qx::fd
