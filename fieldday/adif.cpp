@@ -9,8 +9,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kAdifVersion = "3.1.4";
 constexpr std::string_view kContestId = "ARRL-FIELD-DAY";
 
-void AddField(std::string& out, std::string_view name, std::string_view value) {
-    if (value.empty()) return;
+// Values are code page 850 inside; the file carries them as UTF-8, and the
+// length counts the bytes written.
+void AddField(std::string& out, std::string_view name, std::string_view cp850) {
+    if (cp850.empty()) return;
+    const std::string value = Cp850ToUtf8(cp850);
     out += '<';
     out += name;
     out += ':';
@@ -42,8 +45,12 @@ std::string_view QslSent(std::string_view answer) {
 
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created) {
+    // The header's free text holds no "<": the call sign is letters, digits
+    // and "/", and the program's name and version are ours.
     std::string out = "ARRL Field Day log of " + UpperCase850(station.call) + ", written by " +
                       program.id + " " + program.version;
+    out += kLineEnd;
+    out += "Text is UTF-8; each field's length counts bytes.";
     out += kLineEnd;
     auto headerField = [&](std::string_view name, std::string_view value) {
         AddField(out, name, value);
@@ -63,7 +70,8 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
         AddField(out, "TIME_ON", date::format("%H%M%S", contact.utc));
         AddField(out, "BAND", contact.logged.band);
         AddField(out, "MODE", AdifMode(contact, station));
-        AddField(out, "STATION_CALLSIGN", stationCall);
+        AddField(out, "STATION_CALLSIGN",
+                 contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall);
         AddField(out, "CONTEST_ID", kContestId);
         if (contact.received) {
             AddField(out, "CLASS", contact.received->fieldDayClass);

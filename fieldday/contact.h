@@ -59,6 +59,7 @@ struct Contact {
     std::optional<Exchange> received{};
     const FieldDayBand* band = nullptr;  // nullptr on a band without contacts
     bool insidePeriod = false;
+    bool gota = false;  // made by the GOTA station
     Standing standing = Standing::counts;
     std::optional<std::size_t> dupeOf{};  // index in the entry's contacts of the one that counts
 };

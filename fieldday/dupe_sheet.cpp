@@ -95,8 +95,8 @@ private:
 
 }  // namespace
 
-std::string DupeSheet(const FieldDayEntry& entry, const Station* station,
-                      const FieldDayRules& rules) {
+std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
+    const FieldDayRules& rules = *entry.rules;
     std::string heading = "ARRL Field Day " + std::to_string(rules.year) + " dupe sheet";
     if (station)
         heading += ": " + station->call + " " + station->fieldDayClass + " " + station->section;

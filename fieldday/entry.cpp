@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 
 namespace qx::fd {
@@ -23,7 +24,8 @@ int YearOf(date::local_seconds local) {
 // one laptop whose clock lost its date does not move the period of all.
 int LogsYear(const std::vector<Contact>& contacts, int none) {
     std::map<int, std::size_t> counts;
-    for (const Contact& contact : contacts) ++counts[YearOf(contact.logged.local)];
+    for (const Contact& contact : contacts)
+        ++counts[YearOf(date::local_seconds{contact.utc.time_since_epoch()})];
     int year = none;
     std::size_t most = 0;
     for (const auto& [candidate, count] : counts)
@@ -49,7 +51,8 @@ void AddStandingProblems(FieldDayEntry& entry) {
         };
         if (HasSpaceInside(contact.logged.call))
             warn("call sign \"" + contact.logged.call +
-                 "\" has a space inside; the Cabrillo and ADIF write it as " +
+                 "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
+                 "writes it as " +
                  CallKey(contact.logged.call));
         if (!contact.band)
             warn(contact.logged.band + ": Field Day allows no contacts on this band");
@@ -71,17 +74,73 @@ void AddStandingProblems(FieldDayEntry& entry) {
 
 }  // namespace
 
+std::string StationNameOf(const std::string& path) {
+    const PathParts parts = SplitPath(path);
+    if (UpperCase850(parts.name) == "QUORVEX.LOG") {
+        const PathParts folder = SplitPath(parts.directory);
+        if (!folder.name.empty() && folder.name != "." && folder.name != "..") return folder.name;
+    }
+    const std::size_t dot = parts.name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? parts.name : parts.name.substr(0, dot);
+}
+
+std::string LogSetting::Describe() const {
+    std::string text = zone.Name();
+    if (clockOffset.count() != 0) text += ", clock offset " + ClockOffsetText(clockOffset);
+    if (gota) text += ", the GOTA station " + UpperCase850(gotaCall);
+    return text;
+}
+
+std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
+                                       const Station* station) {
+    const LocalZone entryZone = station && station->timeZone ? LocalZone::Named(*station->timeZone)
+                                                             : LocalZone::OfThisMachine();
+    std::vector<LogSetting> settings;
+    for (const StationLog& log : logs) {
+        LogSetting setting{.zone = entryZone};
+        if (station) {
+            auto found = station->stations.find(log.station);
+            if (found != station->stations.end()) {
+                const StationSettings& own = found->second;
+                if (own.timeZone) setting.zone = LocalZone::Named(*own.timeZone);
+                setting.clockOffset = own.clockOffset;
+                setting.gota = own.gota;
+                setting.gotaCall = own.call;
+            }
+        }
+        settings.push_back(std::move(setting));
+    }
+    return settings;
+}
+
+FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
+    FieldDayEntry entry =
+        MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);
+    if (station) CheckStationAgainstRules(*station, *entry.rules);
+    return entry;
+}
+
+FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
+                        const std::optional<Period>& period) {
+    return MergeLogs(logs, std::vector<LogSetting>(logs.size(), LogSetting{.zone = zone}), period);
+}
+
 std::string CallKey(std::string_view call) {
     std::string key = UpperCase850(call);
     std::erase(key, ' ');
     return key;
 }
 
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
-                        const std::optional<Period>& period, const FieldDayRules& rules) {
+FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
+                        const std::vector<LogSetting>& settings,
+                        const std::optional<Period>& period) {
     FieldDayEntry entry;
+    entry.settings = settings;
     for (std::size_t log = 0; log < logs.size(); ++log) {
         entry.logNames.push_back(logs[log].name);
+        entry.stationNames.push_back(logs[log].station.empty() ? StationNameOf(logs[log].name)
+                                                               : logs[log].station);
+        const LogSetting& setting = settings[log];
         entry.entryCount += logs[log].entries.size();
         for (std::size_t i = 0; i < logs[log].entries.size(); ++i) {
             auto parsed = ParseContactLine(logs[log].entries[i]);
@@ -94,16 +153,30 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
             }
             Contact contact{
                 .logged = std::move(std::get<LoggedContact>(parsed)), .log = log, .entry = i + 1};
-            contact.mode = ModeOfLogMode(contact.logged.logMode);
-            contact.utc = zone.ToUtc(contact.logged.local);
+            const auto mode = ModeOfLogMode(contact.logged.logMode);
+            if (!mode) {
+                entry.problems.push_back({.log = log,
+                                          .entry = i + 1,
+                                          .severity = Severity::error,
+                                          .message = "mode \"" + contact.logged.logMode +
+                                                     "\" is none of the Field Day modes"});
+                continue;
+            }
+            contact.mode = *mode;
+            contact.gota = setting.gota;
+            contact.utc = setting.zone.ToUtc(contact.logged.local - setting.clockOffset);
             contact.received = ParseExchange(contact.logged.exchange);
-            contact.band = FindBand(rules, contact.logged.band);
             entry.contacts.push_back(std::move(contact));
         }
     }
     std::stable_sort(entry.contacts.begin(), entry.contacts.end(), Earlier);
 
-    entry.period = period ? *period : DefaultPeriod(rules, LogsYear(entry.contacts, rules.year));
+    const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
+                            : LogsYear(entry.contacts, CurrentRules().year);
+    entry.rules = &RulesFor(year);
+    const FieldDayRules& rules = *entry.rules;
+    entry.period = period ? *period : DefaultPeriod(rules, year);
+    for (Contact& contact : entry.contacts) contact.band = FindBand(rules, contact.logged.band);
 
     std::unordered_map<std::string, std::size_t> worked;
     for (std::size_t i = 0; i < entry.contacts.size(); ++i) {
@@ -119,6 +192,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
         key += contact.logged.band;
         key += '\n';
         key += static_cast<char>('0' + static_cast<int>(contact.mode));
+        if (contact.gota) key += 'G';
         auto [at, first] = worked.try_emplace(std::move(key), i);
         if (!first) {
             contact.standing = Standing::dupe;

@@ -2,10 +2,6 @@
 #include "fieldday/serve/board.h"
 
 #include <algorithm>
-#include <filesystem>
-
-#include "fieldday/json_text.h"
-#include "platform/text/cp850.h"
 
 namespace qx::fd {
 namespace {
@@ -53,9 +49,10 @@ std::string HoursPart(const BoardInput& input) {
     const auto hours = static_cast<std::size_t>(
         (std::chrono::duration_cast<std::chrono::seconds>(end - period.first).count() + 3599) /
         3600);
-    std::vector<std::vector<int>> counts(hours, std::vector<int>(input.stationNames.size(), 0));
+    std::vector<std::vector<int>> counts(hours,
+                                         std::vector<int>(input.entry->stationNames.size(), 0));
     for (const Contact& contact : input.entry->contacts) {
-        if (contact.standing != Standing::counts || contact.log >= input.stationNames.size())
+        if (contact.standing != Standing::counts || contact.log >= input.entry->stationNames.size())
             continue;
         const auto hour = static_cast<std::size_t>(
             std::chrono::duration_cast<std::chrono::hours>(contact.utc - period.first).count());
@@ -70,7 +67,7 @@ std::string HoursPart(const BoardInput& input) {
 }
 
 std::string StationsPart(const BoardInput& input) {
-    std::vector<StationTally> tallies(input.stationNames.size());
+    std::vector<StationTally> tallies(input.entry->stationNames.size());
     for (const Contact& contact : input.entry->contacts) {
         if (!Scored(contact) || contact.log >= tallies.size()) continue;
         StationTally& tally = tallies[contact.log];
@@ -78,7 +75,7 @@ std::string StationsPart(const BoardInput& input) {
         if (!tally.last || *tally.last < contact.utc) tally.last = contact.utc;
     }
     return List(tallies, [&](const StationTally& tally, std::size_t i) {
-        return "{\"name\": " + JsonString(input.stationNames[i]) +
+        return "{\"name\": " + JsonString(input.entry->stationNames[i]) +
                ", \"contacts\": " + std::to_string(tally.contacts) +
                ", \"last\": " + (tally.last ? UtcText(*tally.last) : "null") + "}";
     });
@@ -116,8 +113,9 @@ std::string LastPart(const BoardInput& input) {
         if (Scored(*it)) last.push_back(&*it);
     return List(last, [&](const Contact* contact, std::size_t) {
         const LoggedContact& logged = contact->logged;
-        const std::string station =
-            contact->log < input.stationNames.size() ? input.stationNames[contact->log] : "";
+        const std::string station = contact->log < input.entry->stationNames.size()
+                                        ? input.entry->stationNames[contact->log]
+                                        : "";
         return "{\"time\": " + UtcText(contact->utc) + ", \"call\": " + JsonString(logged.call) +
                ", \"exchange\": " + JsonString(logged.exchange) +
                ", \"band\": " + JsonString(logged.band) +
@@ -129,21 +127,11 @@ std::string LastPart(const BoardInput& input) {
 
 }  // namespace
 
-std::string StationNameOfLog(const std::string& path) {
-    const std::filesystem::path file(path);
-    const std::string name = file.filename().string();
-    if (UpperCase850(name) == "QUORVEX.LOG") {
-        const std::filesystem::path folder =
-            std::filesystem::absolute(file).lexically_normal().parent_path();
-        if (!folder.filename().empty()) return folder.filename().string();
-    }
-    return file.stem().string();
-}
-
-std::string BoardJson(const BoardInput& input, const FieldDayRules& rules) {
+std::string BoardJson(const BoardInput& input) {
     std::string score = ScoreJson(*input.score);
     while (!score.empty() && score.back() == '\n') score.pop_back();
-    return "{\"generated\": " + UtcText(input.now) + ", \"year\": " + std::to_string(rules.year) +
+    return "{\"generated\": " + UtcText(input.now) +
+           ", \"year\": " + std::to_string(input.entry->rules->year) +
            ", \"station\": " + StationPart(input.station) +
            ", \"period\": {\"start\": " + UtcText(input.entry->period.first) +
            ", \"end\": " + UtcText(input.entry->period.last + std::chrono::minutes(1)) +

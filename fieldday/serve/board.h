@@ -21,16 +21,12 @@ inline constexpr std::size_t kBoardLastContacts = 10;
 struct BoardInput {
     const FieldDayEntry* entry = nullptr;
     const Score* score = nullptr;
-    const Station* station = nullptr;         // nullptr without a station file
-    std::vector<std::string> stationNames{};  // one per log of the entry, in its order
-    std::vector<std::string> problems{};      // why the figures may be stale, for the page
+    const Station* station = nullptr;     // nullptr without a station file
+    std::vector<std::string> problems{};  // why the figures may be stale, for the page
     date::sys_seconds now{};
 };
 
-// The station a log stands for: its folder's name when the file is
-// quorvex.log (any letter case), else the file's name without its extension.
-std::string StationNameOfLog(const std::string& path);
-
-std::string BoardJson(const BoardInput& input, const FieldDayRules& rules = CurrentRules());
+// The stations are the entry's, one for each log; the year is its rules'.
+std::string BoardJson(const BoardInput& input);
 
 }  // namespace qx::fd

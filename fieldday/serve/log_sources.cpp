@@ -5,24 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "fieldday/station_log.h"
 #include "log/log_file.h"
-#include "platform/files/file_io.h"
 
 namespace qx::fd {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> StationFolders(const std::string& club) {
-    std::vector<std::string> folders;
-    std::error_code error;
-    for (fs::directory_iterator it(club, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind)) folders.push_back(it->path().string());
-    }
-    std::sort(folders.begin(), folders.end());
-    return folders;
-}
 
 void AddOnce(std::vector<std::string>& list, std::string item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::move(item));
@@ -35,15 +24,9 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-LogSources FindLogSources(const std::vector<std::string>& named, const std::string& directory) {
-    if (!named.empty()) return {.logs = named, .clubFolder = false, .directory = directory};
-    if (!ListLogFiles(directory).empty())
-        return {.logs = {JoinPath(directory, FindLogName(directory))}, .directory = directory};
-    LogSources club{.clubFolder = true, .directory = directory};
-    for (const std::string& folder : StationFolders(directory))
-        if (!ListLogFiles(folder).empty())
-            club.logs.push_back(JoinPath(folder, FindLogName(folder)));
-    return club;
+LogSources FindLogSources(const std::vector<std::string>& named) {
+    if (!named.empty()) return {.logs = named, .unnamed = false};
+    return {.logs = DefaultLogPaths(), .unnamed = true};
 }
 
 WatchPlan PlanWatch(const LogSources& sources, const std::string& stationFile) {
@@ -60,10 +43,13 @@ WatchPlan PlanWatch(const LogSources& sources, const std::string& stationFile) {
     };
     for (const std::string& log : sources.logs) watchFile(log);
     watchFile(stationFile);
-    if (sources.clubFolder) {
-        AddOnce(plan.directories, sources.directory);
-        for (const std::string& folder : StationFolders(sources.directory))
-            AddOnce(plan.directories, folder);
+    if (sources.unnamed) {
+        AddOnce(plan.directories, ".");
+        std::error_code error;
+        for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+            std::error_code kind;
+            if (it->is_directory(kind)) AddOnce(plan.directories, it->path().string());
+        }
         AddOnce(plan.names, std::string(kLogFileName));
     }
     return plan;

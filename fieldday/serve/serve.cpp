@@ -28,14 +28,13 @@ extern "C" void OnStopSignal(int) {
     if (gWatch) gWatch->Stop();
 }
 
-void Publish(LiveFeed& feed, const LoadedEntry& loaded, const LogSources& sources,
-             std::vector<std::string> problems) {
-    BoardInput input{.entry = &loaded.entry,
-                     .score = &loaded.score,
-                     .station = loaded.station ? &*loaded.station : nullptr,
-                     .problems = std::move(problems),
-                     .now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
-    for (const std::string& log : sources.logs) input.stationNames.push_back(StationNameOfLog(log));
+void Publish(LiveFeed& feed, const LoadedEntry& loaded, std::vector<std::string> problems) {
+    const BoardInput input{
+        .entry = &loaded.entry,
+        .score = &loaded.score,
+        .station = loaded.station ? &*loaded.station : nullptr,
+        .problems = std::move(problems),
+        .now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
     feed.Publish(BoardJson(input), ScoreJson(loaded.score));
 }
 
@@ -69,8 +68,7 @@ int RunServe(const ServeOptions& options) {
     // Watching starts before the first reading, so no change falls between.
     watch.Follow(PlanWatch(sources, options.stationFile));
     LoadedEntry shown = options.load(sources.logs);
-    LogSources shownSources = sources;
-    Publish(feed, shown, shownSources, {});
+    Publish(feed, shown, {});
 
     ScoreboardServer server(feed);
     const int port = server.Bind(address.host, address.port);
@@ -98,10 +96,9 @@ int RunServe(const ServeOptions& options) {
         watch.Follow(PlanWatch(sources, options.stationFile));
         try {
             shown = options.load(sources.logs);
-            shownSources = sources;
-            Publish(feed, shown, shownSources, {});
+            Publish(feed, shown, {});
         } catch (const std::exception& e) {
-            Publish(feed, shown, shownSources,
+            Publish(feed, shown,
                     {std::string(e.what()) + " (the figures are those of the last good reading)"});
         }
     }

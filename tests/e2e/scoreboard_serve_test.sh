@@ -22,9 +22,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir "$scratch/club"
-cp "$fixtures"/club-?.log "$fixtures/station.toml" "$scratch/club/"
+cp "$fixtures"/club-*.log "$fixtures/station.toml" "$scratch/club/"
 cd "$scratch/club"
-logs=(club-a.log club-b.log club-c.log)
+logs=(club-*.log)
 
 # get PATH: the body of the answer.
 get() {
@@ -64,7 +64,8 @@ get /board.json | grep -qF '"problems": []' || fail "problems on a good reading"
 cp station.toml "$scratch/station.good"
 echo 'power_watts = "lots"' >>station.toml
 until_holds 5 /board.json 'station.toml'
-get /board.json | grep -qF '"claimed_score": 422' || fail "the last good figures were not kept"
+claimed="$(grep -o '"claimed_score": [0-9]*' "$scratch/score.json")"
+get /board.json | grep -qF "$claimed" || fail "the last good figures were not kept"
 cp "$scratch/station.good" station.toml
 until_holds 5 /board.json '"problems": []'
 

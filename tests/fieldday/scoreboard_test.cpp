@@ -4,6 +4,7 @@
 // and the watch on them with real files and inotify.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "fieldday/serve/log_sources.h"
 #include "fieldday/serve/log_watch.h"
 #include "fieldday/serve/request_head.h"
+#include "fieldday/station_log.h"
 #include "tests/fieldday/club_fixture.h"
 
 namespace qx::fd {
@@ -29,7 +31,6 @@ std::string ClubBoard() {
     return BoardJson({.entry = &entry,
                       .score = &score,
                       .station = &station,
-                      .stationNames = {"a", "b", "c"},
                       .problems = {"b/quorvex.log: \"cannot\" read"},
                       .now = date::sys_days(date::June / 28 / 2026) + std::chrono::hours(12)});
 }
@@ -48,13 +49,14 @@ TEST(ScoreboardBoard, CarriesTheScoreOfScoreJsonAndTheFiguresThePageDraws) {
              // Every band in the rules' order, those without contacts too.
              "\"bands\": [{\"band\": \"160m\", \"cw\": 0, \"digital\": 0, \"phone\": 0}",
              "{\"band\": \"20m\", \"cw\": 2, \"digital\": 1, \"phone\": 0}",
-             // 27 hours; in the first, a's W1AW and K1ABC and b's K1ABC on DATA; the
-             // KH6BB in the period's last minute falls in the last hour.
-             "\"counts\": [[2, 1, 0], [0, 0, 0]",
-             "[0, 0, 0], [0, 1, 0]]}",
+             // 27 hours; in the first, a's W1AW and K1ABC, b's K1ABC on DATA and the
+             // GOTA station's K1ABC (a dupe set of its own); the KH6BB in the
+             // period's last minute falls in the last hour.
+             "\"counts\": [[2, 1, 0, 1], [0, 0, 0, 0]",
+             "[0, 0, 0, 0], [0, 1, 0, 0]]}",
              // Counts are contacts that count; the last contact may be a dupe.
-             "{\"name\": \"a\", \"contacts\": 3, \"last\": \"2026-06-28T00:30:00Z\"}",
-             "{\"name\": \"b\", \"contacts\": 2, \"last\": \"2026-06-28T20:59:40Z\"}",
+             "{\"name\": \"club-a\", \"contacts\": 3, \"last\": \"2026-06-28T00:30:00Z\"}",
+             "{\"name\": \"club-b\", \"contacts\": 2, \"last\": \"2026-06-28T20:59:40Z\"}",
              "{\"name\": \"CT\", \"worked\": true}",
              "{\"name\": \"EMA\", \"worked\": true}",
              "{\"name\": \"ONS\", \"worked\": true}",
@@ -62,7 +64,7 @@ TEST(ScoreboardBoard, CarriesTheScoreOfScoreJsonAndTheFiguresThePageDraws) {
              "\"dx_contacts\": 1",
              "\"last\": [{\"time\": \"2026-06-28T20:59:40Z\", \"call\": \"KH6BB\"",
              "\"call\": \"k1abc\", \"exchange\": \"2a ema\", \"band\": \"20m\", \"mode\": \"CW\", "
-             "\"station\": \"a\", \"dupe\": true}",
+             "\"station\": \"club-a\", \"dupe\": true}",
              "\"problems\": [\"b/quorvex.log: \\\"cannot\\\" read\"]",
          })
         EXPECT_NE(board.find(part), std::string::npos) << part << "\n" << board;
@@ -71,14 +73,14 @@ TEST(ScoreboardBoard, CarriesTheScoreOfScoreJsonAndTheFiguresThePageDraws) {
 }
 
 TEST(ScoreboardBoard, ShowsAtMostTenContactsAndNoStationWithoutAFile) {
-    std::vector<StationLog> logs(1);
+    std::vector<StationLog> logs{{.name = "x.log", .entries = {}, .station = "x"}};
     for (int minute = 0; minute < 30; ++minute)
         logs[0].entries.push_back(
             "W" + std::to_string(minute) + "AA      1A CT     14:" + (minute < 10 ? "0" : "") +
             std::to_string(minute) + ":00 06-27-2026  20m CW                Y");
     const FieldDayEntry entry = MergeLogs(logs, LocalZone::Named("America/New_York"), std::nullopt);
     const Score score = ScoreEntry(entry, nullptr);
-    const std::string board = BoardJson({.entry = &entry, .score = &score, .stationNames = {"x"}});
+    const std::string board = BoardJson({.entry = &entry, .score = &score});
     const std::string last = board.substr(board.find("\"last\": ["));
     std::size_t shown = 0;
     for (std::size_t at = last.find("\"call\""); at != std::string::npos;
@@ -88,13 +90,6 @@ TEST(ScoreboardBoard, ShowsAtMostTenContactsAndNoStationWithoutAFile) {
     EXPECT_NE(last.find("\"call\": \"W29AA\""), std::string::npos) << "newest first";
     EXPECT_NE(board.find("\"station\": null"), std::string::npos);
     EXPECT_NE(board.find("\"claimed_score\": null"), std::string::npos);
-}
-
-TEST(ScoreboardBoard, NamesAStationByItsFolderOrItsFile) {
-    EXPECT_EQ(StationNameOfLog("FieldDay/gota/quorvex.log"), "gota");
-    EXPECT_EQ(StationNameOfLog("b/QUORVEX.LOG"), "b");
-    EXPECT_EQ(StationNameOfLog("laptop-c.log"), "laptop-c");
-    EXPECT_FALSE(StationNameOfLog("quorvex.log").empty());  // the current folder's name
 }
 
 TEST(ScoreboardRequestHead, FindsTheEndOfTheHeadWithinTheLimit) {
@@ -131,8 +126,13 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
+        home_ = fs::current_path();
+        fs::current_path(root_);  // where the logs are looked for when none is named
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        fs::current_path(home_);
+        fs::remove_all(root_);
+    }
 
     std::string Path(const std::string& name) const { return (root_ / name).string(); }
     void Write(const std::string& name, const std::string& text, bool append = false) const {
@@ -141,27 +141,26 @@ protected:
     }
 
     fs::path root_;
+    fs::path home_;
 };
 
-TEST_F(ScoreboardFolder, FindsTheNamedLogsTheLogHereOrTheClubsStations) {
-    EXPECT_EQ(FindLogSources({"x.log", "y.log"}, Path("")).logs,
-              (std::vector<std::string>{"x.log", "y.log"}));
-    const LogSources empty = FindLogSources({}, root_.string());
-    EXPECT_TRUE(empty.clubFolder);
-    EXPECT_TRUE(empty.logs.empty()) << "a club folder before its first station";
-
+TEST_F(ScoreboardFolder, ReadsTheNamedLogsOrThoseScoreReads) {
+    const LogSources named = FindLogSources({"x.log", "y.log"});
+    EXPECT_EQ(named.logs, (std::vector<std::string>{"x.log", "y.log"}));
+    EXPECT_FALSE(named.unnamed);
     Write("a/quorvex.log", "");
     Write("b/QUORVEX.LOG", "");
-    Write("c/notes.txt", "");
-    Write("station.toml", "");
-    const LogSources club = FindLogSources({}, root_.string());
-    EXPECT_TRUE(club.clubFolder);
-    EXPECT_EQ(club.logs, (std::vector<std::string>{Path("a/quorvex.log"), Path("b/QUORVEX.LOG")}));
-
-    Write("quorvex.log", "");
-    const LogSources here = FindLogSources({}, root_.string());
-    EXPECT_FALSE(here.clubFolder);
-    EXPECT_EQ(here.logs, std::vector<std::string>{Path("quorvex.log")});
+    const LogSources club = FindLogSources({});
+    EXPECT_TRUE(club.unnamed);
+    EXPECT_EQ(club.logs, DefaultLogPaths());
+    EXPECT_EQ(club.logs, (std::vector<std::string>{"a/quorvex.log", "b/QUORVEX.LOG"}));
+    // Unnamed, the folder and every sub-folder are watched, for stations to come.
+    fs::create_directories(Path("c"));
+    const WatchPlan plan = PlanWatch(club, "station.toml");
+    for (const char* folder : {".", "./a", "./b", "./c"})
+        EXPECT_NE(std::find(plan.directories.begin(), plan.directories.end(), folder),
+                  plan.directories.end())
+            << folder;
 }
 
 TEST_F(ScoreboardFolder, WakesForEachChangeOfALogAndForNothingElse) {
@@ -169,9 +168,7 @@ TEST_F(ScoreboardFolder, WakesForEachChangeOfALogAndForNothingElse) {
     Write("station.toml", "");
     fs::create_directories(Path("b"));
     LogWatch watch;
-    const auto follow = [&] {
-        watch.Follow(PlanWatch(FindLogSources({}, root_.string()), Path("station.toml")));
-    };
+    const auto follow = [&] { watch.Follow(PlanWatch(FindLogSources({}), "station.toml")); };
     follow();
     const auto wake = [&](milliseconds timeout) {
         const LogWatch::Wake first = watch.Wait(timeout);
