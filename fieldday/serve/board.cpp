@@ -66,6 +66,10 @@ std::string HoursPart(const BoardInput& input) {
            "}";
 }
 
+bool IsGota(const FieldDayEntry& entry, std::size_t log) {
+    return log < entry.settings.size() && entry.settings[log].gota;
+}
+
 std::string StationsPart(const BoardInput& input) {
     std::vector<StationTally> tallies(input.entry->stationNames.size());
     for (const Contact& contact : input.entry->contacts) {
@@ -77,7 +81,8 @@ std::string StationsPart(const BoardInput& input) {
     return List(tallies, [&](const StationTally& tally, std::size_t i) {
         return "{\"name\": " + JsonString(input.entry->stationNames[i]) +
                ", \"contacts\": " + std::to_string(tally.contacts) +
-               ", \"last\": " + (tally.last ? UtcText(*tally.last) : "null") + "}";
+               ", \"last\": " + (tally.last ? UtcText(*tally.last) : "null") +
+               ", \"gota\": " + (IsGota(*input.entry, i) ? "true" : "false") + "}";
     });
 }
 

@@ -79,7 +79,7 @@ const std::string_view kPageScript = R"asset('use strict';
       const name = element('td');
       const swatch = element('span', null, 'swatch');
       swatch.style.background = colour(i);
-      name.append(swatch, s.name);
+      name.append(swatch, s.name + (s.gota ? ' (GOTA)' : ''));
       const share = total ? Math.round(100 * s.contacts / total) + '%' : '\u2013';
       return row([name, element('td', number(s.contacts)), element('td', share),
         element('td', s.last ? utcTime(s.last) + 'Z' : '\u2013')]);

@@ -55,8 +55,11 @@ TEST(ScoreboardBoard, CarriesTheScoreOfScoreJsonAndTheFiguresThePageDraws) {
              "\"counts\": [[2, 1, 0, 1], [0, 0, 0, 0]",
              "[0, 0, 0, 0], [0, 1, 0, 0]]}",
              // Counts are contacts that count; the last contact may be a dupe.
-             "{\"name\": \"club-a\", \"contacts\": 3, \"last\": \"2026-06-28T00:30:00Z\"}",
-             "{\"name\": \"club-b\", \"contacts\": 2, \"last\": \"2026-06-28T20:59:40Z\"}",
+             "{\"name\": \"club-a\", \"contacts\": 3, \"last\": \"2026-06-28T00:30:00Z\"",
+             "{\"name\": \"club-b\", \"contacts\": 2, \"last\": \"2026-06-28T20:59:40Z\", "
+             "\"gota\": false}",
+             "{\"name\": \"club-gota\", \"contacts\": 2, \"last\": \"2026-06-28T01:00:00Z\", "
+             "\"gota\": true}",
              "{\"name\": \"CT\", \"worked\": true}",
              "{\"name\": \"EMA\", \"worked\": true}",
              "{\"name\": \"ONS\", \"worked\": true}",
