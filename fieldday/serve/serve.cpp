@@ -92,9 +92,10 @@ int RunServe(const ServeOptions& options) {
         if (wake == LogWatch::Wake::timeout) continue;
         for (int round = 0; round < kSettleRounds; ++round)
             if (watch.Wait(kSettle) != LogWatch::Wake::change) break;
-        sources = FindLogSources(options.logs);
-        watch.Follow(PlanWatch(sources, options.stationFile));
+        // Nothing may leave this loop but a stop: the server's thread still runs.
         try {
+            sources = FindLogSources(options.logs);
+            watch.Follow(PlanWatch(sources, options.stationFile));
             shown = options.load(sources.logs);
             Publish(feed, shown, {});
         } catch (const std::exception& e) {
