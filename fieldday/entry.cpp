@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -48,11 +49,16 @@ struct DupeKey {
     std::size_t index = 0;
     std::size_t first = 0;  // the index of the first of its run
 
-    auto Tied() const { return std::tie(call, band, mode, gota); }
-    bool SameAs(const DupeKey& other) const { return Tied() == other.Tied(); }
+    int Compare(const DupeKey& other) const {
+        if (int c = std::memcmp(call.data(), other.call.data(), call.size())) return c;
+        return std::tie(band, mode, gota) < std::tie(other.band, other.mode, other.gota)   ? -1
+               : std::tie(band, mode, gota) > std::tie(other.band, other.mode, other.gota) ? 1
+                                                                                           : 0;
+    }
+    bool SameAs(const DupeKey& other) const { return Compare(other) == 0; }
     bool operator<(const DupeKey& other) const {
-        return std::tie(call, band, mode, gota, index) <
-               std::tie(other.call, other.band, other.mode, other.gota, other.index);
+        const int c = Compare(other);
+        return c < 0 || (c == 0 && index < other.index);
     }
 };
 
