@@ -57,13 +57,12 @@ std::string QsoLine(const Contact& contact, const Station& station, const std::s
     // Only contacts that count and dupes are written: both have a class and
     // a section.
     const Exchange& received = *contact.received;
-    std::string line =
-        "QSO: " + Field(contact.band->cabrilloFrequency, 5, true) + " " +
-        std::string(CabrilloMode(contact.mode)) + " " +
-        date::format("%Y-%m-%d %H%M", date::floor<std::chrono::minutes>(contact.utc)) + " " +
-        Field(sentCall, 13) + " " + Field(station.fieldDayClass, 3) + " " +
-        Field(station.section, 3) + " " + Field(CallKey(contact.logged.call), 13) + " " +
-        Field(received.fieldDayClass, 3) + " " + received.section;
+    std::string line = "QSO: " + Field(contact.band->cabrilloFrequency, 5, true) + " " +
+                       std::string(CabrilloMode(contact.mode)) + " " +
+                       UtcText(contact.utc, "Y-m-d HM") + " " + Field(sentCall, 13) + " " +
+                       Field(station.fieldDayClass, 3) + " " + Field(station.section, 3) + " " +
+                       Field(CallKey(contact.logged.call), 13) + " " +
+                       Field(received.fieldDayClass, 3) + " " + received.section;
     while (line.back() == ' ') line.pop_back();
     return line;
 }

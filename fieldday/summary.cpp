@@ -168,7 +168,7 @@ std::string RatesTable(const FieldDayEntry& entry) {
     text += "  " + cell("Total", widths.back()) + "\n";
     std::vector<int> totals(columns.size() + 1, 0);
     for (std::size_t h = 0; h < hours; ++h) {
-        text += date::format("%Y-%m-%d %H:00", firstHour + std::chrono::hours{h});
+        text += UtcText(firstHour + std::chrono::hours{h}, "Y-m-d H:00");
         for (std::size_t c = 0; c <= columns.size(); ++c) {
             text += "  " + cell(std::to_string(counts[h][c]), widths[c]);
             totals[c] += counts[h][c];
