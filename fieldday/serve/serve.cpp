@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldday/serve/serve.h"
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -98,6 +100,9 @@ int RunServe(const ServeOptions& options) {
             watch.Follow(PlanWatch(sources, options.stationFile));
             shown = options.load(sources.logs);
             Publish(feed, shown, {});
+            // The reading's threads leave their freed memory in their arenas;
+            // a server that runs for a day gives it back.
+            malloc_trim(0);
         } catch (const std::exception& e) {
             Publish(feed, shown,
                     {std::string(e.what()) + " (the figures are those of the last good reading)"});
