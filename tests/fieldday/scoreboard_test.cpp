@@ -203,5 +203,15 @@ TEST_F(ScoreboardFolder, WakesForEachChangeOfALogAndForNothingElse) {
     EXPECT_EQ(watch.Wait(soon), LogWatch::Wake::stopped);
 }
 
+TEST_F(ScoreboardFolder, FollowsALogThatIsALinkIntoAnotherFolder) {
+    Write("elsewhere/laptop.log", "one\r\n");
+    fs::create_directories(Path("a"));
+    fs::create_symlink(Path("elsewhere/laptop.log"), Path("a/quorvex.log"));
+    LogWatch watch;
+    watch.Follow(PlanWatch(FindLogSources({"a/quorvex.log"}), "station.toml"));
+    Write("elsewhere/laptop.log", "two\r\n", true);
+    EXPECT_EQ(watch.Wait(std::chrono::milliseconds(3000)), LogWatch::Wake::change);
+}
+
 }  // namespace
 }  // namespace qx::fd
