@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd against sort(1): writes 100,000 contacts over three station logs
 # (a 3A club's laptops on US Eastern summer time, with dupes across them),
-# times each command over all three and `sort -f` of the same files, median
-# of runs, and prints a Markdown table. The goal is each command within 3x of
-# sort.
+# times each command over all three and `LC_ALL=C sort` of the same files,
+# median of runs, and prints a Markdown table. The goals: check and score
+# within 1.0x of sort, cabrillo, adif and dupes within 1.5x.
 #   bench/fd_run.sh [BUILD_DIR]   a build directory with quorvex-fd already
 #                                 built; without it, Release in build/perf
 #   QUORVEX_BENCH_RUNS            runs per timed command (default 11)
@@ -73,16 +73,17 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
 }
 
-sort_ms="$(median_ms sort -f "${logs[@]}")"
+sort_ms="$(LC_ALL=C median_ms sort "${logs[@]}")"
 checked="$("$fd" check "${logs[@]}" | tail -n 1)"
 echo "quorvex-fd over $contacts contacts in 3 logs ($(awk -v b="$size" 'BEGIN { printf "%.1f MiB", b / 1048576 }')), median of $runs runs, on $(nproc) cores:"
 echo "check says: $checked"
 echo
-echo "| command | quorvex-fd | sort -f of the same files | ratio |"
-echo "|---|---:|---:|---:|"
-for command in check score "score --json" cabrillo adif dupes; do
+echo "| command | quorvex-fd | LC_ALL=C sort of the same files | ratio | goal |"
+echo "|---|---:|---:|---:|---:|"
+for command in check score "score --json" summary rates cabrillo adif dupes; do
+  case "$command" in check | score*) goal=1.0 ;; *) goal=1.5 ;; esac
   # shellcheck disable=SC2086
   ms="$(median_ms "$fd" $command "${logs[@]}")"
   ratio="$(awk -v a="$ms" -v b="$sort_ms" 'BEGIN { printf "%.2f", a / b }')"
-  echo "| $command | $ms ms | $sort_ms ms | $ratio |"
+  echo "| $command | $ms ms | $sort_ms ms | $ratio | $goal |"
 done

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -9,8 +11,14 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kAdifVersion = "3.1.4";
 constexpr std::string_view kContestId = "ARRL-FIELD-DAY";
 
-void AddField(std::string& out, std::string_view name, std::string_view value) {
-    if (value.empty()) return;
+// Values are code page 850 inside; the file carries them as UTF-8, and the
+// length counts the bytes written.
+void AddField(std::string& out, std::string_view name, std::string_view cp850) {
+    if (cp850.empty()) return;
+    const bool ascii = std::all_of(cp850.begin(), cp850.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string converted = ascii ? std::string() : Cp850ToUtf8(cp850);
+    const std::string_view value = ascii ? cp850 : std::string_view(converted);
     out += '<';
     out += name;
     out += ':';
@@ -42,8 +50,12 @@ std::string_view QslSent(std::string_view answer) {
 
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created) {
+    // The header's free text holds no "<": the call sign is letters, digits
+    // and "/", and the program's name and version are ours.
     std::string out = "ARRL Field Day log of " + UpperCase850(station.call) + ", written by " +
                       program.id + " " + program.version;
+    out += kLineEnd;
+    out += "Text is UTF-8; each field's length counts bytes.";
     out += kLineEnd;
     auto headerField = [&](std::string_view name, std::string_view value) {
         AddField(out, name, value);
@@ -53,17 +65,18 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
     headerField("ADIF_VER", kAdifVersion);
     headerField("PROGRAMID", program.id);
     headerField("PROGRAMVERSION", program.version);
-    headerField("CREATED_TIMESTAMP", date::format("%Y%m%d %H%M%S", created));
+    headerField("CREATED_TIMESTAMP", UtcText(created, "Ymd HMS"));
     out += "<EOH>";
     out += kLineEnd;
     const std::string stationCall = UpperCase850(station.call);
     for (const Contact& contact : entry.contacts) {
         AddField(out, "CALL", CallKey(contact.logged.call));
-        AddField(out, "QSO_DATE", date::format("%Y%m%d", contact.utc));
-        AddField(out, "TIME_ON", date::format("%H%M%S", contact.utc));
+        AddField(out, "QSO_DATE", UtcText(contact.utc, "Ymd"));
+        AddField(out, "TIME_ON", UtcText(contact.utc, "HMS"));
         AddField(out, "BAND", contact.logged.band);
         AddField(out, "MODE", AdifMode(contact, station));
-        AddField(out, "STATION_CALLSIGN", stationCall);
+        AddField(out, "STATION_CALLSIGN",
+                 contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall);
         AddField(out, "CONTEST_ID", kContestId);
         if (contact.received) {
             AddField(out, "CLASS", contact.received->fieldDayClass);

@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <sstream>
-#include <vector>
-
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -39,8 +36,12 @@ std::string_view CategoryTransmitter(const std::string& fieldDayClass) {
 }
 
 std::string_view CategoryPower(const FieldDayRules& rules, const Station& station) {
-    if (station.powerWatts <= rules.qrpWatts) return "QRP";
-    return station.powerWatts <= rules.lowWatts ? "LOW" : "HIGH";
+    switch (PowerTierOf(rules, station.powerWatts)) {
+        case PowerTier::qrp: return "QRP";
+        case PowerTier::low: return "LOW";
+        case PowerTier::high: return "HIGH";
+    }
+    return "HIGH";
 }
 
 std::string Field(std::string_view text, std::size_t width, bool right = false) {
@@ -52,30 +53,16 @@ std::string Field(std::string_view text, std::size_t width, bool right = false) 
     return field;
 }
 
-// The class and section received. An exchange that is not both goes in as
-// logged, still as two fields, so that the line keeps the template's ten: its
-// first word in the class field, the others joined by "/" in the section
-// field, and "-" for a field the exchange has no word for.
-std::pair<std::string, std::string> Received(const Contact& contact) {
-    if (contact.received) return {contact.received->fieldDayClass, contact.received->section};
-    std::vector<std::string> words;
-    std::istringstream logged(UpperCase850(contact.logged.exchange));
-    for (std::string word; logged >> word;) words.push_back(word);
-    if (words.empty()) return {"-", "-"};
-    std::string section;
-    for (std::size_t i = 1; i < words.size(); ++i) section += (i > 1 ? "/" : "") + words[i];
-    return {words[0], section.empty() ? "-" : section};
-}
-
-std::string QsoLine(const Contact& contact, const Station& station) {
-    const auto [receivedClass, receivedSection] = Received(contact);
-    std::string line =
-        "QSO: " + Field(contact.band->cabrilloFrequency, 5, true) + " " +
-        std::string(CabrilloMode(contact.mode)) + " " +
-        date::format("%Y-%m-%d %H%M", date::floor<std::chrono::minutes>(contact.utc)) + " " +
-        Field(UpperCase850(station.call), 13) + " " + Field(station.fieldDayClass, 3) + " " +
-        Field(station.section, 3) + " " + Field(CallKey(contact.logged.call), 13) + " " +
-        Field(receivedClass, 3) + " " + receivedSection;
+std::string QsoLine(const Contact& contact, const Station& station, const std::string& sentCall) {
+    // Only contacts that count and dupes are written: both have a class and
+    // a section.
+    const Exchange& received = *contact.received;
+    std::string line = "QSO: " + Field(contact.band->cabrilloFrequency, 5, true) + " " +
+                       std::string(CabrilloMode(contact.mode)) + " " +
+                       UtcText(contact.utc, "Y-m-d HM") + " " + Field(sentCall, 13) + " " +
+                       Field(station.fieldDayClass, 3) + " " + Field(station.section, 3) + " " +
+                       Field(CallKey(contact.logged.call), 13) + " " +
+                       Field(received.fieldDayClass, 3) + " " + received.section;
     while (line.back() == ' ') line.pop_back();
     return line;
 }
@@ -84,7 +71,7 @@ std::string QsoLine(const Contact& contact, const Station& station) {
 
 std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
                         const Program& program) {
-    const FieldDayRules& rules = CurrentRules();
+    const FieldDayRules& rules = *entry.rules;
     std::string log;
     auto tag = [&](std::string_view name, std::string_view value) {
         log += name;
@@ -113,9 +100,12 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
     }
     for (const std::string& line : station.soapbox) tag("SOAPBOX", line);
     tag("CREATED-BY", program.id + " " + program.version);
+    const std::string stationCall = UpperCase850(station.call);
     for (const Contact& contact : entry.contacts) {
-        if (!contact.band) continue;
-        log += QsoLine(contact, station);
+        if (contact.standing == Standing::invalid) continue;
+        const std::string sentCall =
+            contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall;
+        log += QsoLine(contact, station, sentCall);
         log += kLineEnd;
     }
     log += "END-OF-LOG:";

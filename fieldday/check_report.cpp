@@ -19,6 +19,9 @@ bool HasErrors(const FieldDayEntry& entry) {
 
 std::string CheckReport(const FieldDayEntry& entry) {
     std::string report;
+    for (std::size_t log = 0; log < entry.logNames.size(); ++log)
+        report += entry.logNames[log] + ": station " + entry.stationNames[log] + ", read with " +
+                  entry.settings[log].Describe() + "\n";
     std::size_t errors = 0;
     for (const Problem& problem : entry.problems) {
         const bool error = problem.severity == Severity::error;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "log/band_modes.h"
 #include "log/contact_line.h"
@@ -25,9 +26,16 @@ bool AllSpaces(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-bool IsBandMode(std::string_view name) {
-    const auto& table = BandModeTable();
-    return std::find(table.begin(), table.end(), name) != table.end();
+// The entry of the log's band/mode table named `name`, or an empty view.
+std::string_view FindBandMode(std::string_view name) {
+    // Every entry's band/mode is looked up: a sorted copy, searched.
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> table(BandModeTable().begin(), BandModeTable().end());
+        std::sort(table.begin(), table.end());
+        return table;
+    }();
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), name);
+    return found != sorted.end() && *found == name ? *found : std::string_view();
 }
 
 // Two digits at `at`, or -1.
@@ -82,18 +90,20 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
     LoggedContact contact{
         .call = std::string(TrimSpaces(line.substr(0, kCallSignWidth))),
         .exchange = std::string(TrimSpaces(line.substr(kExchangeColumn, kExchangeWidth))),
-        .stamp = std::string(line.substr(kStampColumn, kStampLength)),
-        .bandMode = std::string(TrimTrailingSpaces(line.substr(kBandModeColumn, kBandModeWidth))),
         .qsl = std::string(line.substr(kQslColumn)),
     };
     if (contact.call.empty()) return LineError{"empty call sign"};
-    if (!IsBandMode(contact.bandMode))
-        return LineError{"band/mode \"" + contact.bandMode + "\" is not one of the 44"};
-    const std::size_t space = contact.bandMode.find(' ');
-    contact.band = contact.bandMode.substr(0, space);
-    contact.logMode = contact.bandMode.substr(space + 1);
-    auto local = ParseStamp(contact.stamp);
-    if (!local) return LineError{"time/date \"" + contact.stamp + "\" does not parse"};
+    const std::string_view logged =
+        TrimTrailingSpaces(line.substr(kBandModeColumn, kBandModeWidth));
+    const std::string_view bandMode = FindBandMode(logged);
+    if (bandMode.empty())
+        return LineError{"band/mode \"" + std::string(logged) + "\" is not one of the 44"};
+    const std::size_t space = bandMode.find(' ');
+    contact.band = bandMode.substr(0, space);
+    contact.logMode = bandMode.substr(space + 1);
+    const std::string_view stamp = line.substr(kStampColumn, kStampLength);
+    auto local = ParseStamp(stamp);
+    if (!local) return LineError{"time/date \"" + std::string(stamp) + "\" does not parse"};
     contact.local = *local;
     return contact;
 }

@@ -22,11 +22,10 @@ namespace qx::fd {
 struct LoggedContact {
     std::string call{};      // columns 1-11 without the spaces around it
     std::string exchange{};  // columns 12-21 without the spaces around it
-    std::string stamp{};     // columns 22-40
-    std::string bandMode{};  // columns 43-60 without trailing spaces: "20m CW"
-    std::string band{};      // "20m"
-    std::string logMode{};   // "CW"
-    std::string qsl{};       // from column 65
+    // Of the band/mode in columns 43-60, into the log's table of the 44.
+    std::string_view band{};     // "20m"
+    std::string_view logMode{};  // "CW"
+    std::string qsl{};           // from column 65
     date::local_seconds local{};
 };
 
@@ -59,6 +58,7 @@ struct Contact {
     std::optional<Exchange> received{};
     const FieldDayBand* band = nullptr;  // nullptr on a band without contacts
     bool insidePeriod = false;
+    bool gota = false;  // made by the GOTA station
     Standing standing = Standing::counts;
     std::optional<std::size_t> dupeOf{};  // index in the entry's contacts of the one that counts
 };

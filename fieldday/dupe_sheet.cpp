@@ -18,38 +18,48 @@ struct Section {
     std::vector<std::string> rows{};
 };
 
-std::string Cell(const Contact& contact) {
-    std::string cell = CallKey(contact.logged.call);
-    if (contact.standing == Standing::dupe) cell += '*';
+struct Worked {
+    std::string call;  // as the sheet shows it
+    const Contact* contact;
+};
+
+std::string Cell(const Worked& worked) {
+    std::string cell = worked.call;
+    if (worked.contact->standing == Standing::dupe) cell += '*';
     cell.resize(kCellWidth, ' ');
     return cell;
 }
 
 std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& rules) {
+    // One pass puts each contact under its band and mode, in time order.
+    constexpr std::size_t kModeCount = std::size(kModes);
+    std::vector<std::vector<Worked>> buckets(rules.bands.size() * kModeCount);
+    for (const Contact& contact : entry.contacts)
+        if (contact.band && contact.standing != Standing::invalid)
+            buckets[static_cast<std::size_t>(contact.band - rules.bands.data()) * kModeCount +
+                    static_cast<std::size_t>(contact.mode)]
+                .push_back({CallKey(contact.logged.call), &contact});
     std::vector<Section> sections;
-    for (const FieldDayBand& band : rules.bands) {
+    for (std::size_t b = 0; b < rules.bands.size(); ++b) {
         for (FieldDayMode mode : kModes) {
-            std::vector<const Contact*> worked;
-            for (const Contact& contact : entry.contacts)
-                if (contact.band == &band && contact.mode == mode &&
-                    contact.standing != Standing::invalid)
-                    worked.push_back(&contact);
+            std::vector<Worked>& worked = buckets[b * kModeCount + static_cast<std::size_t>(mode)];
             if (worked.empty()) continue;
             // Contacts are in time order already: a stable sort by call keeps
             // the one that counts before its dupes.
-            std::stable_sort(worked.begin(), worked.end(), [](const Contact* a, const Contact* b) {
-                return Collate(CallKey(a->logged.call), CallKey(b->logged.call)) < 0;
+            std::stable_sort(worked.begin(), worked.end(), [](const Worked& x, const Worked& y) {
+                return Collate(x.call, y.call) < 0;
             });
-            const auto dupes = std::count_if(worked.begin(), worked.end(), [](const Contact* c) {
-                return c->standing == Standing::dupe;
+            const auto dupes = std::count_if(worked.begin(), worked.end(), [](const Worked& w) {
+                return w.contact->standing == Standing::dupe;
             });
-            Section section{.title = std::string(band.logName) + " " + std::string(ModeName(mode)) +
-                                     ": " + std::to_string(worked.size() - dupes) + " worked, " +
+            Section section{.title = std::string(rules.bands[b].logName) + " " +
+                                     std::string(ModeName(mode)) + ": " +
+                                     std::to_string(worked.size() - dupes) + " worked, " +
                                      std::to_string(dupes) + (dupes == 1 ? " dupe" : " dupes")};
             for (std::size_t i = 0; i < worked.size(); i += kCellsPerRow) {
                 std::string row;
                 for (std::size_t j = i; j < std::min(worked.size(), i + kCellsPerRow); ++j)
-                    row += Cell(*worked[j]);
+                    row += Cell(worked[j]);
                 while (!row.empty() && row.back() == ' ') row.pop_back();
                 section.rows.push_back(std::move(row));
             }
@@ -95,8 +105,8 @@ private:
 
 }  // namespace
 
-std::string DupeSheet(const FieldDayEntry& entry, const Station* station,
-                      const FieldDayRules& rules) {
+std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
+    const FieldDayRules& rules = *entry.rules;
     std::string heading = "ARRL Field Day " + std::to_string(rules.year) + " dupe sheet";
     if (station)
         heading += ": " + station->call + " " + station->fieldDayClass + " " + station->section;

@@ -2,18 +2,21 @@
 #include "fieldday/entry.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <numeric>
+#include <thread>
 #include <tuple>
-#include <unordered_map>
 
+#include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 
 namespace qx::fd {
 namespace {
-
-bool Earlier(const Contact& a, const Contact& b) {
-    return std::tie(a.utc, a.log, a.entry) < std::tie(b.utc, b.log, b.entry);
-}
 
 int YearOf(date::local_seconds local) {
     return static_cast<int>(date::year_month_day{date::floor<date::days>(local)}.year());
@@ -23,7 +26,8 @@ int YearOf(date::local_seconds local) {
 // one laptop whose clock lost its date does not move the period of all.
 int LogsYear(const std::vector<Contact>& contacts, int none) {
     std::map<int, std::size_t> counts;
-    for (const Contact& contact : contacts) ++counts[YearOf(contact.logged.local)];
+    for (const Contact& contact : contacts)
+        ++counts[YearOf(date::local_seconds{contact.utc.time_since_epoch()})];
     int year = none;
     std::size_t most = 0;
     for (const auto& [candidate, count] : counts)
@@ -33,6 +37,77 @@ int LogsYear(const std::vector<Contact>& contacts, int none) {
 
 bool HasSpaceInside(const std::string& call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
+}
+
+// What makes two contacts the same for the dupe rule, and the contact's
+// index (its place in time order).
+struct DupeKey {
+    std::array<char, 12> call{};  // upper case; the logger's calls are at most 11 bytes
+    std::uint8_t band = 0;
+    std::uint8_t mode = 0;
+    bool gota = false;
+    std::size_t index = 0;
+    std::size_t first = 0;  // the index of the first of its run
+
+    int Compare(const DupeKey& other) const {
+        if (int c = std::memcmp(call.data(), other.call.data(), call.size())) return c;
+        return std::tie(band, mode, gota) < std::tie(other.band, other.mode, other.gota)   ? -1
+               : std::tie(band, mode, gota) > std::tie(other.band, other.mode, other.gota) ? 1
+                                                                                           : 0;
+    }
+    bool SameAs(const DupeKey& other) const { return Compare(other) == 0; }
+    bool operator<(const DupeKey& other) const {
+        const int c = Compare(other);
+        return c < 0 || (c == 0 && index < other.index);
+    }
+};
+
+DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_t index) {
+    DupeKey key{.band = static_cast<std::uint8_t>(contact.band - rules.bands.data()),
+                .mode = static_cast<std::uint8_t>(contact.mode),
+                .gota = contact.gota,
+                .index = index,
+                .first = index};
+    const std::string call = UpperCase850(contact.logged.call);
+    std::copy_n(call.begin(), std::min(call.size(), key.call.size()), key.call.begin());
+    return key;
+}
+
+struct ParsedLog {
+    std::vector<Contact> contacts;
+    std::vector<Problem> problems;
+};
+
+ParsedLog ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting) {
+    ParsedLog parsed;
+    parsed.contacts.reserve(log.entries.size());
+    for (std::size_t i = 0; i < log.entries.size(); ++i) {
+        auto line = ParseContactLine(log.entries[i]);
+        if (auto* error = std::get_if<LineError>(&line)) {
+            parsed.problems.push_back({.log = index,
+                                       .entry = i + 1,
+                                       .severity = Severity::error,
+                                       .message = std::move(error->message)});
+            continue;
+        }
+        Contact contact{
+            .logged = std::move(std::get<LoggedContact>(line)), .log = index, .entry = i + 1};
+        const auto mode = ModeOfLogMode(contact.logged.logMode);
+        if (!mode) {
+            parsed.problems.push_back({.log = index,
+                                       .entry = i + 1,
+                                       .severity = Severity::error,
+                                       .message = "mode \"" + std::string(contact.logged.logMode) +
+                                                  "\" is none of the Field Day modes"});
+            continue;
+        }
+        contact.mode = *mode;
+        contact.gota = setting.gota;
+        contact.utc = setting.zone.ToUtc(contact.logged.local - setting.clockOffset);
+        contact.received = ParseExchange(contact.logged.exchange);
+        parsed.contacts.push_back(std::move(contact));
+    }
+    return parsed;
 }
 
 std::string Where(const FieldDayEntry& entry, const Contact& contact) {
@@ -49,10 +124,11 @@ void AddStandingProblems(FieldDayEntry& entry) {
         };
         if (HasSpaceInside(contact.logged.call))
             warn("call sign \"" + contact.logged.call +
-                 "\" has a space inside; the Cabrillo and ADIF write it as " +
+                 "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
+                 "writes it as " +
                  CallKey(contact.logged.call));
         if (!contact.band)
-            warn(contact.logged.band + ": Field Day allows no contacts on this band");
+            warn(std::string(contact.logged.band) + ": Field Day allows no contacts on this band");
         if (!contact.received)
             warn("exchange \"" + contact.logged.exchange +
                  "\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section or DX");
@@ -62,14 +138,66 @@ void AddStandingProblems(FieldDayEntry& entry) {
                  MinuteText(entry.period.last) + " UTC)");
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
-            warn("dupe: " + CallKey(contact.logged.call) + " on " + contact.logged.band + " " +
-                 std::string(ModeName(contact.mode)) + " already worked at " + Where(entry, first) +
-                 " (" + MinuteText(first.utc) + " UTC)");
+            warn("dupe: " + CallKey(contact.logged.call) + " on " +
+                 std::string(contact.logged.band) + " " + std::string(ModeName(contact.mode)) +
+                 " already worked at " + Where(entry, first) + " (" + MinuteText(first.utc) +
+                 " UTC)");
         }
     }
 }
 
 }  // namespace
+
+std::string StationNameOf(const std::string& path) {
+    const PathParts parts = SplitPath(path);
+    if (UpperCase850(parts.name) == "QUORVEX.LOG") {
+        const PathParts folder = SplitPath(parts.directory);
+        if (!folder.name.empty() && folder.name != "." && folder.name != "..") return folder.name;
+    }
+    const std::size_t dot = parts.name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? parts.name : parts.name.substr(0, dot);
+}
+
+std::string LogSetting::Describe() const {
+    std::string text = zone.Name();
+    if (clockOffset.count() != 0) text += ", clock offset " + ClockOffsetText(clockOffset);
+    if (gota) text += ", the GOTA station " + UpperCase850(gotaCall);
+    return text;
+}
+
+std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
+                                       const Station* station) {
+    const LocalZone entryZone = station && station->timeZone ? LocalZone::Named(*station->timeZone)
+                                                             : LocalZone::OfThisMachine();
+    std::vector<LogSetting> settings;
+    for (const StationLog& log : logs) {
+        LogSetting setting{.zone = entryZone};
+        if (station) {
+            auto found = station->stations.find(log.station);
+            if (found != station->stations.end()) {
+                const StationSettings& own = found->second;
+                if (own.timeZone) setting.zone = LocalZone::Named(*own.timeZone);
+                setting.clockOffset = own.clockOffset;
+                setting.gota = own.gota;
+                setting.gotaCall = own.call;
+            }
+        }
+        settings.push_back(std::move(setting));
+    }
+    return settings;
+}
+
+FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
+    FieldDayEntry entry =
+        MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);
+    if (station) CheckStationAgainstRules(*station, *entry.rules);
+    return entry;
+}
+
+FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
+                        const std::optional<Period>& period) {
+    return MergeLogs(logs, std::vector<LogSetting>(logs.size(), LogSetting{.zone = zone}), period);
+}
 
 std::string CallKey(std::string_view call) {
     std::string key = UpperCase850(call);
@@ -77,35 +205,69 @@ std::string CallKey(std::string_view call) {
     return key;
 }
 
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
-                        const std::optional<Period>& period, const FieldDayRules& rules) {
+FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
+                        const std::vector<LogSetting>& settings,
+                        const std::optional<Period>& period) {
     FieldDayEntry entry;
-    for (std::size_t log = 0; log < logs.size(); ++log) {
-        entry.logNames.push_back(logs[log].name);
-        entry.entryCount += logs[log].entries.size();
-        for (std::size_t i = 0; i < logs[log].entries.size(); ++i) {
-            auto parsed = ParseContactLine(logs[log].entries[i]);
-            if (auto* error = std::get_if<LineError>(&parsed)) {
-                entry.problems.push_back({.log = log,
-                                          .entry = i + 1,
-                                          .severity = Severity::error,
-                                          .message = std::move(error->message)});
-                continue;
-            }
-            Contact contact{
-                .logged = std::move(std::get<LoggedContact>(parsed)), .log = log, .entry = i + 1};
-            contact.mode = ModeOfLogMode(contact.logged.logMode);
-            contact.utc = zone.ToUtc(contact.logged.local);
-            contact.received = ParseExchange(contact.logged.exchange);
-            contact.band = FindBand(rules, contact.logged.band);
-            entry.contacts.push_back(std::move(contact));
-        }
+    entry.settings = settings;
+    for (const StationLog& log : logs) {
+        entry.logNames.push_back(log.name);
+        entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
+        entry.entryCount += log.entries.size();
     }
-    std::stable_sort(entry.contacts.begin(), entry.contacts.end(), Earlier);
+    // Each log is read on a thread of its own.
+    std::vector<ParsedLog> parsed(logs.size());
+    {
+        std::vector<std::thread> threads;
+        std::exception_ptr failure;
+        std::mutex failureLock;
+        const std::size_t extra = logs.empty() ? 0 : logs.size() - 1;
+        for (std::size_t log = 0; log < logs.size(); ++log) {
+            auto work = [&, log] {
+                try {
+                    parsed[log] = ParseLog(logs[log], log, settings[log]);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> hold(failureLock);
+                    failure = std::current_exception();
+                }
+            };
+            if (log < extra && threads.size() + 1 < std::thread::hardware_concurrency())
+                threads.emplace_back(work);
+            else
+                work();
+        }
+        for (std::thread& thread : threads) thread.join();
+        if (failure) std::rethrow_exception(failure);
+    }
+    // In UTC time order, then by log and entry, which is the order they were
+    // read in. The contacts are large: their times are sorted with their
+    // places, and each contact is moved once.
+    std::vector<std::pair<date::sys_seconds, std::uint64_t>> order;
+    std::size_t count = 0;
+    for (const ParsedLog& log : parsed) count += log.contacts.size();
+    order.reserve(count);
+    for (std::size_t log = 0; log < parsed.size(); ++log)
+        for (std::size_t i = 0; i < parsed[log].contacts.size(); ++i)
+            order.emplace_back(parsed[log].contacts[i].utc, (std::uint64_t{log} << 32) | i);
+    std::sort(order.begin(), order.end());
+    entry.contacts.reserve(count);
+    for (const auto& [utc, place] : order)
+        entry.contacts.push_back(std::move(parsed[place >> 32].contacts[place & 0xFFFFFFFFu]));
+    for (ParsedLog& log : parsed)
+        for (Problem& problem : log.problems) entry.problems.push_back(std::move(problem));
 
-    entry.period = period ? *period : DefaultPeriod(rules, LogsYear(entry.contacts, rules.year));
+    const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
+                            : LogsYear(entry.contacts, CurrentRules().year);
+    entry.rules = &RulesFor(year);
+    const FieldDayRules& rules = *entry.rules;
+    entry.period = period ? *period : DefaultPeriod(rules, year);
+    for (Contact& contact : entry.contacts) contact.band = FindBand(rules, contact.logged.band);
 
-    std::unordered_map<std::string, std::size_t> worked;
+    // The dupe rule on compact keys: the contacts that count, sorted by call,
+    // band, mode and station kind, then by time (their index); in each run the
+    // first counts and the others are its dupes.
+    std::vector<DupeKey> keys;
+    keys.reserve(entry.contacts.size());
     for (std::size_t i = 0; i < entry.contacts.size(); ++i) {
         Contact& contact = entry.contacts[i];
         contact.insidePeriod = entry.period.Contains(contact.utc);
@@ -114,16 +276,15 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
             contact.standing = Standing::invalid;
             continue;
         }
-        std::string key = CallKey(contact.logged.call);
-        key += '\n';
-        key += contact.logged.band;
-        key += '\n';
-        key += static_cast<char>('0' + static_cast<int>(contact.mode));
-        auto [at, first] = worked.try_emplace(std::move(key), i);
-        if (!first) {
-            contact.standing = Standing::dupe;
-            contact.dupeOf = at->second;
-        }
+        keys.push_back(DupeKeyOf(contact, rules, i));
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        if (!keys[k].SameAs(keys[k - 1])) continue;
+        const std::size_t first = keys[k - 1].first;
+        keys[k].first = first;
+        entry.contacts[keys[k].index].standing = Standing::dupe;
+        entry.contacts[keys[k].index].dupeOf = first;
     }
 
     AddStandingProblems(entry);

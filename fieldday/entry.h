@@ -3,7 +3,8 @@
 // A Field Day entry: the contacts of one or more station logs merged, each
 // keeping the log it came from and its entry number there, with the problems
 // the check reports. Merging, the dupe rule and the standing of each contact
-// are pure functions of the logs' entries, the clock's zone and the period.
+// are pure functions of the logs' entries, each log's clock and the period.
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,16 +13,39 @@
 #include "fieldday/contact.h"
 #include "fieldday/period.h"
 #include "fieldday/rules.h"
+#include "fieldday/station.h"
 #include "fieldday/time_zone.h"
 
 namespace qx::fd {
 
-// One station log as read: its name for messages and its entries by the
-// logger's reading rule.
+// One station log as read: its name for messages, the station's name (the
+// folder of a quorvex.log, else the file's name without its extension) and
+// its entries by the logger's reading rule.
 struct StationLog {
     std::string name{};
     std::vector<std::string> entries{};
+    std::string station{};
 };
+
+// The station's name of the log at `path`: "a" for "a/quorvex.log" (any
+// letter case), "club-b" for "club-b.log".
+std::string StationNameOf(const std::string& path);
+
+// How one log is read: its laptop's clock and whether it is the GOTA
+// station's.
+struct LogSetting {
+    LocalZone zone = LocalZone::Named("UTC");
+    std::chrono::seconds clockOffset{0};  // the clock's error: clock - true time
+    bool gota = false;
+    std::string gotaCall{};
+
+    // "America/New_York", "UTC, clock offset -1h02m".
+    std::string Describe() const;
+};
+
+// Each log's setting from the station file: its [stations.NAME] table, else
+// the file's time_zone, else this machine's zone.
+std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs, const Station* station);
 
 enum class Severity { error, warning };
 
@@ -33,7 +57,10 @@ struct Problem {
 };
 
 struct FieldDayEntry {
+    const FieldDayRules* rules = &CurrentRules();  // the rules of the period's year
     std::vector<std::string> logNames;
+    std::vector<std::string> stationNames;
+    std::vector<LogSetting> settings;  // one for each log
     std::size_t entryCount = 0;
     Period period;
     std::vector<Contact> contacts;  // every entry that parses, in UTC time order
@@ -45,15 +72,23 @@ struct FieldDayEntry {
 // counts.
 std::string CallKey(std::string_view call);
 
-// Merges `logs`. The period is `period` when given, otherwise the default one
-// of the year most contacts were logged in (the rules' year when there is
-// none).
+// Merges `logs`, each read with its setting. The period is `period` when
+// given, otherwise the default one of the year most contacts were logged in
+// (the current rules' year when there is none); the rules are those of the
+// period's year.
 // A contact counts when it is on a Field Day band, inside the period, its call
 // sign has no space inside and its exchange is a class and a section; of the contacts that count
 // with the same call, band and Field Day mode, the earliest in UTC (then by log and entry) counts
-// and each later one is a dupe.
+// and each later one is a dupe. The GOTA station's contacts are a dupe set of their own.
+FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
+                        const std::vector<LogSetting>& settings,
+                        const std::optional<Period>& period);
+// The same with one clock for every log.
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
-                        const std::optional<Period>& period,
-                        const FieldDayRules& rules = CurrentRules());
+                        const std::optional<Period>& period);
+// The entry of `logs` as the station file says to read them; `station` may
+// be nullptr. Throws `StationError` when the station breaks the rules of the
+// entry's year.
+FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station);
 
 }  // namespace qx::fd

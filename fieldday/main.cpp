@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quorvex-fd: the morning after Field Day, from the logs to the entry. The
-// command line chooses one writer; every output is built whole before a byte
-// is written, so a failure leaves standard output empty. Exit codes: 0 done,
-// 1 the check found errors, 2 bad usage or input.
+// commands are one table: each has its name, help, what it takes and its
+// procedure. Every output is built whole before a byte is written, so a
+// failure leaves standard output empty. Exit codes: 0 done, 1 the check found
+// errors (and a help or version text that could not be written), 2 bad usage
+// or input.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fieldday/serve/log_watch.h"
+#include "fieldday/serve/serve.h"
+#include "fieldday/serve/server.h"
 #include "fieldday/station_log.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
@@ -28,6 +34,7 @@ struct Options {
     std::string stationPath;
     std::vector<std::string> logs;
     bool json = false;
+    std::string listen{kDefaultListen};
 };
 
 int Fail(const std::string& message) {
@@ -40,74 +47,161 @@ bool Write(const std::string& bytes) {
            std::fflush(stdout) == 0;
 }
 
-// The station file: --station FILE (which must exist), else ./station.toml
-// when there is one.
-std::optional<Station> LoadStation(const Options& options, bool needed) {
-    std::string path = options.stationPath;
-    if (path.empty()) {
-        if (!std::filesystem::exists(std::string(kStationFileName))) {
-            if (needed)
-                throw InputError("this command needs a station file: no " +
-                                 std::string(kStationFileName) +
-                                 " here and no --station FILE given (quorvex-fd init writes one)");
-            return std::nullopt;
-        }
-        path = kStationFileName;
-    }
-    return ReadStationFile(path);
-}
-
-FieldDayEntry LoadEntry(const Options& options, const std::optional<Station>& station) {
-    const std::vector<StationLog> logs =
-        ReadStationLogs(options.logs.empty() ? std::vector{DefaultLogPath()} : options.logs);
-    const LocalZone zone = station && station->timeZone ? LocalZone::Named(*station->timeZone)
-                                                        : LocalZone::OfThisMachine();
-    return MergeLogs(logs, zone, station ? station->period : std::nullopt);
-}
-
 const Program& ThisProgram() {
     static const Program program{.id = kProgramName, .version = std::string(qx::ReleaseVersion())};
     return program;
 }
 
+// What a command is given: the station file when there is one (or when the
+// command needs one), the entry of its logs, and the options.
+struct Input {
+    const Options& options;
+    std::optional<Station> station;
+    FieldDayEntry entry;
+
+    const Station* StationOrNone() const { return station ? &*station : nullptr; }
+};
+
+// What a command gives: standard output's bytes, the exit code, and warnings
+// for standard error (check has them in its report).
+struct Output {
+    std::string bytes;
+    int exitCode = 0;
+    std::string warnings{};
+};
+
+std::string StationWarnings(const Input& input, const std::string& prefix = "") {
+    std::string text;
+    if (input.station)
+        for (const std::string& warning : input.station->warnings) text += prefix + warning + "\n";
+    return text;
+}
+
+Output RunCheck(const Input& in) {
+    return {.bytes = qx::Cp850ToUtf8(StationWarnings(in) + CheckReport(in.entry)),
+            .exitCode = HasErrors(in.entry) ? 1 : 0};
+}
+
+Output RunScore(const Input& in) {
+    const Score score = ScoreEntry(in.entry, in.StationOrNone());
+    return {.bytes = in.options.json ? ScoreJson(score)
+                                     : qx::Cp850ToUtf8(ScoreText(score, in.StationOrNone())),
+            .warnings = qx::Cp850ToUtf8(StationWarnings(in, std::string(kProgramName) + ": "))};
+}
+
+Output RunCabrillo(const Input& in) {
+    return {.bytes = qx::Cp850ToUtf8(CabrilloLog(
+                in.entry, *in.station, ScoreEntry(in.entry, in.StationOrNone()), ThisProgram()))};
+}
+
+Output RunAdif(const Input& in) {
+    const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return {.bytes = AdifLog(in.entry, *in.station, ThisProgram(), now)};
+}
+
+Output RunSummary(const Input& in) {
+    const Score score = ScoreEntry(in.entry, in.StationOrNone());
+    return {.bytes = in.options.json ? EntrySummaryJson(in.entry, *in.station, score)
+                                     : qx::Cp850ToUtf8(EntrySummary(in.entry, *in.station, score)),
+            .warnings = qx::Cp850ToUtf8(StationWarnings(in, std::string(kProgramName) + ": "))};
+}
+
+Output RunRates(const Input& in) { return {.bytes = qx::Cp850ToUtf8(RatesTable(in.entry))}; }
+
+Output RunDupes(const Input& in) {
+    return {.bytes = qx::Cp850ToUtf8(DupeSheet(in.entry, in.StationOrNone()))};
+}
+
+enum class StationFile { none, optional, required };
+
+struct Command {
+    const char* name;
+    const char* help;
+    StationFile station;  // none: the command reads no logs either
+    bool json;            // takes --json
+    Output (*run)(const Input&);
+};
+
+const Command kCommands[] = {
+    {"check", "report every problem of the logs, one per line; exit 1 on an error",
+     StationFile::optional, false, RunCheck},
+    {"score", "the Field Day summary and the claimed score", StationFile::optional, true, RunScore},
+    {"cabrillo", "the Cabrillo 3.0 log (CONTEST: ARRL-FD) on standard output",
+     StationFile::required, false, RunCabrillo},
+    {"adif", "the ADIF 3.1 .adi file on standard output", StationFile::required, false, RunAdif},
+    {"dupes", "the dupe sheet, per band and mode, in pages of 80 columns", StationFile::optional,
+     false, RunDupes},
+    {"summary", "the fields of the ARRL's web entry form, with each bonus's proof",
+     StationFile::required, true, RunSummary},
+    {"rates", "contacts per UTC hour of the period, per station and in total",
+     StationFile::optional, false, RunRates},
+    {"init", "write a station file with its keys explained (station.toml or --station FILE)",
+     StationFile::none, false, nullptr},
+    // Runs until stopped, reading the logs again at each change.
+    {"serve", "the live scoreboard web page (default http://127.0.0.1:8073/)",
+     StationFile::optional, false, nullptr},
+};
+
 int RunInit(const Options& options) {
     const std::string path =
         options.stationPath.empty() ? std::string(kStationFileName) : options.stationPath;
-    if (std::filesystem::exists(path)) return Fail(path + " exists already; it was left as it is");
-    std::ofstream out(path, std::ios::binary);
-    out << StationTemplate();
-    out.close();
-    if (!out) return Fail("cannot write " + path);
+    WriteNewStationFile(path, StationTemplate());
     std::fprintf(stderr, "%s: wrote %s; edit it before the entry is made\n", kProgramName,
                  path.c_str());
     return 0;
 }
 
-int Run(const std::string& command, const Options& options) {
-    if (command == "init") return RunInit(options);
-    const bool needsStation = command == "cabrillo" || command == "adif";
-    const std::optional<Station> station = LoadStation(options, needsStation);
-    const FieldDayEntry entry = LoadEntry(options, station);
-    const Station* stationOrNone = station ? &*station : nullptr;
-    std::string output;
-    int exitCode = 0;
-    if (command == "check") {
-        output = qx::Cp850ToUtf8(CheckReport(entry));
-        exitCode = HasErrors(entry) ? 1 : 0;
-    } else if (command == "score") {
-        const Score score = ScoreEntry(entry, stationOrNone);
-        output = options.json ? ScoreJson(score) : qx::Cp850ToUtf8(ScoreText(score, stationOrNone));
-    } else if (command == "cabrillo") {
-        output = qx::Cp850ToUtf8(
-            CabrilloLog(entry, *station, ScoreEntry(entry, stationOrNone), ThisProgram()));
-    } else if (command == "adif") {
-        const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        output = AdifLog(entry, *station, ThisProgram(), now);
-    } else if (command == "dupes") {
-        output = qx::Cp850ToUtf8(DupeSheet(entry, stationOrNone));
+// The station file and the entry of `logs`, as `command` takes them.
+Input ReadInput(const Command& command, const Options& options,
+                const std::vector<std::string>& logs) {
+    std::optional<Station> station;
+    if (auto path = FindStationFile(options.stationPath)) {
+        station = ReadStationFile(*path);
+    } else if (command.station == StationFile::required) {
+        throw InputError("this command needs a station file: no " + std::string(kStationFileName) +
+                         " here and no --station FILE given (quorvex-fd init writes one)");
     }
-    if (!Write(output)) return Fail("cannot write to standard output");
-    return exitCode;
+    Input input{.options = options, .station = std::move(station), .entry = {}};
+    input.entry = EntryOf(ReadStationLogs(logs), input.StationOrNone());
+    return input;
+}
+
+// The scoreboard's figures are those of score, read again at each change.
+int RunServeCommand(const Command& command, const Options& options) {
+    ServeOptions serve{
+        .listen = options.listen,
+        .logs = options.logs,
+        .stationFile = FindStationFile(options.stationPath).value_or(std::string(kStationFileName)),
+        .load = [&](const std::vector<std::string>& logs) {
+            Input input = ReadInput(command, options, logs);
+            const Score score = ScoreEntry(input.entry, input.StationOrNone());
+            return LoadedEntry{.station = std::move(input.station),
+                               .entry = std::move(input.entry),
+                               .score = score};
+        }};
+    return RunServe(serve);
+}
+
+int Run(const Command& command, const Options& options) {
+    if (command.station == StationFile::none) return RunInit(options);
+    if (!command.run) return RunServeCommand(command, options);
+    const Input input =
+        ReadInput(command, options, options.logs.empty() ? DefaultLogPaths() : options.logs);
+    const Output output = command.run(input);
+    std::fputs(output.warnings.c_str(), stderr);
+    if (!Write(output.bytes)) return Fail("cannot write to standard output");
+    return output.exitCode;
+}
+
+// A help or version text that did not arrive (a full disk, a closed
+// standard output) is a failure, as in the logger.
+int Answer(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgramName,
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -122,47 +216,51 @@ int main(int argc, char** argv) {
     Options options;
     app.add_option("--station", options.stationPath,
                    "the station file (default: ./station.toml when there is one)");
-
-    struct Command {
-        const char* name;
-        const char* help;
-    };
-    const Command commands[] = {
-        {"check", "report every problem of the logs, one per line; exit 1 on an error"},
-        {"score", "the Field Day summary and the claimed score"},
-        {"cabrillo", "the Cabrillo 3.0 log (CONTEST: ARRL-FD) on standard output"},
-        {"adif", "the ADIF 3.1 .adi file on standard output"},
-        {"dupes", "the dupe sheet, per band and mode, in pages of 80 columns"},
-        {"init", "write a commented station file (station.toml or --station FILE)"},
-    };
-    for (const Command& command : commands) {
+    for (const Command& command : kCommands) {
         CLI::App* sub = app.add_subcommand(command.name, command.help);
-        if (std::string(command.name) == "init") continue;
+        if (command.station == StationFile::none) {
+            sub->add_option("--station", options.stationPath, "where to write the station file");
+            continue;
+        }
         sub->add_option("LOG", options.logs,
-                        "the station logs of the entry (default: ./quorvex.log)");
+                        "the station logs of the entry (default: every station folder's "
+                        "quorvex.log in a club folder, else ./quorvex.log)");
         sub->add_option("--station", options.stationPath, "the station file");
-        if (std::string(command.name) == "score")
-            sub->add_flag("--json", options.json, "print the summary as one JSON object");
+        if (command.json) sub->add_flag("--json", options.json, "print it as one JSON object");
+        if (!command.run)
+            sub->add_option("--listen", options.listen,
+                            "ADDRESS:PORT to serve on (0.0.0.0:8073 for the tent's LAN)");
     }
-    if (CLI::App* init = app.get_subcommand("init"))
-        init->add_option("--station", options.stationPath, "where to write the station file");
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+    } catch (const CLI::CallForHelp&) {
+        return Answer(app.help());
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+        return Answer(std::string(e.what()) + "\n");
     } catch (const CLI::ParseError& e) {
         return Fail(std::string(e.what()) + " (quorvex-fd --help lists the commands)");
     }
+    const std::string name = app.get_subcommands().front()->get_name();
     try {
-        return Run(app.get_subcommands().front()->get_name(), options);
+        for (const Command& command : kCommands)
+            if (name == command.name) return Run(command, options);
+        return Fail("unknown command " + name);
     } catch (const InputError& e) {
         return Fail(e.what());
     } catch (const StationError& e) {
         return Fail(e.what());
+    } catch (const ServeError& e) {
+        return Fail(e.what());
+    } catch (const WatchError& e) {
+        return Fail(e.what());
     } catch (const UnknownTimeZone& e) {
         return Fail(std::string(e.what()) + " (is tzdata installed?)");
+    } catch (const std::bad_alloc&) {
+        return Fail(
+            "the logs are too large for the memory available; free memory (close other "
+            "programs, raise the memory limit)");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
     }
 }

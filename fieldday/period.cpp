@@ -18,8 +18,35 @@ Period DefaultPeriod(const FieldDayRules& rules, int year) {
     };
 }
 
-std::string MinuteText(date::sys_seconds utc) {
-    return date::format("%Y-%m-%d %H:%M", date::floor<std::chrono::minutes>(utc));
+std::string MinuteText(date::sys_seconds utc) { return UtcText(utc, "Y-m-d H:M"); }
+
+std::string UtcText(date::sys_seconds utc, std::string_view pattern) {
+    const date::sys_days day = date::floor<date::days>(utc);
+    const date::year_month_day ymd{day};
+    const date::hh_mm_ss<std::chrono::seconds> time{utc - day};
+    auto two = [](std::string& out, long value) {
+        out += static_cast<char>('0' + value / 10 % 10);
+        out += static_cast<char>('0' + value % 10);
+    };
+    std::string text;
+    text.reserve(pattern.size() + 8);
+    for (char c : pattern) {
+        switch (c) {
+            case 'Y': {
+                const int year = static_cast<int>(ymd.year());
+                two(text, year / 100);
+                two(text, year % 100);
+                break;
+            }
+            case 'm': two(text, static_cast<unsigned>(ymd.month())); break;
+            case 'd': two(text, static_cast<unsigned>(ymd.day())); break;
+            case 'H': two(text, time.hours().count()); break;
+            case 'M': two(text, time.minutes().count()); break;
+            case 'S': two(text, time.seconds().count()); break;
+            default: text += c;
+        }
+    }
+    return text;
 }
 
 }  // namespace qx::fd

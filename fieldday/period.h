@@ -25,4 +25,10 @@ Period DefaultPeriod(const FieldDayRules& rules, int year);
 // "2026-06-27 18:00".
 std::string MinuteText(date::sys_seconds utc);
 
+// A UTC time written by a pattern of the letters Y (the year's 4 digits),
+// m, d, H, M, S (2 digits each) and other characters as they are:
+// UtcText(t, "Ymd") is "20260627", UtcText(t, "Y-m-d HM") "2026-06-27 1800".
+// A fast stand-in for date::format, which goes through a stream.
+std::string UtcText(date::sys_seconds utc, std::string_view pattern);
+
 }  // namespace qx::fd

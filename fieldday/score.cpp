@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldday/score.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/text/cp850.h"
@@ -22,9 +23,11 @@ std::string CountsRow(const std::string& label, const ModeCounts& counts) {
     return row + "\n";
 }
 
-std::string JsonString(std::string_view text) {
+}  // namespace
+
+std::string JsonString(std::string_view cp850) {
     std::string json = "\"";
-    for (char c : Cp850ToUtf8(text)) {
+    for (char c : Cp850ToUtf8(cp850)) {
         if (c == '"' || c == '\\') {
             json += '\\';
             json += c;
@@ -45,8 +48,6 @@ std::string JsonCounts(const ModeCounts& counts) {
            ", \"phone\": " + std::to_string(counts.phone) + "}";
 }
 
-}  // namespace
-
 int& ModeCounts::operator[](FieldDayMode mode) {
     return mode == FieldDayMode::cw ? cw : mode == FieldDayMode::digital ? digital : phone;
 }
@@ -54,33 +55,76 @@ int ModeCounts::operator[](FieldDayMode mode) const {
     return mode == FieldDayMode::cw ? cw : mode == FieldDayMode::digital ? digital : phone;
 }
 
-Score ScoreEntry(const FieldDayEntry& entry, const Station* station, const FieldDayRules& rules) {
+namespace {
+
+std::vector<ScoredBonus> LedgerBonuses(const Station& station, const FieldDayRules& rules) {
+    std::vector<ScoredBonus> bonuses;
+    for (const BonusRule& rule : rules.bonuses) {
+        auto claim = std::find_if(station.ledger.begin(), station.ledger.end(),
+                                  [&](const LedgerClaim& c) { return c.key == rule.key; });
+        if (claim == station.ledger.end()) continue;
+        const int counted = std::min(claim->count, rule.maxCount);
+        ScoredBonus bonus{.name = std::string(rule.title),
+                          .points = static_cast<long long>(counted) * rule.pointsEach,
+                          .checked = true,
+                          .rule = std::string(rule.rule),
+                          .proof = std::string(rule.proof)};
+        if (rule.counted)
+            bonus.detail =
+                std::to_string(claim->count) + " x " + std::to_string(rule.pointsEach) +
+                (claim->count > rule.maxCount ? ", counted up to " + std::to_string(rule.maxCount)
+                                              : std::string());
+        bonuses.push_back(std::move(bonus));
+    }
+    for (const Bonus& own : station.bonuses)
+        bonuses.push_back({.name = own.name, .points = own.points, .checked = false});
+    return bonuses;
+}
+
+}  // namespace
+
+Score ScoreEntry(const FieldDayEntry& entry, const Station* station) {
+    const FieldDayRules& rules = *entry.rules;
     Score score;
+    score.rules = &rules;
     for (const FieldDayBand& band : rules.bands) score.bands.push_back({.band = &band});
     for (const Contact& contact : entry.contacts) {
         if (contact.standing == Standing::dupe) ++score.dupes;
         if (contact.standing == Standing::invalid) ++score.invalid;
         if (contact.standing != Standing::counts) continue;
+        if (contact.gota) {
+            ++score.gota.contacts;
+            continue;
+        }
         score.bands[contact.band - rules.bands.data()].counts[contact.mode] += 1;
         score.total[contact.mode] += 1;
         score.qsoPoints += QsoPoints(rules, contact.mode);
     }
     score.invalid += static_cast<int>(entry.entryCount - entry.contacts.size());
+    for (std::size_t log = 0; log < entry.logNames.size(); ++log)
+        score.logClocks.push_back(entry.logNames[log] + ": " + entry.settings[log].Describe());
+    score.gota.bonusPoints =
+        static_cast<long long>(std::min(score.gota.contacts, rules.gotaMaxContacts)) *
+        rules.gotaPointsEach;
     if (station) {
         score.multiplier = PowerMultiplier(rules, *station);
-        score.bonuses = station->bonuses;
-        for (const Bonus& bonus : score.bonuses) score.bonusPoints += bonus.points;
-        score.claimed =
-            static_cast<long long>(score.qsoPoints) * *score.multiplier + score.bonusPoints;
+        score.bonuses = LedgerBonuses(*station, rules);
+        score.bonusPoints = score.gota.bonusPoints;
+        for (const ScoredBonus& bonus : score.bonuses) score.bonusPoints += bonus.points;
+        score.claimed = score.qsoPoints * *score.multiplier + score.bonusPoints;
     }
     return score;
 }
 
-std::string ScoreText(const Score& score, const Station* station, const FieldDayRules& rules) {
+std::string ScoreText(const Score& score, const Station* station) {
+    const FieldDayRules& rules = *score.rules;
     std::string text = "ARRL Field Day " + std::to_string(rules.year) + " summary";
     if (station)
         text += ": " + station->call + " " + station->fieldDayClass + " " + station->section;
     text += "\n\n";
+    text += "Clocks the logs were read with:\n";
+    for (const std::string& clock : score.logClocks) text += "  " + clock + "\n";
+    text += "\n";
     text += Padded("Band", 8, false) + Padded("CW", 9, true) + Padded("Digital", 9, true) +
             Padded("Phone", 9, true) + "\n";
     for (const BandCounts& band : score.bands)
@@ -93,6 +137,9 @@ std::string ScoreText(const Score& score, const Station* station, const FieldDay
             " x " + std::to_string(rules.digitalPoints) + " + Phone " +
             std::to_string(score.total.phone) + " x " + std::to_string(rules.phonePoints) + " = " +
             std::to_string(score.qsoPoints) + "\n";
+    if (score.gota.contacts > 0)
+        text += "GOTA station contacts (not in the QSO points): " +
+                std::to_string(score.gota.contacts) + "\n";
     if (!station) {
         text +=
             "Power multiplier: none (no station file: power_watts and power_source in "
@@ -105,9 +152,21 @@ std::string ScoreText(const Score& score, const Station* station, const FieldDay
     text += "Power multiplier: " + std::to_string(*score.multiplier) + " (" + watts + " W, " +
             std::string(PowerSourceName(station->powerSource)) + ")\n";
     text += "Bonus points: " + std::to_string(score.bonusPoints) + "\n";
-    for (const Bonus& bonus : score.bonuses)
-        text += "  " + Padded(bonus.name, 40, false) +
-                Padded(std::to_string(bonus.points), 6, true) + "\n";
+    if (score.gota.contacts > 0)
+        text += "  " +
+                Padded("GOTA contacts (" + std::to_string(score.gota.contacts) + " x " +
+                           std::to_string(rules.gotaPointsEach) + ")",
+                       46, false) +
+                Padded(std::to_string(score.gota.bonusPoints), 6, true) + "\n      rule " +
+                std::string(rules.gotaRule) + "; proof: the GOTA station's log\n";
+    for (const ScoredBonus& bonus : score.bonuses) {
+        std::string name = bonus.name;
+        if (!bonus.detail.empty()) name += " (" + bonus.detail + ")";
+        text +=
+            "  " + Padded(name, 46, false) + Padded(std::to_string(bonus.points), 6, true) + "\n";
+        text += bonus.checked ? "      rule " + bonus.rule + "; proof: " + bonus.proof + "\n"
+                              : std::string("      not checked against the rules\n");
+    }
     text += "Claimed score: " + std::to_string(score.qsoPoints) + " x " +
             std::to_string(*score.multiplier) + " + " + std::to_string(score.bonusPoints) + " = " +
             std::to_string(*score.claimed) + "\n";
@@ -127,6 +186,8 @@ std::string ScoreJson(const Score& score) {
     json += ", \"invalid\": " + std::to_string(score.invalid);
     json += ", \"qso_points\": " + std::to_string(score.qsoPoints);
     json += ", \"multiplier\": " + (score.multiplier ? std::to_string(*score.multiplier) : "null");
+    json += ", \"gota\": {\"contacts\": " + std::to_string(score.gota.contacts) +
+            ", \"bonus_points\": " + std::to_string(score.gota.bonusPoints) + "}";
     json += ", \"bonus_points\": " + std::to_string(score.bonusPoints);
     json += ", \"claimed_score\": " + (score.claimed ? std::to_string(*score.claimed) : "null");
     return json + "}\n";

@@ -3,8 +3,9 @@
 // The claimed score as the Field Day entry form asks for it: contacts by band
 // and mode (dupes and invalid contacts left out and counted apart), QSO
 // points, the power multiplier, the bonuses, and QSO points x multiplier +
-// bonus points. Without a station file there is no multiplier and no claimed
-// score. Pure.
+// bonus points, by the rules of the entry's year. The GOTA station's
+// contacts score its bonus, not QSO points. Without a station file there is
+// no multiplier and no claimed score. Sums are 64-bit. Pure.
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,24 +29,46 @@ struct BandCounts {
     ModeCounts counts{};
 };
 
+// A bonus as scored: the ledger's with its rule and proof, or one of
+// [[bonus]] (`checked` false, no rule).
+struct ScoredBonus {
+    std::string name;
+    long long points = 0;
+    bool checked = false;
+    std::string rule{};
+    std::string proof{};
+    std::string detail{};  // "3 messages (10 each, at most 10)"
+};
+
+struct GotaScore {
+    int contacts = 0;  // GOTA contacts that count
+    long long bonusPoints = 0;
+};
+
 struct Score {
+    const FieldDayRules* rules = nullptr;
     std::vector<BandCounts> bands;  // every Field Day band, in the rules' order
     ModeCounts total;
     int dupes = 0;
     int invalid = 0;  // contacts that do not count, and entries that are no contact
-    int qsoPoints = 0;
+    long long qsoPoints = 0;
     std::optional<int> multiplier;
-    std::vector<Bonus> bonuses;
-    int bonusPoints = 0;
+    std::vector<ScoredBonus> bonuses;
+    GotaScore gota;
+    long long bonusPoints = 0;  // every bonus, the GOTA bonus included
     std::optional<long long> claimed;
+    // For each log: "club-a.log: America/New_York".
+    std::vector<std::string> logClocks;
 };
 
-Score ScoreEntry(const FieldDayEntry& entry, const Station* station,
-                 const FieldDayRules& rules = CurrentRules());
+Score ScoreEntry(const FieldDayEntry& entry, const Station* station);
 
 // The summary for the terminal.
-std::string ScoreText(const Score& score, const Station* station,
-                      const FieldDayRules& rules = CurrentRules());
+std::string ScoreText(const Score& score, const Station* station);
+// `cp850` as a JSON string (UTF-8, escaped); {"cw": n, "digital": n, "phone": n}.
+std::string JsonString(std::string_view cp850);
+std::string JsonCounts(const ModeCounts& counts);
+
 // One JSON object with stable field names; `multiplier` and `claimed_score`
 // are null without a station file.
 std::string ScoreJson(const Score& score);

@@ -115,8 +115,13 @@ const std::vector<std::string_view>& Sections() {
 }
 
 bool IsSection(std::string_view abbreviation) {
-    const auto& all = Sections();
-    return std::find(all.begin(), all.end(), abbreviation) != all.end();
+    // Every contact's exchange is looked up: a sorted copy, searched.
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> all = Sections();
+        std::sort(all.begin(), all.end());
+        return all;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), abbreviation);
 }
 
 bool IsFieldDayClass(std::string_view fieldDayClass) {

@@ -4,6 +4,8 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -132,11 +134,13 @@ std::vector<Bonus> ReadBonuses(const StationReader& reader, const toml::node& no
                 named = true;
             } else if (key.str() == "points" && value.is_integer() &&
                        *value.value<std::int64_t>() >= 0 &&
-                       *value.value<std::int64_t>() <= 100000) {
+                       *value.value<std::int64_t>() <= CurrentRules().largestBonus) {
                 bonus.points = static_cast<int>(*value.value<std::int64_t>());
                 pointed = true;
             } else if (key.str() == "points") {
-                reader.Fail(value.source(), "points must be a whole number from 0 to 100000");
+                reader.Fail(value.source(), "points must be a whole number from 0 to " +
+                                                std::to_string(CurrentRules().largestBonus) +
+                                                " (the largest bonus of the rules)");
             } else {
                 reader.Fail(key.source(), "unknown key \"" + std::string(key.str()) +
                                               "\" in [[bonus]]; allowed: name, points");
@@ -148,6 +152,170 @@ std::vector<Bonus> ReadBonuses(const StationReader& reader, const toml::node& no
         bonuses.push_back(std::move(bonus));
     }
     return bonuses;
+}
+
+int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+std::vector<LedgerClaim> ReadLedger(const StationReader& reader, const toml::node& node,
+                                    const Station& station) {
+    const FieldDayRules& rules = CurrentRules();
+    std::vector<std::string_view> keys;
+    for (const BonusRule& bonus : rules.bonuses) keys.push_back(bonus.key);
+    const toml::table* table = node.as_table();
+    if (!table)
+        reader.Fail(node.source(),
+                    "bonuses must be a table: [bonuses] with lines like media_publicity = true");
+    std::vector<LedgerClaim> claims;
+    for (auto&& [key, value] : *table) {
+        const BonusRule* bonus = FindBonusRule(rules, key.str());
+        if (!bonus)
+            reader.Fail(key.source(), "unknown bonus \"" + std::string(key.str()) +
+                                          "\" in [bonuses]; allowed: " + Joined(keys) +
+                                          " ([[bonus]] takes any other)");
+        LedgerClaim claim{.key = std::string(key.str()), .count = 0, .line = LineOf(value)};
+        if (value.is_boolean()) {
+            if (!*value.value<bool>()) continue;
+            // Emergency power counts transmitters: true claims the class's.
+            claim.count =
+                bonus->key == "emergency_power" ? std::atoi(station.fieldDayClass.c_str()) : 1;
+        } else if (bonus->counted && value.is_integer() && *value.value<std::int64_t>() >= 0 &&
+                   *value.value<std::int64_t>() <= 100000) {
+            claim.count = static_cast<int>(*value.value<std::int64_t>());
+        } else {
+            reader.Fail(value.source(), std::string(key.str()) + " must be " +
+                                            (bonus->counted ? "true or a count, like " +
+                                                                  std::string(key.str()) + " = 3"
+                                                            : std::string("true or false")));
+        }
+        if (claim.count > 0) claims.push_back(std::move(claim));
+    }
+    return claims;
+}
+
+std::map<std::string, StationSettings> ReadStations(const StationReader& reader,
+                                                    const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (!table)
+        reader.Fail(node.source(),
+                    "stations must be tables like [stations.a] with time_zone = "
+                    "\"UTC\"");
+    std::map<std::string, StationSettings> stations;
+    for (auto&& [name, value] : *table) {
+        const toml::table* settingsTable = value.as_table();
+        if (!settingsTable)
+            reader.Fail(value.source(), "stations." + std::string(name.str()) +
+                                            " must be a table: [stations." +
+                                            std::string(name.str()) + "]");
+        StationSettings settings;
+        const std::string where = "[stations." + std::string(name.str()) + "]";
+        for (auto&& [key, item] : *settingsTable) {
+            const std::string k(key.str());
+            if (k == "time_zone" && item.is_string()) {
+                const std::string zone = *item.value<std::string>();
+                try {
+                    LocalZone::Named(zone);
+                } catch (const UnknownTimeZone&) {
+                    reader.Fail(item.source(), "time_zone \"" + zone +
+                                                   "\" is not a known zone; allowed: \"UTC\" or "
+                                                   "an IANA zone name like \"America/New_York\"");
+                }
+                settings.timeZone = zone;
+            } else if (k == "clock_offset" && item.is_string()) {
+                auto offset = ParseClockOffset(*item.value<std::string>());
+                if (!offset)
+                    reader.Fail(item.source(),
+                                "clock_offset must be how far the laptop's clock was off, like "
+                                "\"-1h02m\" (behind) or \"+176d\" (d, h, m, s)");
+                settings.clockOffset = *offset;
+            } else if (k == "gota" && item.is_boolean()) {
+                settings.gota = *item.value<bool>();
+            } else if (k == "call" && item.is_string()) {
+                settings.call = *item.value<std::string>();
+                if (!IsCallSign(settings.call))
+                    reader.Fail(item.source(), "call in " + where +
+                                                   " must be one call sign, like \"W1AW\" "
+                                                   "(letters, digits and /)");
+            } else if (k == "time_zone" || k == "clock_offset" || k == "gota" || k == "call") {
+                reader.Fail(item.source(), k + " in " + where + " must be " +
+                                               (k == "gota" ? "true or false" : "a text"));
+            } else {
+                reader.Fail(key.source(), "unknown key \"" + k + "\" in " + where +
+                                              "; allowed: time_zone, clock_offset, gota, call");
+            }
+        }
+        if (settings.gota && settings.call.empty())
+            reader.Fail(value.source(), where +
+                                            " has gota = true and needs the GOTA station's "
+                                            "own call = \"...\"");
+        if (!settings.gota && !settings.call.empty())
+            reader.Fail(value.source(), where + ": call is for the GOTA station (gota = true)");
+        stations.emplace(std::string(name.str()), std::move(settings));
+    }
+    return stations;
+}
+
+// toml++ parses nested tables, arrays and dotted keys by recursion: a file
+// nested deeper than any station file is refused before it reaches it.
+void CheckNesting(std::string_view text, const std::string& file) {
+    constexpr int kMaxDots = 64, kMaxBrackets = 32;
+    int line = 1, dots = 0, brackets = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        auto tooDeep = [&] {
+            throw StationError(file + ":" + std::to_string(line) +
+                               ": nested too deeply (more than " + std::to_string(kMaxDots) +
+                               " dots in a line or " + std::to_string(kMaxBrackets) +
+                               " brackets inside each other); a station file needs few");
+        };
+        if (c == '\n') {
+            ++line;
+            dots = 0;
+        } else if (c == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '"' || c == '\'') {
+            const bool multi = text.substr(i, 3) == std::string(3, c);
+            const std::string close = multi ? std::string(3, c) : std::string(1, c);
+            std::size_t j = i + close.size();
+            while (j < text.size() && text.substr(j, close.size()) != close) {
+                if (c == '"' && text[j] == '\\') ++j;
+                if (j < text.size() && text[j] == '\n') {
+                    if (!multi) break;
+                    ++line;
+                }
+                ++j;
+            }
+            i = std::min(text.size(), j + close.size()) - 1;
+        } else if (c == '.') {
+            if (++dots > kMaxDots) tooDeep();
+        } else if (c == '[' || c == '{') {
+            if (++brackets > kMaxBrackets) tooDeep();
+        } else if (c == ']' || c == '}') {
+            brackets = std::max(0, brackets - 1);
+        }
+    }
+}
+
+void WarnOfExamples(Station& station) {
+    struct Example {
+        std::string_view key;
+        std::string_view value;
+        const std::string& held;
+    };
+    const std::string firstAddress = station.address.empty() ? "" : station.address.front();
+    const Example examples[] = {
+        {"call", "W1AW", station.call},
+        {"club", "Example Radio Club", station.club},
+        {"name", "A. Operator", station.name},
+        {"address", "1 Main St", firstAddress},
+        {"email", "w1aw@example.org", station.email},
+    };
+    std::vector<std::string> left;
+    for (const Example& example : examples)
+        if (example.held == example.value) left.push_back(std::string(example.key));
+    if (!left.empty())
+        station.warnings.push_back(station.file + ": warning: " + Joined(left) +
+                                   (left.size() == 1 ? " still holds" : " still hold") +
+                                   " the example of quorvex-fd init; put in the station's own");
 }
 
 struct KeyRule {
@@ -163,8 +331,10 @@ const std::vector<KeyRule>& KeyRules() {
          .read =
              [](const StationReader& r, Station& s) {
                  s.call = r.Text("call", *r.Find("call"), "a call sign");
-                 if (s.call.empty() || s.call.find(' ') != std::string::npos)
-                     r.FailAtKey("call", "call must be one call sign, like \"W1AW\"");
+                 if (!IsCallSign(s.call))
+                     r.FailAtKey("call",
+                                 "call must be one call sign, like \"W1AW\" (letters, "
+                                 "digits and /)");
              }},
         {.key = "class",
          .required = true,
@@ -191,6 +361,12 @@ const std::vector<KeyRule>& KeyRules() {
          .read =
              [](const StationReader& r, Station& s) {
                  s.operators = r.Texts("operators", false, R"(["W1AW", "K1ABC"])");
+                 for (const std::string& op : s.operators)
+                     if (!IsCallSign(op))
+                         r.FailAtKey("operators",
+                                     "operators must be call signs, like [\"W1AW\", "
+                                     "\"K1ABC\"] (letters, digits and /); \"" +
+                                         op + "\" is not one");
              }},
         {.key = "club",
          .read = [](const StationReader& r,
@@ -222,10 +398,27 @@ const std::vector<KeyRule>& KeyRules() {
          .required = true,
          .read =
              [](const StationReader& r, Station& s) {
-                 const std::string source = r.Choice("power_source", kPowerSources);
-                 s.powerSource = static_cast<PowerSource>(
-                     std::find(std::begin(kPowerSources), std::end(kPowerSources), source) -
-                     std::begin(kPowerSources));
+                 const std::vector<std::string> sources =
+                     r.Find("power_source")->is_array()
+                         ? r.Texts("power_source", false, R"(["generator", "solar"])")
+                         : std::vector{r.Choice("power_source", kPowerSources)};
+                 for (const std::string& source : sources) {
+                     const auto at =
+                         std::find(std::begin(kPowerSources), std::end(kPowerSources), source);
+                     if (at == std::end(kPowerSources))
+                         r.FailAtKey("power_source",
+                                     "power_source \"" + source +
+                                         "\" is not allowed; allowed: " + Joined(kPowerSources));
+                     s.powerSources.push_back(
+                         static_cast<PowerSource>(at - std::begin(kPowerSources)));
+                 }
+                 if (s.powerSources.empty())
+                     r.FailAtKey("power_source", "power_source must name a power source");
+                 // The multiplier goes by mains or a generator when any is used.
+                 s.powerSource = s.powerSources.front();
+                 for (PowerSource source : s.powerSources)
+                     if (source == PowerSource::commercial || source == PowerSource::generator)
+                         s.powerSource = source;
              }},
         {.key = "time_zone",
          .read =
@@ -262,9 +455,33 @@ const std::vector<KeyRule>& KeyRules() {
                  if (!r.Find("period_start"))
                      r.FailAtKey("period_end", "period_end needs period_start too");
              }},
+        {.key = "participants",
+         .read =
+             [](const StationReader& r, Station& s) {
+                 const toml::node& node = *r.Find("participants");
+                 auto count = node.value<std::int64_t>();
+                 if (!node.is_integer() || !count || *count < 1 || *count > 100000)
+                     r.FailAtKey("participants",
+                                 "participants must be a whole number of people, 1 and up");
+                 s.participants = static_cast<int>(*count);
+             }},
         {.key = "bonus",
+         .read =
+             [](const StationReader& r, Station& s) {
+                 s.bonuses = ReadBonuses(r, *r.Find("bonus"));
+                 for (const Bonus& bonus : s.bonuses)
+                     s.warnings.push_back(
+                         s.file + ": warning: [[bonus]] \"" + bonus.name + "\": its " +
+                         std::to_string(bonus.points) +
+                         " points are not checked against the rules; the [bonuses] ledger "
+                         "checks the bonuses the rules name");
+             }},
+        {.key = "bonuses",
          .read = [](const StationReader& r,
-                    Station& s) { s.bonuses = ReadBonuses(r, *r.Find("bonus")); }},
+                    Station& s) { s.ledger = ReadLedger(r, *r.Find("bonuses"), s); }},
+        {.key = "stations",
+         .read = [](const StationReader& r,
+                    Station& s) { s.stations = ReadStations(r, *r.Find("stations")); }},
         {.key = "soapbox",
          .read =
              [](const StationReader& r, Station& s) {
@@ -295,6 +512,11 @@ const std::vector<std::string_view>& AdifDataModes() {
 }
 
 Station ParseStation(std::string_view text, const std::string& file) {
+    if (text.size() > kMaxStationFileBytes)
+        throw StationError(file + ":1: at " + std::to_string(text.size()) +
+                           " bytes it is larger than a station file can be (" +
+                           std::to_string(kMaxStationFileBytes) + " bytes)");
+    CheckNesting(text, file);
     toml::table table;
     try {
         table = toml::parse(text, file);
@@ -322,14 +544,116 @@ Station ParseStation(std::string_view text, const std::string& file) {
                                "(quorvex-fd init writes a commented example)");
         }
     }
+    WarnOfExamples(station);
     return station;
+}
+
+bool IsCallSign(std::string_view text) {
+    if (text.empty() || text.size() > 20 || text.front() == '/' || text.back() == '/') return false;
+    bool letter = false, digit = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            letter = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '/' || text[i - 1] == '/')
+            return false;
+    }
+    return letter && digit;
+}
+
+std::optional<std::chrono::seconds> ParseClockOffset(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    constexpr std::pair<char, long long> kUnits[] = {
+        {'d', 86400}, {'h', 3600}, {'m', 60}, {'s', 1}};
+    long long seconds = 0;
+    std::size_t unit = 0;
+    bool any = false;
+    while (!text.empty()) {
+        std::size_t digits = 0;
+        long long value = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 6)
+            value = value * 10 + (text[digits++] - '0');
+        if (digits == 0 || digits == text.size()) return std::nullopt;
+        while (unit < std::size(kUnits) && kUnits[unit].first != text[digits]) ++unit;
+        if (unit == std::size(kUnits)) return std::nullopt;
+        seconds += value * kUnits[unit++].second;
+        text.remove_prefix(digits + 1);
+        any = true;
+    }
+    if (!any || seconds > 400LL * 86400) return std::nullopt;
+    return std::chrono::seconds{negative ? -seconds : seconds};
+}
+
+std::string ClockOffsetText(std::chrono::seconds offset) {
+    long long seconds = offset.count();
+    std::string text = seconds < 0 ? "-" : "+";
+    seconds = seconds < 0 ? -seconds : seconds;
+    constexpr std::pair<char, long long> kUnits[] = {
+        {'d', 86400}, {'h', 3600}, {'m', 60}, {'s', 1}};
+    for (const auto& [letter, size] : kUnits)
+        if (seconds >= size || (size == 1 && text.size() == 1)) {
+            char part[32];
+            std::snprintf(part, sizeof part, text.size() > 1 ? "%02lld%c" : "%lld%c",
+                          seconds / size, letter);
+            text += part;
+            seconds %= size;
+        }
+    return text;
+}
+
+char CategoryOf(const Station& station) { return station.fieldDayClass.back(); }
+
+void CheckStationAgainstRules(const Station& station, const FieldDayRules& rules) {
+    const char category = CategoryOf(station);
+    const std::string cls = "class " + station.fieldDayClass;
+    auto fail = [&](const std::string& message) {
+        throw StationError(station.file + ": " + message);
+    };
+    const PowerLimit& limit = PowerLimitOf(rules, category);
+    if (station.powerWatts > limit.watts) {
+        char watts[64];
+        std::snprintf(watts, sizeof watts, "%g W is above the %g W", station.powerWatts,
+                      limit.watts);
+        fail("power_watts " + std::string(watts) + " PEP that the ARRL Field Day rules of " +
+             std::to_string(rules.year) + " allow " + cls + " (rule " + std::string(limit.rule) +
+             ")");
+    }
+    const bool mains = std::find(station.powerSources.begin(), station.powerSources.end(),
+                                 PowerSource::commercial) != station.powerSources.end() ||
+                       station.powerSource == PowerSource::commercial;
+    if (mains && rules.offTheGridClasses.find(category) != std::string_view::npos)
+        fail("power_source \"commercial\" is not allowed for " + cls + " (rule " +
+             std::string(rules.offTheGridRule) + "); allowed: generator, battery, solar, other");
+    for (const LedgerClaim& claim : station.ledger) {
+        const BonusRule* bonus = FindBonusRule(rules, claim.key);
+        if (bonus && bonus->classes.find(category) == std::string_view::npos)
+            throw StationError(station.file + ":" + std::to_string(claim.line) + ": bonus " +
+                               claim.key + " is not open to " + cls + " (rule " +
+                               std::string(bonus->rule) + ": classes " +
+                               std::string(bonus->classes) + ")");
+    }
+    for (const auto& [name, settings] : station.stations)
+        if (settings.gota && rules.gotaClasses.find(category) == std::string_view::npos)
+            fail("[stations." + name + "] is a GOTA station, which " + cls +
+                 " may not have (rule " + std::string(rules.gotaRule) + ": classes " +
+                 std::string(rules.gotaClasses) + ")");
 }
 
 int PowerMultiplier(const FieldDayRules& rules, const Station& station) {
     const bool offTheGrid = station.powerSource != PowerSource::commercial &&
                             station.powerSource != PowerSource::generator;
-    if (station.powerWatts <= rules.qrpWatts && offTheGrid) return rules.qrpMultiplier;
-    if (station.powerWatts <= rules.lowWatts) return rules.lowMultiplier;
+    switch (PowerTierOf(rules, station.powerWatts)) {
+        case PowerTier::qrp: return offTheGrid ? rules.qrpMultiplier : rules.lowMultiplier;
+        case PowerTier::low: return rules.lowMultiplier;
+        case PowerTier::high: return rules.highMultiplier;
+    }
     return rules.highMultiplier;
 }
 

@@ -2,7 +2,10 @@
 #include "fieldday/station_log.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <map>
+#include <new>
+#include <utility>
 
 #include "log/log_file.h"
 #include "log/log_reader.h"
@@ -11,43 +14,121 @@
 namespace qx::fd {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    auto bytes = ReadAllBytes(DefaultFileOps(), path);
+// The logger's words for a log it cannot hold.
+[[noreturn]] void ThrowTooLarge(FileOps& ops, const std::string& path, const char* limit) {
+    struct stat info {};
+    const long long size = ops.Stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+    throw InputError("cannot read " + path + ": at " + std::to_string(size) +
+                     " bytes it is too large for " + limit +
+                     "; free memory (close other programs, raise the memory limit)");
+}
+
+std::string ReadBytes(FileOps& ops, const std::string& path, FileStamp* stamp = nullptr) {
+    auto bytes = ReadAllBytes(ops, path, stamp);
     if (!bytes) throw InputError("cannot read " + path + ": " + bytes.error().Reason());
     return std::move(bytes.value());
 }
 
-}  // namespace
-
-StationLog ReadStationLog(const std::string& path) {
-    StationLog log{.name = path, .entries = ReadLogEntries(ReadBytes(path))};
-    const bool anyContact =
-        std::any_of(log.entries.begin(), log.entries.end(), [](const std::string& entry) {
-            return std::holds_alternative<LoggedContact>(ParseContactLine(entry));
-        });
-    if (!log.entries.empty() && !anyContact)
-        throw InputError(
-            path + ": not a Quorvex log: none of its " + std::to_string(log.entries.size()) +
-            (log.entries.size() == 1 ? " entry is" : " entries is") + " a contact line");
-    return log;
+StationLog ReadOneLog(const std::string& path, FileOps& ops, FileStamp* stamp) {
+    try {
+        StationLog log{.name = path,
+                       .entries = ReadLogEntries(ReadBytes(ops, path, stamp)),
+                       .station = StationNameOf(path)};
+        const bool anyContact =
+            std::any_of(log.entries.begin(), log.entries.end(), [](const std::string& entry) {
+                return std::holds_alternative<LoggedContact>(ParseContactLine(entry));
+            });
+        if (!log.entries.empty() && !anyContact)
+            throw InputError(
+                path + ": not a Quorvex log: none of its " + std::to_string(log.entries.size()) +
+                (log.entries.size() == 1 ? " entry is" : " entries is") + " a contact line");
+        return log;
+    } catch (const std::bad_alloc&) {
+        ThrowTooLarge(ops, path, "the memory available");
+    } catch (const std::length_error&) {
+        ThrowTooLarge(ops, path, "the memory available");
+    }
 }
 
-std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths) {
+bool IsDirectory(FileOps& ops, const std::string& path) {
+    struct stat info {};
+    return ops.Stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(FileOps& ops, const std::string& path) {
+    struct stat info {};
+    return ops.Stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+StationLog ReadStationLog(const std::string& path, FileOps& ops) {
+    return ReadOneLog(path, ops, nullptr);
+}
+
+std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths, FileOps& ops) {
     std::vector<StationLog> logs;
+    std::map<std::pair<dev_t, ino_t>, std::size_t> seen;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        logs.push_back(ReadStationLog(paths[i]));
-        for (std::size_t earlier = 0; earlier < i; ++earlier) {
-            std::error_code error;
-            if (std::filesystem::equivalent(paths[earlier], paths[i], error))
-                throw InputError(paths[i] + " is the same file as " + paths[earlier] +
-                                 ": give each station log once");
-        }
+        FileStamp stamp;
+        logs.push_back(ReadOneLog(paths[i], ops, &stamp));
+        auto [at, first] = seen.try_emplace({stamp.device, stamp.inode}, i);
+        if (!first)
+            throw InputError(paths[i] + " is the same file as " + paths[at->second] +
+                             ": give each station log once");
     }
     return logs;
 }
 
-std::string DefaultLogPath() { return FindLogName("."); }
+std::vector<std::string> DefaultLogPaths(FileOps& ops) {
+    std::vector<std::string> club;
+    auto listing = ops.ListDirectory(".");
+    if (listing) {
+        std::vector<std::string> folders;
+        for (const DirectoryEntry& entry : listing.value())
+            if (!entry.regular && !entry.name.empty() && entry.name.front() != '.' &&
+                IsDirectory(ops, entry.name))
+                folders.push_back(entry.name);
+        std::sort(folders.begin(), folders.end());
+        for (const std::string& folder : folders) {
+            const std::string log = JoinPath(folder, FindLogName(folder, ops));
+            if (IsRegularFile(ops, log)) club.push_back(log);
+        }
+    }
+    if (!club.empty()) return club;
+    return {FindLogName(".", ops)};
+}
 
-Station ReadStationFile(const std::string& path) { return ParseStation(ReadBytes(path), path); }
+std::optional<std::string> FindStationFile(const std::string& named, FileOps& ops) {
+    if (!named.empty()) return named;
+    const std::string path(kStationFileName);
+    struct stat info {};
+    if (ops.Stat(path.c_str(), &info) == 0) return path;
+    if (errno == ENOENT && ops.Lstat(path.c_str(), &info) != 0) return std::nullopt;
+    throw InputError("cannot read " + path + ": " + LastError("stat", path).Reason());
+}
+
+Station ReadStationFile(const std::string& path, FileOps& ops) {
+    struct stat info {};
+    if (ops.Stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<unsigned long long>(info.st_size) > kMaxStationFileBytes)
+        throw InputError("cannot read " + path + ": at " + std::to_string(info.st_size) +
+                         " bytes it is larger than a station file can be (" +
+                         std::to_string(kMaxStationFileBytes) + " bytes)");
+    return ParseStation(ReadBytes(ops, path), path);
+}
+
+void WriteNewStationFile(const std::string& path, const std::string& text, FileOps& ops) {
+    struct stat info {};
+    if (ops.Lstat(path.c_str(), &info) == 0)
+        throw InputError(path + " exists already; it was left as it is");
+    if (errno != ENOENT)
+        throw InputError("cannot write " + path + ": " + LastError("stat", path).Reason());
+    const PathParts parts = SplitPath(path);
+    auto written =
+        ReplaceAtomically(ops, parts.directory, parts.name, TemporaryNamePrefix(parts.name),
+                          [&](ContentWriter& out) { out.Append(text); });
+    if (!written) throw InputError("cannot write " + path + ": " + written.error().Reason());
+}
 
 }  // namespace qx::fd

@@ -14,6 +14,7 @@
 
 namespace qx::fd {
 
+// One line for each log with the station and the clock it was read with,
 // "LOG:ENTRY: error: message" or "... warning: ...", one problem a line, then
 // one summary line.
 std::string CheckReport(const FieldDayEntry& entry);
@@ -26,21 +27,35 @@ struct Program {
 };
 
 // CONTEST: ARRL-FD, the header from the station file, and one QSO: line per
-// contact on a Field Day band in UTC time order, dupes included. CR LF ends
-// each line.
+// contact the score reads, in UTC time order: those that count and the
+// dupes, nothing the score threw out. The GOTA station's contacts carry its
+// own call as the call sent. CR LF ends each line.
 std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
                         const Program& program);
 
 // A header and one record per contact that parses, dupes and contacts on
-// bands without Field Day contacts included. CR LF ends each line.
+// bands without Field Day contacts included, at its corrected UTC time; the
+// GOTA station's contacts with its call as STATION_CALLSIGN. Texts are
+// UTF-8, which the header says; lengths count bytes. CR LF ends each line.
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created);
+
+// The fields of the ARRL's web entry form, in its order: call, GOTA call,
+// club, participants, transmitters, class, power sources, section, contacts
+// by mode, QSO points, multiplier, each bonus with its proof, claimed score.
+// `score` is the entry's score with `station`.
+std::string EntrySummary(const FieldDayEntry& entry, const Station& station, const Score& score);
+std::string EntrySummaryJson(const FieldDayEntry& entry, const Station& station,
+                             const Score& score);
+
+// The contacts that count per UTC hour of the period, one column per station
+// and the total, and a total row.
+std::string RatesTable(const FieldDayEntry& entry);
 
 // Per band and Field Day mode the calls that count and the dupes (marked
 // "*"), sorted, in columns across an 80-column page of 60 lines; pages are
 // separated by a form feed.
 inline constexpr int kDupeSheetPageLines = 60;
-std::string DupeSheet(const FieldDayEntry& entry, const Station* station,
-                      const FieldDayRules& rules = CurrentRules());
+std::string DupeSheet(const FieldDayEntry& entry, const Station* station);
 
 }  // namespace qx::fd

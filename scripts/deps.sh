@@ -16,6 +16,9 @@ test_pkgs+=(libhamlib-utils)  # the radio tests: rigctld with Hamlib's dummy rad
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)
 # The log-fault test mounts a FUSE file system of its own that fails calls on demand.
 test_pkgs+=(fuse3 libfuse3-dev)
+# quorvex-fd serve: its HTTP server, and the browser its page is tested in.
+build_pkgs+=(libcpp-httplib-dev)
+test_pkgs+=(chromium)  # the scoreboard's browser test (headless, through playwright-core)
 pkgs=("${build_pkgs[@]}")
 [ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
 

@@ -19,34 +19,14 @@ packages=(adif-parser-ts@0.7.7 cabrillo@0.1.0)
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 fixtures="$source_dir/tests/fieldday/fixtures"
 
-for tool in node npm; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (Debian packages nodejs and npm)"
-    exit 77
-  fi
-done
-installed() {
-  local package
-  for package in "${packages[@]}"; do
-    local name="${package%@*}" version="${package##*@}"
-    node -e 'process.exit(require(process.argv[1]).version === process.argv[2] ? 0 : 1)' \
-      "$cache/node_modules/$name/package.json" "$version" 2>/dev/null || return 1
-  done
-}
-if ! installed; then
-  mkdir -p "$cache"
-  if ! timeout 180 npm install --prefix "$cache" --no-audit --no-fund --no-save --loglevel=error \
-    --fetch-retries=1 --fetch-timeout=30000 "${packages[@]}" >"$cache/install.log" 2>&1 || ! installed; then
-    echo "SKIP: cannot install ${packages[*]} from the npm registry (see $cache/install.log)"
-    exit 77
-  fi
-fi
+. "$(dirname "$0")/npm_packages.sh"
+qx_npm_packages "$cache" "${packages[@]}"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qx-fd-readers.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-cp "$fixtures"/club-?.log "$fixtures/station.toml" "$scratch/"
-(cd "$scratch" && "$bin" adif club-a.log club-b.log club-c.log >club.adi &&
-  "$bin" cabrillo club-a.log club-b.log club-c.log >club.log)
+cp "$fixtures"/club-*.log "$fixtures/station.toml" "$scratch/"
+(cd "$scratch" && "$bin" adif club-a.log club-b.log club-c.log club-gota.log >club.adi &&
+  "$bin" cabrillo club-a.log club-b.log club-c.log club-gota.log >club.log)
 
 NODE_PATH="$cache/node_modules" node - "$scratch/club.adi" "$scratch/club.log" <<'JS'
 const fs = require('fs');
@@ -54,19 +34,19 @@ const { AdifParser } = require('adif-parser-ts');
 const { cabrilloToObject } = require('cabrillo');
 const [adiPath, cabrilloPath] = process.argv.slice(2);
 const fail = (message) => { console.error('FAIL: ' + message); process.exit(1); };
-const adif = AdifParser.parseAdi(fs.readFileSync(adiPath, 'latin1'));
+const adif = AdifParser.parseAdi(fs.readFileSync(adiPath, 'utf8'));
 
 if (adif.header.adif_ver !== '3.1.4') fail('ADIF_VER reads ' + adif.header.adif_ver);
 if (adif.header.programid !== 'quorvex-fd') fail('PROGRAMID reads ' + adif.header.programid);
 if (!/^\d{8} \d{6}$/.test(adif.header.created_timestamp)) fail('CREATED_TIMESTAMP reads ' + adif.header.created_timestamp);
-if (adif.records.length !== 13) fail(adif.records.length + ' records, expected the 13 contacts that parse');
+if (adif.records.length !== 16) fail(adif.records.length + ' records, expected the 16 contacts that parse');
 
 const modes = new Set(['CW', 'SSB', 'FT8']);
 const bands = new Set(['160m', '80m', '40m', '30m', '20m', '15m', '10m', '6m', '2m', '1.25m', '70cm']);
 for (const r of adif.records) {
   const what = JSON.stringify(r);
   if (r.contest_id !== 'ARRL-FIELD-DAY') fail('CONTEST_ID in ' + what);
-  if (r.station_callsign !== 'W1XYZ') fail('STATION_CALLSIGN in ' + what);
+  if (r.station_callsign !== 'W1XYZ' && r.station_callsign !== 'N1GTA') fail('STATION_CALLSIGN in ' + what);
   if (!modes.has(r.mode)) fail('MODE in ' + what);
   if (!bands.has(r.band)) fail('BAND in ' + what);
   if (!/^\d{8}$/.test(r.qso_date) || !/^\d{6}$/.test(r.time_on)) fail('QSO_DATE/TIME_ON in ' + what);
@@ -77,6 +57,7 @@ const w9 = adif.records.find((r) => r.call === 'W9ZZZ');
 if (!w9 || w9.class !== undefined || w9.arrl_sect !== undefined || w9.srx_string !== '1E XX')
   fail('the contact with a bad section: ' + JSON.stringify(w9));
 if (!adif.records.some((r) => r.band === '30m')) fail('the 30m contact is missing');
+if (adif.records.filter((r) => r.station_callsign === 'N1GTA').length !== 3) fail('the GOTA station has not its 3 records');
 
 // The Cabrillo log: every line ends with CR LF, the last one is END-OF-LOG:.
 const text = fs.readFileSync(cabrilloPath, 'utf8');
@@ -92,8 +73,8 @@ const cabrillo = cabrilloToObject(text);
 const header = {
   'CABRILLO-VERSION': '3.0', CONTEST: 'ARRL-FD', CALLSIGN: 'W1XYZ', LOCATION: 'CT',
   'CATEGORY-OPERATOR': 'MULTI-OP', 'CATEGORY-STATION': 'PORTABLE',
-  'CATEGORY-TRANSMITTER': 'UNLIMITED', 'CATEGORY-POWER': 'LOW', 'CLAIMED-SCORE': '422',
-  CLUB: 'Example Radio Club', NAME: 'A. Operator', ADDRESS: '1 Main St\rNewington, CT 06111\r',
+  'CATEGORY-TRANSMITTER': 'UNLIMITED', 'CATEGORY-POWER': 'LOW', 'CLAIMED-SCORE': '732',
+  CLUB: 'Nutmeg Radio Club', NAME: 'B. Keeper', ADDRESS: '12 Elm St\rNewington, CT 06111\r',
   EMAIL: 'w1xyz@example.org', OPERATORS: 'W1XYZ K1ABC N1DEF',
 };
 for (const [tag, value] of Object.entries(header)) {
@@ -107,7 +88,10 @@ if (JSON.stringify(cabrillo.SOAPBOX) !== JSON.stringify([{ SOAPBOX: 'Three lapto
 const tags = Object.keys(cabrillo).filter((t) => t !== 'QSO' && t !== 'SOAPBOX' && t !== 'CREATED-BY');
 const unexpected = tags.filter((t) => !(t in header));
 if (unexpected.length) fail('Cabrillo tags not expected: ' + unexpected.join(' '));
-const contactsOnFieldDayBands = adif.records.filter((r) => r.band !== '30m');
+// The Cabrillo log carries what the score reads: not the 30m contact, the
+// one with a bad section, nor the one a minute before the period.
+const contactsOnFieldDayBands = adif.records.filter((r) => r.band !== '30m' &&
+  r.class !== undefined && !(r.call === 'N2XYZ' && r.time_on === '175910'));
 if (!cabrillo.QSO || cabrillo.QSO.length !== contactsOnFieldDayBands.length)
   fail('cabrillo.js reads ' + (cabrillo.QSO || []).length + ' QSO lines, expected ' + contactsOnFieldDayBands.length);
 
@@ -126,10 +110,10 @@ for (const line of qsos) {
   const [, freq, mo, day, time, sentCall, sentClass, sentSection, call, cls, sect] = fields;
   if (!(freq in frequencyBand) || !(mo in modeOf)) fail('frequency or mode field in ' + line);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(day) || !/^\d{4}$/.test(time)) fail('date or time field in ' + line);
-  if (sentCall !== 'W1XYZ' || sentClass !== '3A' || sentSection !== 'CT') fail('the exchange sent in ' + line);
+  if (!['W1XYZ', 'N1GTA'].includes(sentCall) || sentClass !== '3A' || sentSection !== 'CT') fail('the exchange sent in ' + line);
   if (day + time < previous) fail('out of time order: ' + line);
   previous = day + time;
-  const at = unmatched.findIndex((r) => r.call === call && r.band === frequencyBand[freq] &&
+  const at = unmatched.findIndex((r) => r.call === call && r.station_callsign === sentCall && r.band === frequencyBand[freq] &&
     r.mode === modeOf[mo] && r.qso_date === day.replace(/-/g, '') && r.time_on.slice(0, 4) === time &&
     (r.class !== undefined ? r.class === cls && (r.arrl_sect || 'DX') === sect
                            : r.srx_string.toUpperCase().replace(/ +/g, ' ') === cls + ' ' + sect));

@@ -2,11 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd, the real binary: the club log of tests/fieldday gives the golden
 # outputs; the logger's default log name is found; a hand-edited log gets
-# one line for each entry it spoiled; bad input (a file that is
-# not a Quorvex log, an unreadable file, a log named twice, a station file
+# one line for each entry it spoiled; a club folder is read without naming a
+# log; bad input (a file that is
+# not a Quorvex log, a log named twice, a station file
 # with a typo, a full standard output, bad usage) gets one clear message on
-# standard error, exit code 2 and nothing on standard output; init writes a
-# station file that works.
+# standard error, exit code 2 and nothing on standard output (the hostile
+# ones, and files it may not read, are in fieldday_hostile_test.sh); init writes its
+# examples commented out, and they get a warning once uncommented; --help and
+# --version that cannot be written exit 1.
 set -euo pipefail
 
 bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
@@ -39,8 +42,8 @@ run() {
 # --- the club log ---
 club="$scratch/club"
 mkdir "$club"
-cp "$fixtures"/club-?.log "$fixtures/station.toml" "$club/"
-logs=(club-a.log club-b.log club-c.log)
+cp "$fixtures"/club-*.log "$fixtures/station.toml" "$club/"
+logs=(club-a.log club-b.log club-c.log club-gota.log)
 expect_golden() {
   local name="$1" want_rc="$2"
   shift 2
@@ -57,6 +60,9 @@ expect_golden score.txt 0 score
 expect_golden score.json 0 score --json
 expect_golden cabrillo.log 0 cabrillo
 expect_golden dupes.txt 0 dupes
+expect_golden summary.txt 0 summary
+expect_golden summary.json 0 summary --json
+expect_golden rates.txt 0 rates
 run "$club" adif "${logs[@]}"
 [ "$rc" = 0 ] || fail "adif exited with $rc: $err"
 grep -aqE '^<CREATED_TIMESTAMP:15>[0-9]{8} [0-9]{6}'$'\r''$' "$scratch/out" ||
@@ -66,10 +72,10 @@ sed 's/^<CREATED_TIMESTAMP:15>.*/<CREATED_TIMESTAMP:15>20260629 120000\r/' "$scr
 # --station names the file; the machine's zone (TZ here) stands in without one.
 mkdir "$club/elsewhere"
 run "$club/elsewhere" score --station ../station.toml "${logs[@]/#/../}"
-[ "$rc" = 0 ] && [[ "$out" == *"Claimed score: 11 x 2 + 400 = 422"* ]] ||
+[ "$rc" = 0 ] && [[ "$out" == *"Claimed score: 11 x 2 + 710 = 732"* ]] ||
   fail "score --station ../station.toml: rc $rc, $out $err"
-( cd "$club/elsewhere" && TZ=America/New_York "$bin" score --json ../club-a.log ../club-b.log ../club-c.log ) >"$scratch/out"
-grep -qF '"qso_points": 11, "multiplier": null' "$scratch/out" ||
+( cd "$club/elsewhere" && TZ=America/New_York "$bin" score --json ../club-a.log ) >"$scratch/out"
+grep -qF '"qso_points": 5, "multiplier": null' "$scratch/out" ||
   fail "score without a station file under TZ=America/New_York: $(cat "$scratch/out")"
 
 # --- the logger's log in the current directory ---
@@ -79,9 +85,24 @@ cp "$fixtures/club-a.log" "$upper/QUORVEX.LOG"
 TZ=America/New_York run "$upper" check
 [ "$rc" = 0 ] && [[ "$out" == *"QUORVEX.LOG:4: warning: dupe: K1ABC on 20m CW"* ]] ||
   fail "check without LOG did not read QUORVEX.LOG: rc $rc, $out $err"
-run "$scratch" check
+mkdir "$scratch/empty"
+run "$scratch/empty" check
 [ "$rc" = 2 ] && [ -z "$out" ] && [[ "$err" == "quorvex-fd: cannot read quorvex.log: No such file or directory" ]] ||
   fail "check without a log: rc $rc, out \"$out\", err \"$err\""
+
+# --- a club folder: station.toml and a folder per station, no LOG named ---
+folder="$scratch/club-folder"
+for station in club-a club-b club-c club-gota; do
+  mkdir -p "$folder/$station"
+  cp "$fixtures/$station.log" "$folder/$station/quorvex.log"
+done
+mv "$folder/club-c/quorvex.log" "$folder/club-c/QUORVEX.LOG"
+mkdir "$folder/.stfolder" "$folder/photos"
+cp "$fixtures/station.toml" "$folder/station.toml"
+run "$folder" score
+[ "$rc" = 0 ] && [[ "$out" == *"club-c/QUORVEX.LOG: America/New_York, clock offset -1h02m"* ]] &&
+  [[ "$out" == *"Claimed score: 11 x 2 + 710 = 732"* ]] ||
+  fail "score in a club folder: rc $rc, $out $err"
 
 # --- a hand-edited log: a NUL (the reader drops it, which shifts the columns),
 # a TAB, a note, a call with a space, the data ending at a Ctrl-Z ---
@@ -96,10 +117,11 @@ mkdir "$edited"
   printf '\032"N2XYZ      1D NNJ    14:10:00 06-27-2026  20m CW                N"\r\n'
 } >"$edited/edited.log"
 TZ=America/New_York run "$edited" check edited.log
-[ "$rc" = 1 ] && [ -z "$err" ] && [ "$out" = 'edited.log:2: error: not a contact line (its columns do not match the logger'"'"'s)
+[ "$rc" = 1 ] && [ -z "$err" ] && [ "$out" = 'edited.log: station edited, read with America/New_York
+edited.log:2: error: not a contact line (its columns do not match the logger'"'"'s)
 edited.log:3: error: a control character (byte 0x09) in column 6
 edited.log:4: error: not a contact line (its columns do not match the logger'"'"'s)
-edited.log:5: warning: call sign "K1A BC" has a space inside; the Cabrillo and ADIF write it as K1ABC
+edited.log:5: warning: call sign "K1A BC" has a space inside: left out of the score and the Cabrillo log; the ADIF writes it as K1ABC
 1 log, 5 entries, 2 contacts: 3 errors, 1 warning' ] ||
   fail "check of a hand-edited log: rc $rc, out \"$out\", err \"$err\""
 
@@ -128,24 +150,6 @@ bad "a log given again through a link" \
 mkdir "$club/a-directory"
 bad "a directory for a log" "quorvex-fd: cannot read a-directory: it is a directory, not a regular file" "$club" check a-directory
 bad "a missing log" "quorvex-fd: cannot read missing.log: No such file or directory" "$club" score missing.log
-cp "$fixtures/club-a.log" "$club/locked.log"
-chmod 000 "$club/locked.log"
-if [ "$(id -u)" = 0 ]; then
-  if command -v setpriv >/dev/null 2>&1 && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
-    chmod 755 "$club"
-    set +e
-    (cd "$club" && setpriv --reuid=65534 --regid=65534 --clear-groups "$bin" check locked.log >"$scratch/out" 2>"$scratch/err")
-    rc=$?
-    set -e
-    [ "$rc" = 2 ] && [ ! -s "$scratch/out" ] &&
-      grep -qF "quorvex-fd: cannot read locked.log: Permission denied" "$scratch/err" ||
-      fail "a log without read permission: rc $rc, $(cat "$scratch/err")"
-  else
-    echo "note: running as root without setpriv: the permission case is not tried"
-  fi
-else
-  bad "a log without read permission" "quorvex-fd: cannot read locked.log: Permission denied" "$club" check locked.log
-fi
 
 typo="$scratch/typo"
 mkdir "$typo"
@@ -153,12 +157,12 @@ cp "$fixtures/club-a.log" "$typo/"
 sed 's/^class = /clas = /' "$fixtures/station.toml" >"$typo/station.toml"
 for command in check score cabrillo adif dupes; do
   bad "$command with a typo in the station file" \
-    "quorvex-fd: station.toml:3: unknown key \"clas\"; allowed: call, class, section," \
+    "quorvex-fd: station.toml:4: unknown key \"clas\"; allowed: call, class, section," \
     "$typo" "$command" club-a.log
 done
 sed 's/^power_source = .*/power_source = "wind"/' "$fixtures/station.toml" >"$typo/station.toml"
 bad "a value that is not allowed" \
-  "quorvex-fd: station.toml:11: power_source \"wind\" is not allowed; allowed: commercial, generator, battery, solar, other" \
+  "quorvex-fd: station.toml:13: power_source \"wind\" is not allowed; allowed: commercial, generator, battery, solar, other" \
   "$typo" score club-a.log
 bad "a --station file that is missing" "quorvex-fd: cannot read nowhere.toml: No such file or directory" \
   "$typo" check --station nowhere.toml club-a.log
@@ -184,6 +188,17 @@ mkdir "$fresh"
 cp "$fixtures/club-a.log" "$fresh/quorvex.log"
 run "$fresh" init
 [ "$rc" = 0 ] && [ -z "$out" ] && [ -f "$fresh/station.toml" ] || fail "init: rc $rc, $err"
+ls -A "$fresh" | grep -q '^\.station.toml.tmp-' && fail "init left its temporary file"
+bad "the file init wrote, unedited" 'quorvex-fd: station.toml:1: missing key "call"' "$fresh" cabrillo
+cp "$fresh/station.toml" "$scratch/station.written"
+# Every example uncommented but the one bonus class A may not claim.
+sed -E 's/^# ([a-z0-9_]+ = |\[)/\1/; /^site_responsibilities/d' "$scratch/station.written" >"$fresh/station.toml"
+TZ=America/New_York run "$fresh" score
+[ "$rc" = 0 ] && [[ "$err" == *"quorvex-fd: station.toml: warning: call, club, name, address, email still hold the example of quorvex-fd init"* ]] ||
+  fail "score with init's examples uncommented: rc $rc, $err"
+run "$fresh" check
+[[ "$out" == "station.toml: warning: [[bonus]] "*"station.toml: warning: call, club, name, address, email still hold"* ]] ||
+  fail "check with init's examples uncommented: rc $rc, $out"
 run "$fresh" cabrillo
 [ "$rc" = 0 ] && [[ "$out" == *"CALLSIGN: W1AW"* ]] || fail "cabrillo with the file init wrote: rc $rc, $err"
 cp "$fresh/station.toml" "$scratch/station.before"
@@ -195,5 +210,18 @@ run "$fresh" --version
   fail "--version: rc $rc, \"$out\""
 run "$fresh" --help
 [ "$rc" = 0 ] && [[ "$out" == *"check"*"score"*"cabrillo"*"adif"*"dupes"*"init"* ]] || fail "--help: $out"
+# A help or version text that cannot be written is a failure, as in the logger.
+if [ -w /dev/full ]; then
+  set +e
+  "$bin" --help >/dev/full 2>"$scratch/err"
+  rc=$?
+  set -e
+  [ "$rc" = 1 ] && grep -qF "cannot write to standard output" "$scratch/err" || fail "--help >/dev/full: rc $rc"
+fi
+set +e
+"$bin" --version >&- 2>"$scratch/err"
+rc=$?
+set -e
+[ "$rc" = 1 ] && grep -qF "cannot write to standard output" "$scratch/err" || fail "--version >&-: rc $rc"
 
 echo "PASS: $(basename "$0")"

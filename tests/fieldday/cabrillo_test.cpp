@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Cabrillo log beyond the club's golden bytes: the categories a class
-// gives, and QSO lines that keep the ARRL-FD template's ten fields whatever
-// was logged as the exchange.
+// gives, QSO lines that keep the ARRL-FD template's ten fields however the
+// exchange was typed, and none for an exchange the score leaves out.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,18 +44,23 @@ TEST(Cabrillo, EveryQsoLineHasTheTemplatesTenFields) {
     const Case cases[] = {
         {"2a ema", "2A EMA"},
         {"2AEMA", "2A EMA"},
-        {"1E XX", "1E XX"},
-        {"3A", "3A -"},
-        {"", "- -"},
-        {"3A CT X", "3A CT/X"},
         {" 5 b wwa", "5B WWA"},
-        {"1d  ny nj", "1D NY/NJ"},
+        {"1a dx", "1A DX"},
+        // Not a class and a section: the score leaves it out, and so does the log.
+        {"1E XX", ""},
+        {"3A", ""},
+        {"", ""},
+        {"3A CT X", ""},
     };
     for (const Case& c : cases) {
         const std::string log =
             CabrilloOf({ContactLine("K1ABC", c.exchange, "18:30:00 06-27-2026", "20m CW", "N")},
                        testing::ClubStation());
         const auto lines = QsoLines(log);
+        if (c.received.empty()) {
+            EXPECT_TRUE(lines.empty()) << c.exchange;
+            continue;
+        }
         ASSERT_EQ(lines.size(), 1u) << c.exchange;
         const auto words = Words(lines[0]);
         ASSERT_EQ(words.size(), 11u) << lines[0];

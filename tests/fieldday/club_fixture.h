@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The club log of the golden tests: three station logs of one 3A entry,
-// logged on laptops whose clocks keep US Eastern summer time, and the club's
-// station file. Files are read from the source tree.
+// The club log of the golden tests: three station logs of one 3A entry and
+// its GOTA station's log, logged on laptops whose clocks keep US Eastern
+// summer time (one kept UTC, one ran 1 h 2 min behind; the station file says
+// so), and the club's station file. Files are read from the source tree.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,12 +27,14 @@ inline std::string ReadTestFile(const std::string& name) {
 }
 
 inline StationLog LogFromText(std::string name, std::string_view bytes) {
-    return StationLog{.name = std::move(name), .entries = ReadLogEntries(bytes)};
+    std::string station = StationNameOf(name);
+    return StationLog{
+        .name = std::move(name), .entries = ReadLogEntries(bytes), .station = std::move(station)};
 }
 
 inline std::vector<StationLog> ClubLogs() {
     std::vector<StationLog> logs;
-    for (const char* name : {"club-a.log", "club-b.log", "club-c.log"})
+    for (const char* name : {"club-a.log", "club-b.log", "club-c.log", "club-gota.log"})
         logs.push_back(LogFromText(name, ReadTestFile(std::string("fixtures/") + name)));
     return logs;
 }
@@ -42,7 +45,7 @@ inline Station ClubStation() {
 
 inline FieldDayEntry ClubEntry() {
     const Station station = ClubStation();
-    return MergeLogs(ClubLogs(), LocalZone::Named(*station.timeZone), station.period);
+    return EntryOf(ClubLogs(), &station);
 }
 
 }  // namespace qx::fd::testing

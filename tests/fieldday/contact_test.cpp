@@ -115,9 +115,6 @@ TEST(Rules, PointsBandsAndMultiplier) {
     EXPECT_EQ(FindBand(rules, "30m"), nullptr);
     ASSERT_NE(FindBand(rules, "1.25m"), nullptr);
     EXPECT_EQ(FindBand(rules, "1.25m")->cabrilloFrequency, "222");
-    EXPECT_EQ(ModeOfLogMode("VOICE"), FieldDayMode::phone);
-    EXPECT_EQ(ModeOfLogMode("SSB"), FieldDayMode::phone);
-    EXPECT_EQ(ModeOfLogMode("DATA"), FieldDayMode::digital);
 
     struct Case {
         double watts;

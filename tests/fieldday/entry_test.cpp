@@ -76,8 +76,10 @@ TEST(Dupes, AContactThatDoesNotCountMakesNoDupe) {
                 }}});
     EXPECT_EQ(Standings(entry), (std::vector<Standing>{Standing::invalid, Standing::invalid,
                                                        Standing::invalid, Standing::counts}));
-    EXPECT_EQ(entry.problems[2].message,
-              "call sign \"K1 ABC\" has a space inside; the Cabrillo and ADIF write it as K1ABC");
+    EXPECT_EQ(
+        entry.problems[2].message,
+        "call sign \"K1 ABC\" has a space inside: left out of the score and the Cabrillo log; "
+        "the ADIF writes it as K1ABC");
 }
 
 TEST(Merge, ProblemsComeByLogThenEntry) {

@@ -27,10 +27,14 @@ TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
     EXPECT_EQ(CabrilloLog(entry, station, score, kProgram), ReadTestFile("golden/cabrillo.log"));
     EXPECT_EQ(AdifLog(entry, station, kProgram, created), ReadTestFile("golden/adif.adi"));
     EXPECT_EQ(DupeSheet(entry, &station), ReadTestFile("golden/dupes.txt"));
+    EXPECT_EQ(EntrySummary(entry, station, score), ReadTestFile("golden/summary.txt"));
+    EXPECT_EQ(EntrySummaryJson(entry, station, score), ReadTestFile("golden/summary.json"));
+    EXPECT_EQ(RatesTable(entry), ReadTestFile("golden/rates.txt"));
 }
 
-// The club log, contact by contact (laptop clocks on EDT, UTC-4; the period
-// is 2026-06-27 18:00 to 2026-06-28 20:59 UTC):
+// The club log, contact by contact (laptop clocks on EDT, UTC-4, but club-b's
+// on UTC and club-c's 1 h 2 min behind EDT, as the station file says; the
+// period is 2026-06-27 18:00 to 2026-06-28 20:59 UTC):
 //
 //   club-a 1  W1AW   20m CW     18:00Z           counts   CW
 //   club-a 2  K1ABC  20m CW     18:05Z           counts   CW
@@ -46,21 +50,28 @@ TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
 //   club-c 1-3, 6: errors (2m FM, empty call, 25:61:00, a note)  invalid
 //   club-c 4  G4ABC  15m CW     "1A DX"          counts   CW
 //   club-c 5  W1AW   2m SSB                      counts   Phone
+//   club-gota 1  K1ABC 20m CW                    counts   GOTA (its own dupe set)
+//   club-gota 2  VE3XX 40m SSB                   counts   GOTA
+//   club-gota 3  K1ABC 20m CW                    dupe     (of club-gota 1)
 //
 // CW 3 x 2 + Digital 1 x 2 + Phone 3 x 1 = 11 QSO points; 100 W on a
-// generator gives the multiplier 2; bonuses 300 + 100; 11 x 2 + 400 = 422.
+// generator gives the multiplier 2; bonuses: GOTA 2 x 5, emergency power
+// 3 x 100 (3A), media 100, 12 messages capped at 10 x 10, 7 youths capped at
+// 5 x 20, GOTA coach 100 = 710; 11 x 2 + 710 = 732.
 TEST(ClubGolden, ScoreWorkedByHand) {
     const Station station = ClubStation();
     const Score score = ScoreEntry(ClubEntry(), &station);
     EXPECT_EQ(score.total.cw, 3);
     EXPECT_EQ(score.total.digital, 1);
     EXPECT_EQ(score.total.phone, 3);
-    EXPECT_EQ(score.dupes, 3);
+    EXPECT_EQ(score.dupes, 4);
     EXPECT_EQ(score.invalid, 3 + 4);
     EXPECT_EQ(score.qsoPoints, 3 * 2 + 1 * 2 + 3 * 1);
     EXPECT_EQ(score.multiplier, 2);
-    EXPECT_EQ(score.bonusPoints, 300 + 100);
-    EXPECT_EQ(score.claimed, 11 * 2 + 400);
+    EXPECT_EQ(score.gota.contacts, 2);
+    EXPECT_EQ(score.gota.bonusPoints, 2 * 5);
+    EXPECT_EQ(score.bonusPoints, 10 + 300 + 100 + 100 + 100 + 100);
+    EXPECT_EQ(score.claimed, 11 * 2 + 710);
 }
 
 TEST(ClubGolden, WithoutAStationFileThereIsNoMultiplier) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+
 #include "fieldday/station_log.h"
 #include "tests/fieldday/club_fixture.h"
 
@@ -29,7 +32,13 @@ TEST(StationFile, TheClubFileAndItsDefaults) {
     EXPECT_EQ(station.operators.size(), 3u);
     EXPECT_EQ(station.address.size(), 2u);
     EXPECT_EQ(station.soapbox, std::vector<std::string>{"Three laptops, one entry."});
-    EXPECT_EQ(station.bonuses.size(), 2u);
+    EXPECT_TRUE(station.bonuses.empty());
+    EXPECT_EQ(station.ledger.size(), 5u);
+    EXPECT_EQ(station.participants, 14);
+    EXPECT_EQ(*station.stations.at("club-b").timeZone, "UTC");
+    EXPECT_EQ(station.stations.at("club-c").clockOffset, -std::chrono::minutes{62});
+    EXPECT_EQ(station.stations.at("club-gota").call, "N1GTA");
+    EXPECT_TRUE(station.warnings.empty());
 
     const Station minimal = ParseStation(kMinimal, "station.toml");
     EXPECT_EQ(minimal.phoneMode, "SSB");
@@ -124,13 +133,32 @@ TEST(StationFile, TextsAreHeldInCodePage850) {
               "log's character set, has no byte for");
 }
 
-TEST(StationFile, TheFileInitWritesIsValid) {
-    const Station station = ParseStation(StationTemplate(), "station.toml");
+// Every line of init's file is commented out: as written it is refused for
+// its first missing key; with every example uncommented it is valid, and the
+// examples left as they are get a warning.
+TEST(StationFile, TheFileInitWritesHoldsItsExamplesCommentedOut) {
+    EXPECT_EQ(ErrorOf(StationTemplate()).substr(0, 34), "station.toml:1: missing key \"call\"");
+    std::string uncommented;
+    std::istringstream lines(StationTemplate());
+    for (std::string line; std::getline(lines, line);) {
+        static const std::regex kExample(R"(^# ([a-z0-9_]+ = |\[).*)");
+        const bool example = std::regex_match(line, kExample);
+        uncommented += (example ? line.substr(2) : line) + "\n";
+    }
+    const Station station = ParseStation(uncommented, "station.toml");
     EXPECT_EQ(station.call, "W1AW");
     EXPECT_EQ(station.powerSource, PowerSource::generator);
-    EXPECT_EQ(*station.timeZone, "America/New_York");
-    ASSERT_EQ(station.bonuses.size(), 1u);
-    EXPECT_EQ(station.bonuses[0].points, 300);
+    EXPECT_EQ(station.stations.at("c").clockOffset, -std::chrono::minutes{62});
+    EXPECT_TRUE(station.stations.at("gota").gota);
+    EXPECT_EQ(station.ledger.size(), CurrentRules().bonuses.size());
+    ASSERT_EQ(station.warnings.size(), 2u);
+    EXPECT_EQ(station.warnings[0],
+              "station.toml: warning: [[bonus]] \"Something the rules added\": its 100 points are "
+              "not checked against the rules; the [bonuses] ledger checks the bonuses the rules "
+              "name");
+    EXPECT_EQ(station.warnings[1],
+              "station.toml: warning: call, club, name, address, email still hold the example "
+              "of quorvex-fd init; put in the station's own");
 }
 
 TEST(StationLogFile, NotAQuorvexLogAndUnreadableFiles) {
@@ -138,6 +166,27 @@ TEST(StationLogFile, NotAQuorvexLogAndUnreadableFiles) {
     EXPECT_THROW(ReadStationLog(testing::FixturePath("fixtures")), InputError);
     EXPECT_THROW(ReadStationLog(testing::FixturePath("fixtures/no-such.log")), InputError);
     EXPECT_EQ(ReadStationLog(testing::FixturePath("fixtures/club-c.log")).entries.size(), 6u);
+}
+
+}  // namespace
+}  // namespace qx::fd
+
+namespace qx::fd {
+namespace {
+
+// Every power source used is listed; the multiplier goes by mains or a
+// generator when one of them is used.
+TEST(StationFile, EveryPowerSourceUsed) {
+    const std::string base = "call = \"W1AW\"\nclass = \"2A\"\nsection = \"CT\"\npower_watts = 5\n";
+    const Station solar = ParseStation(base + "power_source = [\"solar\", \"battery\"]\n", "s");
+    EXPECT_EQ(solar.powerSources.size(), 2u);
+    EXPECT_EQ(PowerMultiplier(CurrentRules(), solar), 5);
+    const Station mixed = ParseStation(base + "power_source = [\"solar\", \"generator\"]\n", "s");
+    EXPECT_EQ(mixed.powerSource, PowerSource::generator);
+    EXPECT_EQ(PowerMultiplier(CurrentRules(), mixed), 2);
+    EXPECT_EQ(ErrorOf(base + "power_source = [\"solar\", \"wind\"]\n"),
+              "station.toml:5: power_source \"wind\" is not allowed; allowed: commercial, "
+              "generator, battery, solar, other");
 }
 
 }  // namespace

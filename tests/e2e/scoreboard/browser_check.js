@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scoreboard in headless Chromium, driven by playwright-core: the page
+// shows the claimed score and the chart, raises no script error, fits a
+// 360 px phone without sideways scrolling, and shows a contact appended to a
+// log (and a log renamed over, and a new station folder) within 2 s on a
+// page opened before; nothing is fetched from anywhere but the server.
+// Leaves screenshots in the artefact folder.
+// Usage: node browser_check.js URL CLUB_DIR ARTEFACT_DIR CHROMIUM RESTART_SCRIPT
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { line } = require('./club_folder.js');
+
+const [url, club, artefacts, executablePath, restart] = process.argv.slice(2);
+const fail = (message) => { console.error('FAIL: ' + message); process.exit(1); };
+const score = async () => (await (await fetch(url + 'score.json')).json()).claimed_score;
+const shown = (n) => n.toLocaleString('en-US');
+
+async function waitForText(page, selector, expected, ms, what) {
+  const t0 = Date.now();
+  try {
+    await page.waitForFunction(([s, e]) => {
+      const el = document.querySelector(s);
+      return el && el.textContent.includes(e);
+    }, [selector, expected], { timeout: ms, polling: 50 });
+  } catch (e) {
+    const now = await page.textContent(selector).catch(() => '(none)');
+    fail(`${what}: ${selector} still reads "${now}" after ${ms} ms, expected "${expected}"`);
+  }
+  return Date.now() - t0;
+}
+
+(async () => {
+  const browser = await chromium.launch({ executablePath, headless: true, args: ['--no-sandbox'] });
+  const errors = [];
+  const watch = (page, label) => {
+    page.on('request', (r) => { if (!r.url().startsWith(url)) errors.push(`${label}: fetched ${r.url()}`); });
+    page.on('pageerror', (e) => errors.push(`${label}: script error: ${e.message}`));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(`${label}: console: ${m.text()}`); });
+  };
+
+  const big = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
+  watch(big, '1920x1080');
+  await big.goto(url);
+  const claimed = await score();
+  await waitForText(big, '#score', shown(claimed), 5000, 'the first figures');
+  const bars = await big.locator('#chart svg rect.bar').count();
+  if (bars < 20) fail(`the chart has ${bars} bars`);
+  const stations = await big.locator('#stations tbody tr').count();
+  if (stations !== 3) fail(`${stations} stations listed, expected 3`);
+  if (await big.locator('#last tbody tr').count() !== 10) fail('not ten last contacts');
+  if (await big.locator('#sections li').count() < 80) fail('not every section shown');
+  if (await big.locator('#sections li.worked').count() < 30) fail('the worked sections are not marked');
+  const fits = await big.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+  if (fits[0] > 1920) fail(`1920x1080: the page is ${fits[0]} px wide`);
+  if (fits[1] > 1080) console.log(`note: at 1920x1080 the page is ${fits[1]} px high`);
+  await big.screenshot({ path: path.join(artefacts, 'scoreboard-1920x1080.png') });
+
+  const phone = await browser.newPage({ viewport: { width: 360, height: 760 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  watch(phone, '360px');
+  await phone.goto(url);
+  await waitForText(phone, '#score', shown(claimed), 5000, 'the phone page');
+  const width = await phone.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+  if (width[0] > width[1]) fail(`360 px: the page is ${width[0]} px wide, the screen ${width[1]}`);
+  await phone.screenshot({ path: path.join(artefacts, 'scoreboard-360px.png'), fullPage: true });
+
+  // One CW contact more on station a: 2 QSO points x the multiplier 2.
+  const aLog = path.join(club, 'a', 'quorvex.log');
+  fs.appendFileSync(aLog, line('W9NEW', '2A WI', Date.now() - 1000, '20m CW'));
+  let took = await waitForText(big, '#score', shown(claimed + 4), 2000, 'a contact appended');
+  console.log(`appended contact shown after ${took} ms`);
+
+  // The log replaced by a rename, as a Delete and Syncthing do: the contact is gone again.
+  const kept = fs.readFileSync(aLog, 'latin1').split('\r\n').filter((l) => !l.includes('W9NEW')).join('\r\n');
+  fs.writeFileSync(aLog + '.tmp', kept);
+  fs.renameSync(aLog + '.tmp', aLog);
+  took = await waitForText(big, '#score', shown(claimed), 2000, 'a log renamed over');
+  console.log(`renamed log shown after ${took} ms`);
+
+  // A new station folder joins the club.
+  fs.mkdirSync(path.join(club, 'gota'));
+  fs.writeFileSync(path.join(club, 'gota', 'quorvex.log'), line('K7OLD', '1D AZ', Date.now() - 1000, '40m SSB'));
+  await waitForText(big, '#stations', 'gota', 2000, 'a new station folder');
+  if (errors.length) fail(errors.join('\n'));
+
+  // The server goes away and comes back: the page connects again by itself.
+  execFileSync('bash', [restart, 'stop']);
+  await waitForText(big, '#status-text', 'lost', 10000, 'the server stopped');
+  execFileSync('bash', [restart, 'start']);
+  await waitForText(big, '#status-text', 'live', 15000, 'the server back');
+  await waitForText(big, '#score', shown(claimed + 1 * 2), 2000, 'the figures after the restart');
+  const scriptErrors = errors.filter((e) => e.includes('script error'));
+  if (scriptErrors.length) fail(scriptErrors.join('\n'));
+  await browser.close();
+  console.log('PASS');
+})().catch((e) => fail(e.stack || String(e)));
