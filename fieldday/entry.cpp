@@ -73,41 +73,61 @@ DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_
     return key;
 }
 
-struct ParsedLog {
-    std::vector<Contact> contacts;
-    std::vector<Problem> problems;
-};
-
-ParsedLog ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting) {
-    ParsedLog parsed;
-    parsed.contacts.reserve(log.entries.size());
+// Parses the entries of `log` into `contacts` from its start, in their
+// order; gives how many it wrote. What is no contact goes into `problems`.
+std::size_t ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
+                     Contact* contacts, std::vector<Problem>& problems) {
+    std::size_t written = 0;
     for (std::size_t i = 0; i < log.entries.size(); ++i) {
         auto line = ParseContactLine(log.entries[i]);
         if (auto* error = std::get_if<LineError>(&line)) {
-            parsed.problems.push_back({.log = index,
-                                       .entry = i + 1,
-                                       .severity = Severity::error,
-                                       .message = std::move(error->message)});
+            problems.push_back({.log = index,
+                                .entry = i + 1,
+                                .severity = Severity::error,
+                                .message = std::move(error->message)});
             continue;
         }
-        Contact contact{
-            .logged = std::move(std::get<LoggedContact>(line)), .log = index, .entry = i + 1};
+        Contact& contact = contacts[written];
+        contact.logged = std::move(std::get<LoggedContact>(line));
+        contact.log = index;
+        contact.entry = i + 1;
         const auto mode = ModeOfLogMode(contact.logged.logMode);
         if (!mode) {
-            parsed.problems.push_back({.log = index,
-                                       .entry = i + 1,
-                                       .severity = Severity::error,
-                                       .message = "mode \"" + std::string(contact.logged.logMode) +
-                                                  "\" is none of the Field Day modes"});
+            problems.push_back({.log = index,
+                                .entry = i + 1,
+                                .severity = Severity::error,
+                                .message = "mode \"" + std::string(contact.logged.logMode) +
+                                           "\" is none of the Field Day modes"});
             continue;
         }
         contact.mode = *mode;
         contact.gota = setting.gota;
         contact.utc = setting.zone.ToUtc(contact.logged.local - setting.clockOffset);
         contact.received = ParseExchange(contact.logged.exchange);
-        parsed.contacts.push_back(std::move(contact));
+        ++written;
     }
-    return parsed;
+    return written;
+}
+
+// Puts `contacts` in the order `order` gives (the index of the contact for
+// each place), moving each contact about once and in place.
+void Permute(std::vector<Contact>& contacts, const std::vector<std::uint32_t>& order) {
+    std::vector<bool> placed(contacts.size(), false);
+    for (std::size_t start = 0; start < contacts.size(); ++start) {
+        if (placed[start] || order[start] == start) continue;
+        Contact first = std::move(contacts[start]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = order[at];
+            if (from == start) {
+                contacts[at] = std::move(first);
+                break;
+            }
+            contacts[at] = std::move(contacts[from]);
+            at = from;
+        }
+    }
 }
 
 std::string Where(const FieldDayEntry& entry, const Contact& contact) {
@@ -215,8 +235,16 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
     }
-    // Each log is read on a thread of its own.
-    std::vector<ParsedLog> parsed(logs.size());
+    // Each log is read on a thread of its own, into its own range of one
+    // array of the contacts.
+    std::vector<std::size_t> offsets, written(logs.size(), 0);
+    std::size_t total = 0;
+    for (const StationLog& log : logs) {
+        offsets.push_back(total);
+        total += log.entries.size();
+    }
+    entry.contacts.resize(total);
+    std::vector<std::vector<Problem>> problems(logs.size());
     {
         std::vector<std::thread> threads;
         std::exception_ptr failure;
@@ -225,7 +253,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::size_t log = 0; log < logs.size(); ++log) {
             auto work = [&, log] {
                 try {
-                    parsed[log] = ParseLog(logs[log], log, settings[log]);
+                    written[log] = ParseLog(logs[log], log, settings[log],
+                                            entry.contacts.data() + offsets[log], problems[log]);
                 } catch (...) {
                     const std::lock_guard<std::mutex> hold(failureLock);
                     failure = std::current_exception();
@@ -239,22 +268,26 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::thread& thread : threads) thread.join();
         if (failure) std::rethrow_exception(failure);
     }
+    std::size_t count = 0;
+    for (std::size_t log = 0; log < logs.size(); ++log) {
+        for (std::size_t i = 0; i < written[log]; ++i, ++count)
+            if (count != offsets[log] + i)
+                entry.contacts[count] = std::move(entry.contacts[offsets[log] + i]);
+        for (Problem& problem : problems[log]) entry.problems.push_back(std::move(problem));
+    }
+    entry.contacts.resize(count);
     // In UTC time order, then by log and entry, which is the order they were
     // read in. The contacts are large: their times are sorted with their
-    // places, and each contact is moved once.
-    std::vector<std::pair<date::sys_seconds, std::uint64_t>> order;
-    std::size_t count = 0;
-    for (const ParsedLog& log : parsed) count += log.contacts.size();
+    // places, and the contacts are moved into place.
+    std::vector<std::pair<date::sys_seconds, std::uint32_t>> byTime;
+    byTime.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        byTime.emplace_back(entry.contacts[i].utc, static_cast<std::uint32_t>(i));
+    std::sort(byTime.begin(), byTime.end());
+    std::vector<std::uint32_t> order;
     order.reserve(count);
-    for (std::size_t log = 0; log < parsed.size(); ++log)
-        for (std::size_t i = 0; i < parsed[log].contacts.size(); ++i)
-            order.emplace_back(parsed[log].contacts[i].utc, (std::uint64_t{log} << 32) | i);
-    std::sort(order.begin(), order.end());
-    entry.contacts.reserve(count);
-    for (const auto& [utc, place] : order)
-        entry.contacts.push_back(std::move(parsed[place >> 32].contacts[place & 0xFFFFFFFFu]));
-    for (ParsedLog& log : parsed)
-        for (Problem& problem : log.problems) entry.problems.push_back(std::move(problem));
+    for (const auto& [utc, index] : byTime) order.push_back(index);
+    Permute(entry.contacts, order);
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
