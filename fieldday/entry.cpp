@@ -2,9 +2,7 @@
 #include "fieldday/entry.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -39,37 +37,31 @@ bool HasSpaceInside(const std::string& call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
-// What makes two contacts the same for the dupe rule, and the contact's
-// index (its place in time order).
+// What makes two contacts the same for the dupe rule, packed into two
+// numbers that compare as the upper-case call (its first 8 bytes, then the
+// rest of the logger's 11), band, mode and station kind would; and the
+// contact's index (its place in time order).
 struct DupeKey {
-    std::array<char, 12> call{};  // upper case; the logger's calls are at most 11 bytes
-    std::uint8_t band = 0;
-    std::uint8_t mode = 0;
-    bool gota = false;
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
     std::size_t index = 0;
-    std::size_t first = 0;  // the index of the first of its run
 
-    int Compare(const DupeKey& other) const {
-        if (int c = std::memcmp(call.data(), other.call.data(), call.size())) return c;
-        return std::tie(band, mode, gota) < std::tie(other.band, other.mode, other.gota)   ? -1
-               : std::tie(band, mode, gota) > std::tie(other.band, other.mode, other.gota) ? 1
-                                                                                           : 0;
-    }
-    bool SameAs(const DupeKey& other) const { return Compare(other) == 0; }
+    bool SameAs(const DupeKey& other) const { return high == other.high && low == other.low; }
     bool operator<(const DupeKey& other) const {
-        const int c = Compare(other);
-        return c < 0 || (c == 0 && index < other.index);
+        return std::tie(high, low, index) < std::tie(other.high, other.low, other.index);
     }
 };
 
 DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_t index) {
-    DupeKey key{.band = static_cast<std::uint8_t>(contact.band - rules.bands.data()),
-                .mode = static_cast<std::uint8_t>(contact.mode),
-                .gota = contact.gota,
-                .index = index,
-                .first = index};
     const std::string call = UpperCase850(contact.logged.call);
-    std::copy_n(call.begin(), std::min(call.size(), key.call.size()), key.call.begin());
+    std::uint8_t bytes[16] = {};
+    std::copy_n(call.begin(), std::min<std::size_t>(call.size(), 12), bytes);
+    bytes[12] = static_cast<std::uint8_t>(contact.band - rules.bands.data());
+    bytes[13] = static_cast<std::uint8_t>(contact.mode);
+    bytes[14] = contact.gota ? 1 : 0;
+    DupeKey key{.index = index};
+    for (int i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) key.low = key.low << 8 | bytes[i];
     return key;
 }
 
@@ -312,10 +304,12 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         keys.push_back(DupeKeyOf(contact, rules, i));
     }
     std::sort(keys.begin(), keys.end());
-    for (std::size_t k = 1; k < keys.size(); ++k) {
-        if (!keys[k].SameAs(keys[k - 1])) continue;
-        const std::size_t first = keys[k - 1].first;
-        keys[k].first = first;
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
+            first = keys[k].index;
+            continue;
+        }
         entry.contacts[keys[k].index].standing = Standing::dupe;
         entry.contacts[keys[k].index].dupeOf = first;
     }
