@@ -139,15 +139,19 @@ void AddStandingProblems(FieldDayEntry& entry) {
                  "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
                  "writes it as " +
                  CallKey(contact.logged.call));
+        // Each reason a contact does not count says that it is left out.
+        const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
-            warn(std::string(contact.logged.band) + ": Field Day allows no contacts on this band");
+            warn(std::string(contact.logged.band) + ": Field Day allows no contacts on this band" +
+                 leftOut);
         if (!contact.received)
             warn("exchange \"" + contact.logged.exchange +
-                 "\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section or DX");
+                 "\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section or DX" +
+                 leftOut);
         if (!contact.insidePeriod)
             warn("outside the Field Day period (" + MinuteText(contact.utc) +
                  " UTC; the period is " + MinuteText(entry.period.first) + " to " +
-                 MinuteText(entry.period.last) + " UTC)");
+                 MinuteText(entry.period.last) + " UTC)" + leftOut);
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
             warn("dupe: " + CallKey(contact.logged.call) + " on " +
