@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldday/entry.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -169,6 +172,15 @@ std::string StationNameOf(const std::string& path) {
     if (UpperCase850(parts.name) == "QUORVEX.LOG") {
         const PathParts folder = SplitPath(parts.directory);
         if (!folder.name.empty() && folder.name != "." && folder.name != "..") return folder.name;
+        // The log of the current directory: the station is this folder.
+        if (parts.directory.empty() || parts.directory == ".") {
+            std::string here(4096, '\0');
+            if (::getcwd(here.data(), here.size())) {
+                here.resize(std::strlen(here.c_str()));
+                const std::string name = SplitPath(here).name;
+                if (!name.empty()) return name;
+            }
+        }
     }
     const std::size_t dot = parts.name.rfind('.');
     return dot == std::string::npos || dot == 0 ? parts.name : parts.name.substr(0, dot);
@@ -206,7 +218,18 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
     FieldDayEntry entry =
         MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);
-    if (station) CheckStationAgainstRules(*station, *entry.rules);
+    if (!station) return entry;
+    CheckStationAgainstRules(*station, *entry.rules);
+    for (const auto& [name, settings] : station->stations) {
+        if (std::find(entry.stationNames.begin(), entry.stationNames.end(), name) !=
+            entry.stationNames.end())
+            continue;
+        std::string read;
+        for (const std::string& log : entry.stationNames) read += (read.empty() ? "" : ", ") + log;
+        entry.warnings.push_back(station->file + ": warning: [stations." + name +
+                                 "] is none of the stations read (" + read +
+                                 "); its settings are not used");
+    }
     return entry;
 }
 
