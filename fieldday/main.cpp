@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -169,7 +170,9 @@ int Run(const Command& command, const Options& options) {
     const Output output = command.run(input);
     std::fputs(output.warnings.c_str(), stderr);
     if (!Write(output.bytes)) return Fail("cannot write to standard output");
-    return output.exitCode;
+    // Done: the process's memory goes back to the system at once, where
+    // taking the entry apart contact by contact would only cost time.
+    std::exit(output.exitCode);
 }
 
 // A help or version text that did not arrive (a full disk, a closed
