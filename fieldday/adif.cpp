@@ -69,6 +69,7 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
     out += "<EOH>";
     out += kLineEnd;
     const std::string stationCall = UpperCase850(station.call);
+    out.reserve(out.size() + entry.contacts.size() * 260);
     for (const Contact& contact : entry.contacts) {
         AddField(out, "CALL", CallKey(contact.logged.call));
         AddField(out, "QSO_DATE", UtcText(contact.utc, "Ymd"));

@@ -44,27 +44,39 @@ std::string_view CategoryPower(const FieldDayRules& rules, const Station& statio
     return "HIGH";
 }
 
-std::string Field(std::string_view text, std::size_t width, bool right = false) {
-    std::string field(text);
-    if (field.size() < width) {
-        const std::string fill(width - field.size(), ' ');
-        field = right ? fill + field : field + fill;
-    }
-    return field;
+// Appends `text` to `line` in a field of `width`, padded with spaces.
+void AddField(std::string& line, std::string_view text, std::size_t width, bool right = false) {
+    const std::size_t fill = text.size() < width ? width - text.size() : 0;
+    if (right) line.append(fill, ' ');
+    line += text;
+    if (!right) line.append(fill, ' ');
 }
 
-std::string QsoLine(const Contact& contact, const Station& station, const std::string& sentCall) {
+// One QSO line, without its line end, appended to `log`.
+void AddQsoLine(std::string& log, const Contact& contact, const Station& station,
+                const std::string& sentCall) {
     // Only contacts that count and dupes are written: both have a class and
     // a section.
     const Exchange& received = *contact.received;
-    std::string line = "QSO: " + Field(contact.band->cabrilloFrequency, 5, true) + " " +
-                       std::string(CabrilloMode(contact.mode)) + " " +
-                       UtcText(contact.utc, "Y-m-d HM") + " " + Field(sentCall, 13) + " " +
-                       Field(station.fieldDayClass, 3) + " " + Field(station.section, 3) + " " +
-                       Field(CallKey(contact.logged.call), 13) + " " +
-                       Field(received.fieldDayClass, 3) + " " + received.section;
-    while (line.back() == ' ') line.pop_back();
-    return line;
+    log += "QSO: ";
+    AddField(log, contact.band->cabrilloFrequency, 5, true);
+    log += ' ';
+    log += CabrilloMode(contact.mode);
+    log += ' ';
+    log += UtcText(contact.utc, "Y-m-d HM");
+    log += ' ';
+    AddField(log, sentCall, 13);
+    log += ' ';
+    AddField(log, station.fieldDayClass, 3);
+    log += ' ';
+    AddField(log, station.section, 3);
+    log += ' ';
+    AddField(log, CallKey(contact.logged.call), 13);
+    log += ' ';
+    AddField(log, received.fieldDayClass, 3);
+    log += ' ';
+    log += received.section;
+    while (log.back() == ' ') log.pop_back();
 }
 
 }  // namespace
@@ -101,11 +113,12 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
     for (const std::string& line : station.soapbox) tag("SOAPBOX", line);
     tag("CREATED-BY", program.id + " " + program.version);
     const std::string stationCall = UpperCase850(station.call);
+    log.reserve(log.size() + entry.contacts.size() * 84);
     for (const Contact& contact : entry.contacts) {
         if (contact.standing == Standing::invalid) continue;
         const std::string sentCall =
             contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall;
-        log += QsoLine(contact, station, sentCall);
+        AddQsoLine(log, contact, station, sentCall);
         log += kLineEnd;
     }
     log += "END-OF-LOG:";

@@ -22,6 +22,7 @@ std::string CheckReport(const FieldDayEntry& entry) {
     for (std::size_t log = 0; log < entry.logNames.size(); ++log)
         report += entry.logNames[log] + ": station " + entry.stationNames[log] + ", read with " +
                   entry.settings[log].Describe() + "\n";
+    for (const std::string& warning : entry.warnings) report += warning + "\n";
     std::size_t errors = 0;
     for (const Problem& problem : entry.problems) {
         const bool error = problem.severity == Severity::error;

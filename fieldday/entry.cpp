@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldday/entry.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -39,75 +40,89 @@ bool HasSpaceInside(const std::string& call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
-// What makes two contacts the same for the dupe rule, and the contact's
-// index (its place in time order).
+// What makes two contacts the same for the dupe rule, packed into two
+// numbers that compare as the upper-case call (its first 8 bytes, then the
+// rest of the logger's 11), band, mode and station kind would; and the
+// contact's index (its place in time order).
 struct DupeKey {
-    std::array<char, 12> call{};  // upper case; the logger's calls are at most 11 bytes
-    std::uint8_t band = 0;
-    std::uint8_t mode = 0;
-    bool gota = false;
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
     std::size_t index = 0;
-    std::size_t first = 0;  // the index of the first of its run
 
-    int Compare(const DupeKey& other) const {
-        if (int c = std::memcmp(call.data(), other.call.data(), call.size())) return c;
-        return std::tie(band, mode, gota) < std::tie(other.band, other.mode, other.gota)   ? -1
-               : std::tie(band, mode, gota) > std::tie(other.band, other.mode, other.gota) ? 1
-                                                                                           : 0;
-    }
-    bool SameAs(const DupeKey& other) const { return Compare(other) == 0; }
+    bool SameAs(const DupeKey& other) const { return high == other.high && low == other.low; }
     bool operator<(const DupeKey& other) const {
-        const int c = Compare(other);
-        return c < 0 || (c == 0 && index < other.index);
+        return std::tie(high, low, index) < std::tie(other.high, other.low, other.index);
     }
 };
 
 DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_t index) {
-    DupeKey key{.band = static_cast<std::uint8_t>(contact.band - rules.bands.data()),
-                .mode = static_cast<std::uint8_t>(contact.mode),
-                .gota = contact.gota,
-                .index = index,
-                .first = index};
     const std::string call = UpperCase850(contact.logged.call);
-    std::copy_n(call.begin(), std::min(call.size(), key.call.size()), key.call.begin());
+    std::uint8_t bytes[16] = {};
+    std::copy_n(call.begin(), std::min<std::size_t>(call.size(), 12), bytes);
+    bytes[12] = static_cast<std::uint8_t>(contact.band - rules.bands.data());
+    bytes[13] = static_cast<std::uint8_t>(contact.mode);
+    bytes[14] = contact.gota ? 1 : 0;
+    DupeKey key{.index = index};
+    for (int i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) key.low = key.low << 8 | bytes[i];
     return key;
 }
 
-struct ParsedLog {
-    std::vector<Contact> contacts;
-    std::vector<Problem> problems;
-};
-
-ParsedLog ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting) {
-    ParsedLog parsed;
-    parsed.contacts.reserve(log.entries.size());
+// Parses the entries of `log` into `contacts` from its start, in their
+// order; gives how many it wrote. What is no contact goes into `problems`.
+std::size_t ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
+                     Contact* contacts, std::vector<Problem>& problems) {
+    std::size_t written = 0;
     for (std::size_t i = 0; i < log.entries.size(); ++i) {
         auto line = ParseContactLine(log.entries[i]);
         if (auto* error = std::get_if<LineError>(&line)) {
-            parsed.problems.push_back({.log = index,
-                                       .entry = i + 1,
-                                       .severity = Severity::error,
-                                       .message = std::move(error->message)});
+            problems.push_back({.log = index,
+                                .entry = i + 1,
+                                .severity = Severity::error,
+                                .message = std::move(error->message)});
             continue;
         }
-        Contact contact{
-            .logged = std::move(std::get<LoggedContact>(line)), .log = index, .entry = i + 1};
+        Contact& contact = contacts[written];
+        contact.logged = std::move(std::get<LoggedContact>(line));
+        contact.log = index;
+        contact.entry = i + 1;
         const auto mode = ModeOfLogMode(contact.logged.logMode);
         if (!mode) {
-            parsed.problems.push_back({.log = index,
-                                       .entry = i + 1,
-                                       .severity = Severity::error,
-                                       .message = "mode \"" + std::string(contact.logged.logMode) +
-                                                  "\" is none of the Field Day modes"});
+            problems.push_back({.log = index,
+                                .entry = i + 1,
+                                .severity = Severity::error,
+                                .message = "mode \"" + std::string(contact.logged.logMode) +
+                                           "\" is none of the Field Day modes"});
             continue;
         }
         contact.mode = *mode;
         contact.gota = setting.gota;
         contact.utc = setting.zone.ToUtc(contact.logged.local - setting.clockOffset);
         contact.received = ParseExchange(contact.logged.exchange);
-        parsed.contacts.push_back(std::move(contact));
+        ++written;
     }
-    return parsed;
+    return written;
+}
+
+// Puts `contacts` in the order `order` gives (the index of the contact for
+// each place), moving each contact about once and in place.
+void Permute(std::vector<Contact>& contacts, const std::vector<std::uint32_t>& order) {
+    std::vector<bool> placed(contacts.size(), false);
+    for (std::size_t start = 0; start < contacts.size(); ++start) {
+        if (placed[start] || order[start] == start) continue;
+        Contact first = std::move(contacts[start]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = order[at];
+            if (from == start) {
+                contacts[at] = std::move(first);
+                break;
+            }
+            contacts[at] = std::move(contacts[from]);
+            at = from;
+        }
+    }
 }
 
 std::string Where(const FieldDayEntry& entry, const Contact& contact) {
@@ -127,15 +142,19 @@ void AddStandingProblems(FieldDayEntry& entry) {
                  "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
                  "writes it as " +
                  CallKey(contact.logged.call));
+        // Each reason a contact does not count says that it is left out.
+        const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
-            warn(std::string(contact.logged.band) + ": Field Day allows no contacts on this band");
+            warn(std::string(contact.logged.band) + ": Field Day allows no contacts on this band" +
+                 leftOut);
         if (!contact.received)
             warn("exchange \"" + contact.logged.exchange +
-                 "\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section or DX");
+                 "\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section or DX" +
+                 leftOut);
         if (!contact.insidePeriod)
             warn("outside the Field Day period (" + MinuteText(contact.utc) +
                  " UTC; the period is " + MinuteText(entry.period.first) + " to " +
-                 MinuteText(entry.period.last) + " UTC)");
+                 MinuteText(entry.period.last) + " UTC)" + leftOut);
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
             warn("dupe: " + CallKey(contact.logged.call) + " on " +
@@ -153,6 +172,15 @@ std::string StationNameOf(const std::string& path) {
     if (UpperCase850(parts.name) == "QUORVEX.LOG") {
         const PathParts folder = SplitPath(parts.directory);
         if (!folder.name.empty() && folder.name != "." && folder.name != "..") return folder.name;
+        // The log of the current directory: the station is this folder.
+        if (parts.directory.empty() || parts.directory == ".") {
+            std::string here(4096, '\0');
+            if (::getcwd(here.data(), here.size())) {
+                here.resize(std::strlen(here.c_str()));
+                const std::string name = SplitPath(here).name;
+                if (!name.empty()) return name;
+            }
+        }
     }
     const std::size_t dot = parts.name.rfind('.');
     return dot == std::string::npos || dot == 0 ? parts.name : parts.name.substr(0, dot);
@@ -190,7 +218,18 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
     FieldDayEntry entry =
         MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);
-    if (station) CheckStationAgainstRules(*station, *entry.rules);
+    if (!station) return entry;
+    CheckStationAgainstRules(*station, *entry.rules);
+    for (const auto& [name, settings] : station->stations) {
+        if (std::find(entry.stationNames.begin(), entry.stationNames.end(), name) !=
+            entry.stationNames.end())
+            continue;
+        std::string read;
+        for (const std::string& log : entry.stationNames) read += (read.empty() ? "" : ", ") + log;
+        entry.warnings.push_back(station->file + ": warning: [stations." + name +
+                                 "] is none of the stations read (" + read +
+                                 "); its settings are not used");
+    }
     return entry;
 }
 
@@ -215,8 +254,16 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
     }
-    // Each log is read on a thread of its own.
-    std::vector<ParsedLog> parsed(logs.size());
+    // Each log is read on a thread of its own, into its own range of one
+    // array of the contacts.
+    std::vector<std::size_t> offsets, written(logs.size(), 0);
+    std::size_t total = 0;
+    for (const StationLog& log : logs) {
+        offsets.push_back(total);
+        total += log.entries.size();
+    }
+    entry.contacts.resize(total);
+    std::vector<std::vector<Problem>> problems(logs.size());
     {
         std::vector<std::thread> threads;
         std::exception_ptr failure;
@@ -225,7 +272,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::size_t log = 0; log < logs.size(); ++log) {
             auto work = [&, log] {
                 try {
-                    parsed[log] = ParseLog(logs[log], log, settings[log]);
+                    written[log] = ParseLog(logs[log], log, settings[log],
+                                            entry.contacts.data() + offsets[log], problems[log]);
                 } catch (...) {
                     const std::lock_guard<std::mutex> hold(failureLock);
                     failure = std::current_exception();
@@ -239,22 +287,26 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::thread& thread : threads) thread.join();
         if (failure) std::rethrow_exception(failure);
     }
+    std::size_t count = 0;
+    for (std::size_t log = 0; log < logs.size(); ++log) {
+        for (std::size_t i = 0; i < written[log]; ++i, ++count)
+            if (count != offsets[log] + i)
+                entry.contacts[count] = std::move(entry.contacts[offsets[log] + i]);
+        for (Problem& problem : problems[log]) entry.problems.push_back(std::move(problem));
+    }
+    entry.contacts.resize(count);
     // In UTC time order, then by log and entry, which is the order they were
     // read in. The contacts are large: their times are sorted with their
-    // places, and each contact is moved once.
-    std::vector<std::pair<date::sys_seconds, std::uint64_t>> order;
-    std::size_t count = 0;
-    for (const ParsedLog& log : parsed) count += log.contacts.size();
+    // places, and the contacts are moved into place.
+    std::vector<std::pair<date::sys_seconds, std::uint32_t>> byTime;
+    byTime.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        byTime.emplace_back(entry.contacts[i].utc, static_cast<std::uint32_t>(i));
+    std::sort(byTime.begin(), byTime.end());
+    std::vector<std::uint32_t> order;
     order.reserve(count);
-    for (std::size_t log = 0; log < parsed.size(); ++log)
-        for (std::size_t i = 0; i < parsed[log].contacts.size(); ++i)
-            order.emplace_back(parsed[log].contacts[i].utc, (std::uint64_t{log} << 32) | i);
-    std::sort(order.begin(), order.end());
-    entry.contacts.reserve(count);
-    for (const auto& [utc, place] : order)
-        entry.contacts.push_back(std::move(parsed[place >> 32].contacts[place & 0xFFFFFFFFu]));
-    for (ParsedLog& log : parsed)
-        for (Problem& problem : log.problems) entry.problems.push_back(std::move(problem));
+    for (const auto& [utc, index] : byTime) order.push_back(index);
+    Permute(entry.contacts, order);
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
@@ -279,10 +331,12 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         keys.push_back(DupeKeyOf(contact, rules, i));
     }
     std::sort(keys.begin(), keys.end());
-    for (std::size_t k = 1; k < keys.size(); ++k) {
-        if (!keys[k].SameAs(keys[k - 1])) continue;
-        const std::size_t first = keys[k - 1].first;
-        keys[k].first = first;
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
+            first = keys[k].index;
+            continue;
+        }
         entry.contacts[keys[k].index].standing = Standing::dupe;
         entry.contacts[keys[k].index].dupeOf = first;
     }

@@ -65,6 +65,8 @@ struct FieldDayEntry {
     Period period;
     std::vector<Contact> contacts;  // every entry that parses, in UTC time order
     std::vector<Problem> problems;  // by log, then entry
+    // Of the station file against the logs: "station.toml: warning: ...".
+    std::vector<std::string> warnings;
 };
 
 // The dupe key, and the call sign as the Cabrillo and ADIF write it: upper
@@ -88,7 +90,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
                         const std::optional<Period>& period);
 // The entry of `logs` as the station file says to read them; `station` may
 // be nullptr. Throws `StationError` when the station breaks the rules of the
-// entry's year.
+// entry's year; a [stations.NAME] that names no log read is a warning.
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station);
 
 }  // namespace qx::fd

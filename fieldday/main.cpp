@@ -6,9 +6,11 @@
 // errors (and a help or version text that could not be written), 2 bad usage
 // or input.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -47,6 +49,15 @@ bool Write(const std::string& bytes) {
            std::fflush(stdout) == 0;
 }
 
+// The output in UTF-8: the texts inside are code page 850, and nearly always
+// ASCII, which needs no conversion.
+std::string Utf8(std::string cp850) {
+    const bool ascii = std::all_of(cp850.begin(), cp850.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return cp850;
+    return qx::Cp850ToUtf8(cp850);
+}
+
 const Program& ThisProgram() {
     static const Program program{.id = kProgramName, .version = std::string(qx::ReleaseVersion())};
     return program;
@@ -78,20 +89,20 @@ std::string StationWarnings(const Input& input, const std::string& prefix = "") 
 }
 
 Output RunCheck(const Input& in) {
-    return {.bytes = qx::Cp850ToUtf8(StationWarnings(in) + CheckReport(in.entry)),
+    return {.bytes = Utf8(StationWarnings(in) + CheckReport(in.entry)),
             .exitCode = HasErrors(in.entry) ? 1 : 0};
 }
 
 Output RunScore(const Input& in) {
     const Score score = ScoreEntry(in.entry, in.StationOrNone());
-    return {.bytes = in.options.json ? ScoreJson(score)
-                                     : qx::Cp850ToUtf8(ScoreText(score, in.StationOrNone())),
-            .warnings = qx::Cp850ToUtf8(StationWarnings(in, std::string(kProgramName) + ": "))};
+    return {
+        .bytes = in.options.json ? ScoreJson(score) : Utf8(ScoreText(score, in.StationOrNone())),
+        .warnings = Utf8(StationWarnings(in, std::string(kProgramName) + ": "))};
 }
 
 Output RunCabrillo(const Input& in) {
-    return {.bytes = qx::Cp850ToUtf8(CabrilloLog(
-                in.entry, *in.station, ScoreEntry(in.entry, in.StationOrNone()), ThisProgram()))};
+    return {.bytes = Utf8(CabrilloLog(in.entry, *in.station,
+                                      ScoreEntry(in.entry, in.StationOrNone()), ThisProgram()))};
 }
 
 Output RunAdif(const Input& in) {
@@ -102,14 +113,14 @@ Output RunAdif(const Input& in) {
 Output RunSummary(const Input& in) {
     const Score score = ScoreEntry(in.entry, in.StationOrNone());
     return {.bytes = in.options.json ? EntrySummaryJson(in.entry, *in.station, score)
-                                     : qx::Cp850ToUtf8(EntrySummary(in.entry, *in.station, score)),
-            .warnings = qx::Cp850ToUtf8(StationWarnings(in, std::string(kProgramName) + ": "))};
+                                     : Utf8(EntrySummary(in.entry, *in.station, score)),
+            .warnings = Utf8(StationWarnings(in, std::string(kProgramName) + ": "))};
 }
 
-Output RunRates(const Input& in) { return {.bytes = qx::Cp850ToUtf8(RatesTable(in.entry))}; }
+Output RunRates(const Input& in) { return {.bytes = Utf8(RatesTable(in.entry))}; }
 
 Output RunDupes(const Input& in) {
-    return {.bytes = qx::Cp850ToUtf8(DupeSheet(in.entry, in.StationOrNone()))};
+    return {.bytes = Utf8(DupeSheet(in.entry, in.StationOrNone()))};
 }
 
 enum class StationFile { none, optional, required };
@@ -190,7 +201,9 @@ int Run(const Command& command, const Options& options) {
     const Output output = command.run(input);
     std::fputs(output.warnings.c_str(), stderr);
     if (!Write(output.bytes)) return Fail("cannot write to standard output");
-    return output.exitCode;
+    // Done: the process's memory goes back to the system at once, where
+    // taking the entry apart contact by contact would only cost time.
+    std::exit(output.exitCode);
 }
 
 // A help or version text that did not arrive (a full disk, a closed

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <map>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "log/log_file.h"
@@ -67,12 +69,31 @@ StationLog ReadStationLog(const std::string& path, FileOps& ops) {
 }
 
 std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths, FileOps& ops) {
-    std::vector<StationLog> logs;
+    // A few logs are read on threads of their own; the first failure, in
+    // the order of `paths`, is the one reported.
+    std::vector<StationLog> logs(paths.size());
+    std::vector<FileStamp> stamps(paths.size());
+    std::vector<std::exception_ptr> failures(paths.size());
+    auto read = [&](std::size_t i) {
+        try {
+            logs[i] = ReadOneLog(paths[i], ops, &stamps[i]);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    constexpr std::size_t kThreadedLogs = 16;
+    if (paths.size() > 1 && paths.size() <= kThreadedLogs) {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < paths.size(); ++i) threads.emplace_back(read, i);
+        read(0);
+        for (std::thread& thread : threads) thread.join();
+    } else {
+        for (std::size_t i = 0; i < paths.size(); ++i) read(i);
+    }
     std::map<std::pair<dev_t, ino_t>, std::size_t> seen;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        FileStamp stamp;
-        logs.push_back(ReadOneLog(paths[i], ops, &stamp));
-        auto [at, first] = seen.try_emplace({stamp.device, stamp.inode}, i);
+        if (failures[i]) std::rethrow_exception(failures[i]);
+        auto [at, first] = seen.try_emplace({stamps[i].device, stamps[i].inode}, i);
         if (!first)
             throw InputError(paths[i] + " is the same file as " + paths[at->second] +
                              ": give each station log once");

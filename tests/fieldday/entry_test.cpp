@@ -91,10 +91,12 @@ TEST(Merge, ProblemsComeByLogThenEntry) {
     ASSERT_EQ(entry.problems.size(), 3u);
     EXPECT_EQ(entry.problems[0].entry, 1u);
     EXPECT_EQ(entry.problems[0].severity, Severity::error);
-    EXPECT_EQ(entry.problems[1].message, "30m: Field Day allows no contacts on this band");
+    EXPECT_EQ(entry.problems[1].message,
+              "30m: Field Day allows no contacts on this band; left out of the score and the "
+              "Cabrillo log");
     EXPECT_EQ(entry.problems[2].message,
               "exchange \"9Z\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section "
-              "or DX");
+              "or DX; left out of the score and the Cabrillo log");
     EXPECT_EQ(entry.entryCount, 3u);
 }
 

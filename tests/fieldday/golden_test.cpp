@@ -10,6 +10,7 @@ namespace qx::fd {
 namespace {
 
 using testing::ClubEntry;
+using testing::ClubLogs;
 using testing::ClubStation;
 using testing::ReadTestFile;
 
@@ -72,6 +73,21 @@ TEST(ClubGolden, ScoreWorkedByHand) {
     EXPECT_EQ(score.gota.bonusPoints, 2 * 5);
     EXPECT_EQ(score.bonusPoints, 10 + 300 + 100 + 100 + 100 + 100);
     EXPECT_EQ(score.claimed, 11 * 2 + 710);
+}
+
+// A [stations.NAME] that names no log read is said, not silently dropped:
+// without club-gota.log its table warns, and the score has no GOTA bonus.
+TEST(ClubGolden, AStationTableWithoutItsLogIsAWarning) {
+    std::vector<StationLog> logs = ClubLogs();
+    logs.pop_back();
+    const Station station = ClubStation();
+    const FieldDayEntry entry = EntryOf(logs, &station);
+    ASSERT_EQ(entry.warnings.size(), 1u);
+    EXPECT_EQ(entry.warnings[0],
+              "station.toml: warning: [stations.club-gota] is none of the stations read (club-a, "
+              "club-b, club-c); its settings are not used");
+    EXPECT_EQ(ScoreEntry(entry, &station).gota.contacts, 0);
+    EXPECT_NE(CheckReport(entry).find(entry.warnings[0] + "\n"), std::string::npos);
 }
 
 TEST(ClubGolden, WithoutAStationFileThereIsNoMultiplier) {
