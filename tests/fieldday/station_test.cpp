@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "fieldday/station_log.h"
@@ -133,6 +133,18 @@ TEST(StationFile, TextsAreHeldInCodePage850) {
               "log's character set, has no byte for");
 }
 
+// "# key = ..." or "# [table]": an example line of init's file.
+bool IsCommentedExample(const std::string& line) {
+    if (line.rfind("# ", 0) != 0) return false;
+    if (line.size() > 2 && line[2] == '[') return true;
+    std::size_t end = 2;
+    while (end < line.size() &&
+           (std::islower(static_cast<unsigned char>(line[end])) ||
+            std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+        ++end;
+    return end > 2 && line.compare(end, 3, " = ") == 0;
+}
+
 // Every line of init's file is commented out: as written it is refused for
 // its first missing key; with every example uncommented it is valid, and the
 // examples left as they are get a warning.
@@ -141,8 +153,7 @@ TEST(StationFile, TheFileInitWritesHoldsItsExamplesCommentedOut) {
     std::string uncommented;
     std::istringstream lines(StationTemplate());
     for (std::string line; std::getline(lines, line);) {
-        static const std::regex kExample(R"(^# ([a-z0-9_]+ = |\[).*)");
-        const bool example = std::regex_match(line, kExample);
+        const bool example = IsCommentedExample(line);
         uncommented += (example ? line.substr(2) : line) + "\n";
     }
     const Station station = ParseStation(uncommented, "station.toml");
