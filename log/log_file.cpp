@@ -62,7 +62,8 @@ bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
-constexpr const char* kChangedOnDiskNote = "it was changed on disk by another program since it was read";
+constexpr const char* kChangedOnDiskNote =
+    "it was changed on disk by another program since it was read";
 
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 

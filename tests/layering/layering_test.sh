@@ -20,9 +20,10 @@ rules=(
   "log/log_reader                 log/log_reader log/contact_line platform/text platform/files"
   "log/band_modes                 log/band_modes platform/text"
   "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
+  "log/club                       log/club log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
-  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
+  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file log/club platform/text platform/files"
   "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal"
 )
 

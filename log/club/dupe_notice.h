@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/club_dupe_index.h"
+#include "log/club/dupe_index.h"
 
 namespace qx {
 

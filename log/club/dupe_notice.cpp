@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/club_notice.h"
+#include "log/club/dupe_notice.h"
 
 #include <algorithm>
 #include <map>
@@ -37,12 +37,11 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
     const auto current = BandAndModeOf(bandMode);
     std::vector<const DupeHit*> dupes;
     for (const DupeHit& hit : hits)
-        if (current && hit.bandMode &&
-            BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
+        if (current && hit.bandMode && BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
             dupes.push_back(&hit);
     if (!dupes.empty()) {
-        const DupeHit& first = **std::min_element(
-            dupes.begin(), dupes.end(), [](const DupeHit* a, const DupeHit* b) {
+        const DupeHit& first =
+            **std::min_element(dupes.begin(), dupes.end(), [](const DupeHit* a, const DupeHit* b) {
                 return SortableStamp(a->stamp) < SortableStamp(b->stamp);
             });
         std::string text = "DUPE " + call + " " + BandModeName(first.bandMode) + ": station " +
@@ -63,8 +62,8 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
     for (auto& [bm, stations] : worked) {
         if (!firstBandMode) text += ", ";
         firstBandMode = false;
-        text += BandModeName(bm == 1000 ? std::nullopt
-                                        : std::optional<std::uint8_t>(static_cast<std::uint8_t>(bm)));
+        text += BandModeName(
+            bm == 1000 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(bm)));
         text += " (";
         for (std::size_t i = 0; i < stations.size(); ++i) text += (i ? ", " : "") + stations[i];
         text += ")";

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/club_contact.h"
+#include "log/club/worked_contact.h"
 
 #include "log/band_modes.h"
 #include "log/contact_line.h"
@@ -39,9 +39,8 @@ std::optional<std::uint8_t> BandModeIndex(std::string_view bandModeName) {
 std::optional<BandAndMode> BandAndModeOf(std::string_view bandModeName) {
     const auto index = BandModeIndex(bandModeName);
     if (!index) return std::nullopt;
-    static constexpr FieldDayMode kModes[kModesPerBand] = {FieldDayMode::phone, FieldDayMode::cw,
-                                                           FieldDayMode::phone,
-                                                           FieldDayMode::digital};
+    static constexpr FieldDayMode kModes[kModesPerBand] = {
+        FieldDayMode::phone, FieldDayMode::cw, FieldDayMode::phone, FieldDayMode::digital};
     return BandAndMode{static_cast<std::uint8_t>(*index / kModesPerBand),
                        kModes[*index % kModesPerBand]};
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/club.h"
+#include "log/club/club.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,10 @@
 namespace qx {
 
 Club::Club(std::string club, std::string own, std::string ownStation, FileOps& ops)
-    : ops_(&ops), club_(std::move(club)), ownFolder_(std::move(own)), ownName_(std::move(ownStation)) {
+    : ops_(&ops),
+      club_(std::move(club)),
+      ownFolder_(std::move(own)),
+      ownName_(std::move(ownStation)) {
     own_ = index_.Station(ownName_);
 }
 
@@ -19,8 +22,8 @@ void Club::Start() {
     if (watcher)
         watcher_.emplace(std::move(watcher.value()));
     else
-        messages_.push_back("the club folder " + club_ +
-                            " is not watched (" + watcher.error().Reason() +
+        messages_.push_back("the club folder " + club_ + " is not watched (" +
+                            watcher.error().Reason() +
                             "): other stations' contacts arrive only when this program starts");
     RescanAll();
 }

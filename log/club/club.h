@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "log/club_clock.h"
-#include "log/club_dupe_index.h"
-#include "log/club_folder.h"
+#include "log/club/club_clock.h"
+#include "log/club/club_folder.h"
+#include "log/club/dupe_index.h"
 #include "platform/files/directory_watcher.h"
 
 namespace qx {

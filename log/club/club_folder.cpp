@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/club_folder.h"
+#include "log/club/club_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "log/club_contact.h"
+#include "log/club/worked_contact.h"
 #include "log/log_file.h"
 #include "platform/text/cp850.h"
 
@@ -50,15 +50,15 @@ bool SameFolder(const std::string& a, const std::string& b, FileOps& ops) {
            first.st_ino == second.st_ino;
 }
 
-StationLookup LookAtStationFolder(const std::string& club, const std::string& name,
-                                  FileOps& ops) {
+StationLookup LookAtStationFolder(const std::string& club, const std::string& name, FileOps& ops) {
     StationLookup found;
     const std::string folder = JoinPath(club, name);
     struct stat info {};
     if (ops.Stat(folder.c_str(), &info) != 0) {
         // A link that loops, a folder gone between the listing and now.
         if (errno != ENOENT)
-            found.skipped = SkippedStation{name, "its folder cannot be opened: " + SystemReason(errno)};
+            found.skipped =
+                SkippedStation{name, "its folder cannot be opened: " + SystemReason(errno)};
         return found;
     }
     if (!S_ISDIR(info.st_mode)) return found;
@@ -98,8 +98,7 @@ Result<StationLog, std::string> ReadStationLog(const std::string& path, FileOps&
     auto info = file.value().Stat();
     if (!info) return "its " + name + " cannot be read: " + info.error().Reason();
     if (!S_ISREG(info.value().st_mode))
-        return "its " + name + " is " + std::string(FileKind(info.value().st_mode)) +
-               ", not a log";
+        return "its " + name + " is " + std::string(FileKind(info.value().st_mode)) + ", not a log";
     if (static_cast<unsigned long long>(info.value().st_size) > kStationLogLimit)
         return "its " + name + " is " + std::to_string(info.value().st_size) +
                " bytes, too large for a log";

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/club_clock.h"
+#include "log/club/club_clock.h"
 
 #include <date/tz.h>
 
@@ -38,7 +38,8 @@ std::string AheadOrBehind(std::int64_t difference) {
 std::optional<int> ZoneOffsetMinutes(const std::string& name, std::int64_t at) {
     if (name == "UTC" || name == "Etc/UTC") return 0;
     try {
-        const auto info = date::locate_zone(name)->get_info(date::sys_seconds{std::chrono::seconds{at}});
+        const auto info =
+            date::locate_zone(name)->get_info(date::sys_seconds{std::chrono::seconds{at}});
         return static_cast<int>(info.offset.count() / 60);
     } catch (const std::exception&) {
         return std::nullopt;
@@ -85,9 +86,9 @@ std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<St
             ++count;
             name = other->found.mark.timeZone;
         }
-        auto most = std::max_element(offsets.begin(), offsets.end(), [](const auto& a, const auto& b) {
-            return a.second.first < b.second.first;
-        });
+        auto most = std::max_element(
+            offsets.begin(), offsets.end(),
+            [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
         const bool majority = most->second.first * 2 > static_cast<int>(running.size());
         if (majority) club = ClubZone{most->second.second, most->first};
     }

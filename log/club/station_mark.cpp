@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/club_mark.h"
+#include "log/club/station_mark.h"
 
 #include <unistd.h>
 
@@ -51,8 +51,9 @@ std::string Quoted(std::string_view text) {
 std::string DurationText(std::int64_t seconds) {
     if (seconds < 0) seconds = -seconds;
     if (seconds < 120) return std::to_string(seconds) + " s";
-    if (seconds < 2 * 3600) return std::to_string(seconds / 60) + " min";
-    return std::to_string(seconds / 3600) + " h " + std::to_string(seconds / 60 % 60) + " min";
+    const std::int64_t minutes = (seconds + 30) / 60;
+    if (minutes < 120) return std::to_string(minutes) + " min";
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
 }
 
 std::string UtcText(std::int64_t seconds) {
@@ -134,8 +135,9 @@ std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops
 Result<FoundMark> WriteStationMark(const std::string& folder, const StationMark& mark,
                                    FileOps& ops) {
     const std::string name(kStationMarkName);
-    auto written = ReplaceAtomically(ops, folder, name, TemporaryNamePrefix(name),
-                                     [&](ContentWriter& out) { out.Append(FormatStationMark(mark)); });
+    auto written =
+        ReplaceAtomically(ops, folder, name, TemporaryNamePrefix(name),
+                          [&](ContentWriter& out) { out.Append(FormatStationMark(mark)); });
     if (!written) return written.error();
     struct stat info {};
     const std::string path = JoinPath(folder, name);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/club_dupe_index.h"
+#include "log/club/dupe_index.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,10 +72,10 @@ std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign) const {
         for (auto it = first; it != last; ++it) {
             const Entry& e = it->second;
             if (e.Call() != key) continue;
-            hits.push_back({static_cast<StationId>(s),
-                            e.bandMode == kNoBandMode ? std::nullopt
-                                                      : std::optional<std::uint8_t>(e.bandMode),
-                            std::string(e.stamp.data(), e.stampLength)});
+            hits.push_back(
+                {static_cast<StationId>(s),
+                 e.bandMode == kNoBandMode ? std::nullopt : std::optional<std::uint8_t>(e.bandMode),
+                 std::string(e.stamp.data(), e.stampLength)});
         }
     }
     return hits;

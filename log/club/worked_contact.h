@@ -34,9 +34,9 @@ std::optional<std::uint8_t> BandModeIndex(std::string_view bandModeName);
 
 // The contact of one contact line as the dupe check sees it.
 struct WorkedContact {
-    std::string call;                    // CallKey of columns 1-11
+    std::string call;                      // CallKey of columns 1-11
     std::optional<std::uint8_t> bandMode;  // index in the band/mode table
-    std::string stamp;                   // the time stamp, "HH:MM:SS MM-DD-YYYY"
+    std::string stamp;                     // the time stamp, "HH:MM:SS MM-DD-YYYY"
 };
 
 // Reads a contact line by its columns; a time stamp of another length than

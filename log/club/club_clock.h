@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "log/club_mark.h"
+#include "log/club/station_mark.h"
 
 namespace qx {
 

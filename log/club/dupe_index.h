@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "log/club_contact.h"
+#include "log/club/worked_contact.h"
 
 namespace qx {
 
