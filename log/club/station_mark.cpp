@@ -30,10 +30,13 @@ std::optional<std::string> ValueOf(std::string_view text, std::string_view key) 
         if (!line.starts_with(key)) continue;
         line = TrimLeadingSpaces(line.substr(key.size()));
         if (!line.starts_with('=')) continue;
-        line = TrimTrailingSpaces(TrimLeadingSpaces(line.substr(1)));
-        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
-            return std::string(line.substr(1, line.size() - 2));
-        return std::string(line);
+        line = TrimLeadingSpaces(line.substr(1));
+        if (line.starts_with('"')) {
+            const std::size_t close = line.find('"', 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            return std::string(line.substr(1, close - 1));
+        }
+        return std::string(TrimTrailingSpaces(line.substr(0, line.find('#'))));
     }
     return std::nullopt;
 }
@@ -117,6 +120,21 @@ std::optional<StationMark> ParseStationMark(std::string_view text) {
             mark.utcOffsetMinutes = static_cast<int>(minutes);
     }
     return mark;
+}
+
+std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps& ops) {
+    const std::string path = JoinPath(club, "station.toml");
+    struct stat info {};
+    if (ops.Stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 65536)
+        return std::nullopt;
+    auto text = ReadAllBytes(ops, path);
+    if (!text) return std::nullopt;
+    // The key of the file's top level: before the first table.
+    const std::string_view top(text.value().data(),
+                               std::min(text.value().size(), text.value().find("\n[")));
+    auto zone = ValueOf(top, "time_zone");
+    if (!zone || zone->empty()) return std::nullopt;
+    return zone;
 }
 
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {

@@ -68,6 +68,11 @@ std::optional<std::string> StationInUse(const std::optional<FoundMark>& found,
 // "45 s", "12 min", "2 h 5 min": the length of a time, its sign ignored.
 std::string DurationText(std::int64_t seconds);
 
+// The `time_zone` of the club's station file ("station.toml" in the club
+// folder), when it names one.
+std::optional<std::string> StationFileTimeZone(const std::string& club,
+                                               FileOps& ops = DefaultFileOps());
+
 // This laptop: its name (the host name), its clock in seconds since 1970
 // UTC, its zone's name and its offset from UTC now, in minutes.
 std::string ThisLaptopName();

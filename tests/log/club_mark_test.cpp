@@ -2,8 +2,6 @@
 // The station mark (which laptop writes a station's log, its clock and zone)
 // and the club's clock: a start refused in a station another laptop uses, a
 // laptop whose clock or zone is off told so, none with the clocks right.
-#include "log/club/station_mark.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include "log/club/club_clock.h"
+#include "log/club/station_keeper.h"
+#include "log/club/station_mark.h"
 #include "tests/platform/temp_dir.h"
 
 namespace qx {
@@ -149,6 +149,58 @@ TEST(ClubClock, AZoneOtherThanTheClubsIsNamed) {
     EXPECT_EQ(ZoneOffsetMinutes("UTC", kNow), 0);
     EXPECT_EQ(ZoneOffsetMinutes("America/New_York", kNow), -240);
     EXPECT_FALSE(ZoneOffsetMinutes("Mars/Olympus", kNow).has_value());
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(StationKeeper, ClaimsRefreshesAndReleasesTheStation) {
+    TempDir dir;
+    {
+        StationKeeper keeper(dir.path(), "a", "tent-1");
+        EXPECT_FALSE(keeper.Claim(false, kNow).has_value());
+        const auto refreshed = keeper.Refresh(kNow + 60);
+        ASSERT_TRUE(refreshed.has_value());
+        EXPECT_EQ(refreshed->mark.since, kNow);
+        EXPECT_EQ(ReadStationMark(dir.path())->mark.clock, kNow + 60);
+
+        StationKeeper second(dir.path(), "a", "tent-2");
+        const auto refusal = second.Claim(false, kNow + 70);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_NE(refusal->find("\"tent-1\""), std::string::npos);
+    }
+    EXPECT_FALSE(ReadStationMark(dir.path()).has_value());
+}
+
+TEST(StationKeeper, ATakeOverReplacesTheDeadLaptopsMarkAndTheOldOneGivesWay) {
+    TempDir dir;
+    StationKeeper dead(dir.path(), "a", "tent-1");
+    ASSERT_FALSE(dead.Claim(false, kNow).has_value());
+    StationKeeper spare(dir.path(), "a", "spare");
+    EXPECT_FALSE(spare.Claim(true, kNow + 600).has_value());
+    ASSERT_TRUE(spare.TookOverFrom().has_value());
+    EXPECT_EQ(spare.TookOverFrom()->laptop, "tent-1");
+    EXPECT_EQ(ReadStationMark(dir.path())->mark.laptop, "spare");
+    // The old laptop comes back to life: it does not write over the spare's mark.
+    EXPECT_FALSE(dead.Refresh(kNow + 660).has_value());
+    EXPECT_NE(dead.TakeMessage().find("took station a over"), std::string::npos);
+    dead.Release();
+    EXPECT_EQ(ReadStationMark(dir.path())->mark.laptop, "spare");
+    EXPECT_TRUE(spare.Refresh(kNow + 670).has_value());
+}
+
+TEST(StationMark, TheStationFilesTimeZoneIsReadFromItsTopLevel) {
+    TempDir dir;
+    EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
+    WriteFile(dir.File("station.toml"),
+              "call = \"W1AW\"\ntime_zone = \"America/Chicago\"  # the laptops' zone\n"
+              "[bonuses]\ntime_zone = \"UTC\"\n");
+    EXPECT_EQ(StationFileTimeZone(dir.path()), "America/Chicago");
+    WriteFile(dir.File("station.toml"), "call = \"W1AW\"\n[other]\ntime_zone = \"UTC\"\n");
+    EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
 }
 
 }  // namespace
