@@ -56,25 +56,25 @@ std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<St
         if (own.arrived - other.found.arrived > kStale) continue;
         running.emplace_back((other.found.mark.clock - other.found.arrived) - ownLead, &other);
     }
-    if (running.size() == 1) {
-        const auto& [ahead, other] = running.front();
-        if (OffBy(ahead))
-            notices.push_back("CLOCK: this laptop's clock and that of laptop " +
-                              other->found.mark.laptop + " (station " + other->station +
-                              ") differ by " + DurationText(ahead) + "; set the right one");
-    } else if (running.size() > 1) {
-        std::vector<std::int64_t> leads;
-        std::string names;
-        for (const auto& [ahead, other] : running) {
-            leads.push_back(ahead);
-            names += (names.empty() ? "" : ", ") + other->station;
-        }
-        std::nth_element(leads.begin(), leads.begin() + leads.size() / 2, leads.end());
-        const std::int64_t median = leads[leads.size() / 2];
-        // The others lead this one by `median`: this one is behind by as much.
-        if (OffBy(median))
-            notices.push_back("CLOCK: this laptop's clock is " + AheadOrBehind(-median) +
-                              "the other laptops' (stations " + names + "); set it right");
+    std::vector<std::int64_t> differing;
+    std::string names;
+    for (const auto& [ahead, other] : running) {
+        if (!OffBy(ahead)) continue;
+        differing.push_back(ahead);
+        names += (names.empty() ? "" : ", ") + other->station;
+    }
+    if (running.size() == 1 && !differing.empty()) {
+        const StationClock& other = *running.front().second;
+        notices.push_back("CLOCK: this laptop's clock and that of laptop " +
+                          other.found.mark.laptop + " (station " + other.station + ") differ by " +
+                          DurationText(differing.front()) + "; set the right one");
+    } else if (differing.size() * 2 > running.size()) {
+        // Most other laptops agree that this one is off: by the middle of their differences.
+        std::nth_element(differing.begin(), differing.begin() + differing.size() / 2,
+                         differing.end());
+        const std::int64_t median = differing[differing.size() / 2];
+        notices.push_back("CLOCK: this laptop's clock is " + AheadOrBehind(-median) +
+                          "the other laptops' (stations " + names + "); set it right");
     }
     // The zone: the club's when the station file names one, else what most
     // of the running laptops use.

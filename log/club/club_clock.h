@@ -35,8 +35,8 @@ struct ClubZone {
 
 // What this laptop is told, one line each; none when its clock and zone agree
 // with the club's. `own` is this laptop's mark as it now lies on its disk.
-// More than a minute off the other laptops' clocks (their median when there
-// are two or more, 30 s more behind for the replication delay): "CLOCK: ...".
+// More than a minute off the clocks of most other laptops (30 s more behind,
+// for the replication delay), or off the one other laptop's: "CLOCK: ...".
 // Another UTC offset than the club's zone, or than most of the other laptops'
 // without one: "TIME ZONE: ...".
 std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<StationClock>& others,

@@ -184,8 +184,13 @@ std::optional<std::string> StationInUse(const std::optional<FoundMark>& found,
 }
 
 std::string ThisLaptopName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "laptop";
+    char host[256] = {};
+    std::string name = gethostname(host, sizeof host - 1) == 0 && host[0] ? host : "laptop";
+    // Many laptops keep the host name they were installed with ("debian"):
+    // the installation's machine id tells them apart.
+    std::ifstream file("/etc/machine-id");
+    std::string id;
+    if (std::getline(file, id) && id.size() >= 8) name += " (" + id.substr(0, 8) + ")";
     return name;
 }
 

@@ -73,7 +73,8 @@ std::string DurationText(std::int64_t seconds);
 std::optional<std::string> StationFileTimeZone(const std::string& club,
                                                FileOps& ops = DefaultFileOps());
 
-// This laptop: its name (the host name), its clock in seconds since 1970
+// This laptop: its name (the host name and the start of its machine id,
+// "debian (3f2a9c1e)"), its clock in seconds since 1970
 // UTC, its zone's name and its offset from UTC now, in minutes.
 std::string ThisLaptopName();
 std::int64_t WallClockSeconds();

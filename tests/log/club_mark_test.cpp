@@ -88,6 +88,7 @@ TEST(ClubClock, ALaptopOffByMoreThanAMinuteIsToldAndNoneWithTheClocksRight) {
          {"CLOCK: this laptop's clock is 10 min behind the other laptops' (stations s0, s1, s2); "
           "set it right"}},
         {"another one ahead: not this one's fault", kNow, {kHours2, 0, 0}, {}},
+        {"of three laptops, the one ahead is not this one", kNow, {kHours2, 0}, {}},
         {"two laptops: both are told",
          kNow,
          {kHours2},
