@@ -11,6 +11,7 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libc
 # (as NodeSource's does) must not get Debian's npm on top.
 test_pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)
+test_pkgs+=(syncthing faketime)  # the club tests: a Syncthing cluster on loopback, a laptop clock two hours ahead
 pkgs=("${build_pkgs[@]}")
 [ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
 
