@@ -50,7 +50,8 @@ std::optional<FoundMark> StationKeeper::Refresh(std::int64_t now) {
         return std::nullopt;
     }
     lastSaid_.clear();
-    return written.value();
+    last_ = written.value();
+    return last_;
 }
 
 void StationKeeper::Release() {

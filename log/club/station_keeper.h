@@ -35,6 +35,8 @@ public:
     // laptop's mark is there now; `Message` says why, once.
     std::optional<FoundMark> Refresh(std::int64_t now);
     std::string TakeMessage() { return std::exchange(message_, {}); }
+    // The mark as this keeper last wrote it.
+    const std::optional<FoundMark>& Last() const { return last_; }
 
     // Removes the mark, when it is still this laptop's. Also on destruction.
     void Release();
@@ -52,6 +54,7 @@ private:
     bool claimed_ = false;
     bool lost_ = false;
     std::optional<StationMark> tookOverFrom_;
+    std::optional<FoundMark> last_;
     std::string message_;
     std::string lastSaid_;
 };
