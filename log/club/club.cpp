@@ -7,6 +7,11 @@
 
 namespace qx {
 
+std::string ConflictNotice(const std::string& name) {
+    constexpr std::string_view kPrefix = "quorvex.sync-conflict-";
+    return "CONFLICT COPY " + name.substr(std::min(name.size(), kPrefix.size()));
+}
+
 Club::Club(std::string club, std::string own, std::string ownStation, FileOps& ops)
     : ops_(&ops),
       club_(std::move(club)),
@@ -22,9 +27,7 @@ void Club::Start() {
     if (watcher)
         watcher_.emplace(std::move(watcher.value()));
     else
-        messages_.push_back("the club folder " + club_ + " is not watched (" +
-                            watcher.error().Reason() +
-                            "): other stations' contacts arrive only when this program starts");
+        messages_.push_back("club folder not watched: " + watcher.error().Reason());
     RescanAll();
 }
 
@@ -116,8 +119,7 @@ void Club::LookForConflicts() {
     std::vector<std::string> now = ConflictCopies(ownFolder_, *ops_);
     for (const std::string& name : now)
         if (std::find(conflicts_.begin(), conflicts_.end(), name) == conflicts_.end())
-            messages_.push_back("Syncthing conflict copy of this station's log: " + name +
-                                " (compare it with the log; see the manual)");
+            messages_.push_back(ConflictNotice(name));
     conflicts_ = std::move(now);
 }
 

@@ -23,6 +23,10 @@
 
 namespace qx {
 
+// "CONFLICT COPY 20260627-140506-ABCDEFG.log" for Syncthing's conflict copy
+// "quorvex.sync-conflict-20260627-140506-ABCDEFG.log": 41 characters.
+std::string ConflictNotice(const std::string& name);
+
 class Club {
 public:
     // `club` is the club folder, or empty for the own log alone; `own` the
@@ -55,9 +59,9 @@ public:
     // The conflict copies of the own log known now.
     const std::vector<std::string>& Conflicts() const { return conflicts_; }
 
-    // What the operator is to be told since the last call, oldest first:
-    // "station b skipped: its quorvex.log is a FIFO, not a log",
-    // "Syncthing conflict copy of this log: quorvex.sync-conflict-....log".
+    // What the operator is to be told since the last call, oldest first, for
+    // the notice line: "station b skipped: a FIFO (named pipe)", "station b is
+    // read again", a conflict copy of the own log (ConflictNotice).
     std::vector<std::string> TakeMessages();
 
 private:

@@ -20,11 +20,6 @@ std::string OffsetText(int minutes) {
     return text;
 }
 
-std::string ZoneText(const std::string& name, int minutes) {
-    return name.empty() || name == OffsetText(minutes) ? OffsetText(minutes)
-                                                       : name + " (" + OffsetText(minutes) + ")";
-}
-
 bool OffBy(std::int64_t difference) {
     return difference > kAllowed || difference < -(kAllowed + kReplicationDelay);
 }
@@ -65,16 +60,14 @@ std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<St
     }
     if (running.size() == 1 && !differing.empty()) {
         const StationClock& other = *running.front().second;
-        notices.push_back("CLOCK: this laptop's clock and that of laptop " +
-                          other.found.mark.laptop + " (station " + other.station + ") differ by " +
-                          DurationText(differing.front()) + "; set the right one");
+        notices.push_back("CLOCK: " + DurationText(differing.front()) + " off station " +
+                          other.station + "'s clock");
     } else if (differing.size() * 2 > running.size()) {
         // Most other laptops agree that this one is off: by the middle of their differences.
         std::nth_element(differing.begin(), differing.begin() + differing.size() / 2,
                          differing.end());
         const std::int64_t median = differing[differing.size() / 2];
-        notices.push_back("CLOCK: this laptop's clock is " + AheadOrBehind(-median) +
-                          "the other laptops' (stations " + names + "); set it right");
+        notices.push_back("CLOCK: this laptop " + AheadOrBehind(-median) + names);
     }
     // The zone: the club's when the station file names one, else what most
     // of the running laptops use.
@@ -93,10 +86,8 @@ std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<St
         if (majority) club = ClubZone{most->second.second, most->first};
     }
     if (club && club->utcOffsetMinutes != own.mark.utcOffsetMinutes)
-        notices.push_back("TIME ZONE: this laptop is on " +
-                          ZoneText(own.mark.timeZone, own.mark.utcOffsetMinutes) +
-                          ", the club on " + ZoneText(club->name, club->utcOffsetMinutes) +
-                          "; set this laptop's zone");
+        notices.push_back("TIME ZONE: " + OffsetText(own.mark.utcOffsetMinutes) + ", the club " +
+                          OffsetText(club->utcOffsetMinutes));
     return notices;
 }
 

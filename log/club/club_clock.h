@@ -36,9 +36,10 @@ struct ClubZone {
 // What this laptop is told, one line each; none when its clock and zone agree
 // with the club's. `own` is this laptop's mark as it now lies on its disk.
 // More than a minute off the clocks of most other laptops (30 s more behind,
-// for the replication delay), or off the one other laptop's: "CLOCK: ...".
+// for the replication delay): "CLOCK: this laptop 2 h 0 min ahead of a, b";
+// off the one other laptop's: "CLOCK: 2 h 0 min off station b's clock".
 // Another UTC offset than the club's zone, or than most of the other laptops'
-// without one: "TIME ZONE: ...".
+// without one: "TIME ZONE: UTC+00:00, the club UTC-04:00".
 std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<StationClock>& others,
                                       const std::optional<ClubZone>& clubZone);
 

@@ -24,7 +24,13 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-std::string SystemReason(int error) { return std::strerror(error); }
+// Short, for the notice line: "a link loop", "unreadable, Permission denied".
+std::string Unreadable(int error) {
+    if (error == ELOOP) return "a link loop";
+    return "unreadable, " + std::string(std::strerror(error));
+}
+
+std::string MiB(unsigned long long bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 // Not a log: binary bytes, or mostly entries that are no contact line.
 bool LooksLikeALog(std::string_view data, const LogViews& reading) {
@@ -56,9 +62,7 @@ StationLookup LookAtStationFolder(const std::string& club, const std::string& na
     struct stat info {};
     if (ops.Stat(folder.c_str(), &info) != 0) {
         // A link that loops, a folder gone between the listing and now.
-        if (errno != ENOENT)
-            found.skipped =
-                SkippedStation{name, "its folder cannot be opened: " + SystemReason(errno)};
+        if (errno != ENOENT) found.skipped = SkippedStation{name, Unreadable(errno)};
         return found;
     }
     if (!S_ISDIR(info.st_mode)) return found;
@@ -91,17 +95,14 @@ ClubScan ScanClubFolder(const std::string& club, const std::string& own, FileOps
 }
 
 Result<StationLog, std::string> ReadStationLog(const std::string& path, FileOps& ops) {
-    const std::string name = SplitPath(path).name;
     // Never waits on a FIFO or a device, never becomes their controlling terminal.
     auto file = FileHandle::Open(ops, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (!file) return "its " + name + " cannot be read: " + file.error().Reason();
+    if (!file) return Unreadable(file.error().error);
     auto info = file.value().Stat();
-    if (!info) return "its " + name + " cannot be read: " + info.error().Reason();
-    if (!S_ISREG(info.value().st_mode))
-        return "its " + name + " is " + std::string(FileKind(info.value().st_mode)) + ", not a log";
+    if (!info) return Unreadable(info.error().error);
+    if (!S_ISREG(info.value().st_mode)) return std::string(FileKind(info.value().st_mode));
     if (static_cast<unsigned long long>(info.value().st_size) > kStationLogLimit)
-        return "its " + name + " is " + std::to_string(info.value().st_size) +
-               " bytes, too large for a log";
+        return MiB(static_cast<unsigned long long>(info.value().st_size)) + ", too large";
     StationLog log{std::make_unique<std::string>(), {}, FileStamp::Of(info.value())};
     std::string& bytes = *log.bytes;
     bytes.resize(static_cast<std::size_t>(info.value().st_size) + 1);
@@ -110,19 +111,18 @@ Result<StationLog, std::string> ReadStationLog(const std::string& path, FileOps&
         // A file that grows while it is read stops at the limit.
         if (have == bytes.size()) {
             if (bytes.size() > kStationLogLimit)
-                return "its " + name + " grew beyond " + std::to_string(kStationLogLimit) +
-                       " bytes, too large for a log";
+                return "over " + MiB(kStationLogLimit) + ", too large";
             bytes.resize(std::min(bytes.size() * 2, kStationLogLimit + 1));
         }
         const ssize_t got = ops.Read(file.value().fd(), bytes.data() + have, bytes.size() - have);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return "its " + name + " cannot be read: " + SystemReason(errno);
+        if (got < 0) return Unreadable(errno);
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
     }
     bytes.resize(have);
     log.reading = ReadLogViews(bytes);
-    if (!LooksLikeALog(bytes, log.reading)) return "its " + name + " is not a log";
+    if (!LooksLikeALog(bytes, log.reading)) return std::string("not a log");
     return log;
 }
 

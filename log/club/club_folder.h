@@ -29,7 +29,9 @@ struct StationFolder {
     std::string logPath;  // "club/name/quorvex.log" (or its other spelling)
 };
 
-// A station left out, and why: "its quorvex.log is a FIFO, not a log".
+// A station left out, and why, short enough for the notice line: "a FIFO
+// (named pipe)", "not a log", "2048 MiB, too large", "unreadable, Permission
+// denied", "a link loop".
 struct SkippedStation {
     std::string name;
     std::string reason;
@@ -68,7 +70,7 @@ struct StationLog {
     FileStamp stamp;
 };
 
-// Reads a station's log, or says why it is skipped: not a regular file (a
+// Reads a station's log, or says why it is skipped (as SkippedStation): not a regular file (a
 // FIFO, a device; never waited on), more than kStationLogLimit bytes, not
 // readable (the system's reason), or not a log: NUL bytes in it, or fewer than
 // half of its entries contact lines with a band/mode of the table.

@@ -18,6 +18,12 @@ std::string SortableStamp(std::string_view stamp) {
            std::string(stamp.substr(12, 2)) + std::string(stamp.substr(0, 8));
 }
 
+// "14:05 06-27" of "14:05:07 06-27-2026": what fits the line; another form as it is.
+std::string ShortStamp(std::string_view stamp) {
+    if (stamp.size() != 19) return std::string(stamp);
+    return std::string(stamp.substr(0, 5)) + " " + std::string(stamp.substr(9, 5));
+}
+
 std::string BandModeName(const std::optional<std::uint8_t>& index) {
     return index ? BandModeTable()[*index] : std::string("?");
 }
@@ -44,9 +50,9 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
             **std::min_element(dupes.begin(), dupes.end(), [](const DupeHit* a, const DupeHit* b) {
                 return SortableStamp(a->stamp) < SortableStamp(b->stamp);
             });
-        std::string text = "DUPE " + call + " " + BandModeName(first.bandMode) + ": station " +
-                           index.StationName(first.station) + " at " + first.stamp;
-        if (dupes.size() > 1) text += " (+" + std::to_string(dupes.size() - 1) + " more)";
+        std::string text = "DUPE " + call + " " + BandModeName(first.bandMode) + ": " +
+                           index.StationName(first.station) + " " + ShortStamp(first.stamp);
+        if (dupes.size() > 1) text += " +" + std::to_string(dupes.size() - 1);
         return {DupeNotice::Kind::dupe, CutTo(std::move(text), width)};
     }
     // Band/mode (in the table's order) -> the stations that worked the call there.
@@ -57,7 +63,7 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
         if (std::find(stations.begin(), stations.end(), name) == stations.end())
             stations.push_back(name);
     }
-    std::string text = call + " worked on ";
+    std::string text = call + " worked ";
     bool firstBandMode = true;
     for (auto& [bm, stations] : worked) {
         if (!firstBandMode) text += ", ";

@@ -19,9 +19,9 @@ struct DupeNotice {
 };
 
 // `bandMode` is the current band/mode (the text of the band/mode box). A dupe
-// names the earliest such contact: "DUPE W1AW 20m CW: station b at 14:05:07
-// 06-27-2026", with "(+N more)" for the others. The quieter line:
-// "W1AW worked on 40m SSB (a), 15m CW (b, c)". Cut to `width` characters.
+// names the earliest such contact, its station and its time and date:
+// "DUPE W1AW 20m CW: b 14:05 06-27", with "+N" for the others. The quieter
+// line: "W1AW worked 40m SSB (a), 15m CW (b, c)". Cut to `width` characters.
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width);
 

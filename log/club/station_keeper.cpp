@@ -38,15 +38,13 @@ std::optional<FoundMark> StationKeeper::Refresh(std::int64_t now) {
     if (found && found->mark.laptop != laptop_ &&
         (!tookOverFrom_ || found->mark != *tookOverFrom_)) {
         lost_ = true;
-        Say("the laptop \"" + found->mark.laptop + "\" took station " + station_ + " over at " +
-            UtcText(found->mark.since) + ": end the program here, this log has a new writer");
+        Say("STOP: " + found->mark.laptop + " took station " + station_ + " over");
         return std::nullopt;
     }
     const StationMark mark{laptop_, since_, now, ThisTimeZoneName(), ThisUtcOffsetMinutes(now)};
     auto written = WriteStationMark(folder_, mark, *ops_);
     if (!written) {
-        Say("the laptop mark " + std::string(kStationMarkName) +
-            " could not be written: " + written.error().Reason());
+        Say("laptop mark not written: " + written.error().Reason());
         return std::nullopt;
     }
     lastSaid_.clear();

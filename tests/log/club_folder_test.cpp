@@ -120,17 +120,12 @@ TEST_F(ClubFolder, BadStationFoldersAreSkippedAndNamedWhileTheOthersAreRead) {
             if (m == text) return true;
         return false;
     };
-    EXPECT_TRUE(said("station fifo skipped: its quorvex.log is a FIFO (named pipe), not a log"));
-    EXPECT_TRUE(said("station garbage skipped: its quorvex.log is not a log"));
-    EXPECT_TRUE(said("station text skipped: its quorvex.log is not a log"));
-    EXPECT_TRUE(
-        said("station sparse skipped: its quorvex.log is 2147483648 bytes, too large for a log"));
-    EXPECT_TRUE(
-        said("station looplog skipped: its quorvex.log cannot be read: Too many levels of "
-             "symbolic links"));
-    EXPECT_TRUE(
-        said("station loopdir skipped: its folder cannot be opened: Too many levels of "
-             "symbolic links"));
+    EXPECT_TRUE(said("station fifo skipped: a FIFO (named pipe)"));
+    EXPECT_TRUE(said("station garbage skipped: not a log"));
+    EXPECT_TRUE(said("station text skipped: not a log"));
+    EXPECT_TRUE(said("station sparse skipped: 2048 MiB, too large"));
+    EXPECT_TRUE(said("station looplog skipped: a link loop"));
+    EXPECT_TRUE(said("station loopdir skipped: a link loop"));
     // Looked at again, a station still skipped is not named twice.
     club.RescanAll();
     EXPECT_TRUE(club.TakeMessages().empty());
@@ -144,7 +139,7 @@ TEST_F(ClubFolder, AnUnreadableLogIsSkippedWithTheSystemsReason) {
     EXPECT_TRUE(club.StationNames().empty());
     const auto messages = club.TakeMessages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "station a skipped: its quorvex.log cannot be read: Input/output error");
+    EXPECT_EQ(messages[0], "station a skipped: unreadable, Input/output error");
     ops.Disarm();
     club.RescanAll();
     EXPECT_EQ(club.TakeMessages(),
@@ -158,8 +153,7 @@ TEST_F(ClubFolder, AnUnreadableFileIsSkippedByItsPermissions) {
     Club club = Make();
     club.Start();
     EXPECT_EQ(club.StationNames(), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(club.TakeMessages().front(),
-              "station a skipped: its quorvex.log cannot be read: Permission denied");
+    EXPECT_EQ(club.TakeMessages().front(), "station a skipped: unreadable, Permission denied");
 }
 
 TEST_F(ClubFolder, ChangesArriveThroughTheWatcher) {
@@ -201,15 +195,12 @@ TEST_F(ClubFolder, ConflictCopiesOfTheOwnLogAreNamedAtStartAndWhenTheyAppear) {
     Club club = Make();
     club.Start();
     EXPECT_EQ(club.TakeMessages(),
-              (std::vector<std::string>{"Syncthing conflict copy of this station's log: "
-                                        "quorvex.sync-conflict-20260627-140506-ABCDEFG.log "
-                                        "(compare it with the log; see the manual)"}));
+              (std::vector<std::string>{"CONFLICT COPY 20260627-140506-ABCDEFG.log"}));
     WriteFile(Folder("own") + "/QUORVEX.sync-conflict-20260627-150000-HIJKLMN.LOG", Entry("Y"));
     WaitForChanges(club);
     const auto messages = club.TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("QUORVEX.sync-conflict-20260627-150000-HIJKLMN.LOG"),
-              std::string::npos);
+    EXPECT_EQ(messages[0], "CONFLICT COPY 20260627-150000-HIJKLMN.LOG");
     EXPECT_EQ(club.Conflicts().size(), 2u);
 }
 

@@ -98,17 +98,15 @@ TEST(DupeNotice, FollowsTheBandModeWithVoiceAndSsbBothPhone) {
     index.Replace(a, Views(atA));
     index.Replace(b, Views(atB));
     const NoticeCase cases[] = {
-        {"20m VOICE", DupeNotice::Kind::dupe,
-         "DUPE W1AW 20m VOICE: station b at 13:59:00 06-27-2026 (+1 more)"},
-        {"20m SSB", DupeNotice::Kind::dupe,
-         "DUPE W1AW 20m VOICE: station b at 13:59:00 06-27-2026 (+1 more)"},
-        {"40m CW", DupeNotice::Kind::dupe, "DUPE W1AW 40m CW: station b at 15:10:00 06-27-2026"},
+        {"20m VOICE", DupeNotice::Kind::dupe, "DUPE W1AW 20m VOICE: b 13:59 06-27 +1"},
+        {"20m SSB", DupeNotice::Kind::dupe, "DUPE W1AW 20m VOICE: b 13:59 06-27 +1"},
+        {"40m CW", DupeNotice::Kind::dupe, "DUPE W1AW 40m CW: b 15:10 06-27"},
         {"40m SSB", DupeNotice::Kind::otherBandModes,
-         "W1AW worked on 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
+         "W1AW worked 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
         {"20m CW", DupeNotice::Kind::otherBandModes,
-         "W1AW worked on 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
+         "W1AW worked 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
         {"", DupeNotice::Kind::otherBandModes,
-         "W1AW worked on 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
+         "W1AW worked 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
     };
     for (const NoticeCase& c : cases) {
         const DupeNotice notice = ComposeDupeNotice(index, "w1aw ", c.current, kWide);
@@ -126,7 +124,7 @@ TEST(DupeNotice, EarliestAcrossDatesNamesTheFirstContact) {
     index.Add(a, Line("W1AW", "20m CW", "01:00:00 06-28-2026"));
     index.Add(a, Line("W1AW", "20m CW", "23:00:00 06-27-2026"));
     EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m CW", kWide).text,
-              "DUPE W1AW 20m CW: station a at 23:00:00 06-27-2026 (+1 more)");
+              "DUPE W1AW 20m CW: a 23:00 06-27 +1");
 }
 
 }  // namespace

@@ -80,25 +80,21 @@ TEST(ClubClock, ALaptopOffByMoreThanAMinuteIsToldAndNoneWithTheClocksRight) {
         {"this one two hours ahead",
          kNow + kHours2,
          {0, 0},
-         {"CLOCK: this laptop's clock is 2 h 0 min ahead of the other laptops' (stations s0, s1); "
-          "set it right"}},
+         {"CLOCK: this laptop 2 h 0 min ahead of s0, s1"}},
         {"this one behind",
          kNow - 600,
          {0, 3, -2},
-         {"CLOCK: this laptop's clock is 10 min behind the other laptops' (stations s0, s1, s2); "
-          "set it right"}},
+         {"CLOCK: this laptop 10 min behind s0, s1, s2"}},
         {"another one ahead: not this one's fault", kNow, {kHours2, 0, 0}, {}},
         {"of three laptops, the one ahead is not this one", kNow, {kHours2, 0}, {}},
         {"two laptops: both are told",
          kNow,
          {kHours2},
-         {"CLOCK: this laptop's clock and that of laptop l0 (station s0) differ by 2 h 0 min; set "
-          "the right one"}},
+         {"CLOCK: 2 h 0 min off station s0's clock"}},
         {"two laptops seen from the one ahead",
          kNow + kHours2,
          {0},
-         {"CLOCK: this laptop's clock and that of laptop l0 (station s0) differ by 2 h 0 min; set "
-          "the right one"}},
+         {"CLOCK: 2 h 0 min off station s0's clock"}},
     };
     for (const ClockCase& c : cases) {
         // This laptop's file system stamps the truth (kNow) on every mark;
@@ -138,9 +134,7 @@ TEST(ClubClock, AZoneOtherThanTheClubsIsNamed) {
     std::vector<StationClock> others = {{"s0", Found("l0", kNow, kNow)},
                                         {"s1", Found("l1", kNow, kNow)}};
     EXPECT_EQ(ClockNotices(own, others, std::nullopt),
-              (std::vector<std::string>{"TIME ZONE: this laptop is on Etc/UTC (UTC+00:00), "
-                                        "the club on America/New_York (UTC-04:00); set this "
-                                        "laptop's zone"}));
+              (std::vector<std::string>{"TIME ZONE: UTC+00:00, the club UTC-04:00"}));
     const FoundMark right = Found("me", kNow, kNow);
     EXPECT_TRUE(ClockNotices(right, others, std::nullopt).empty());
     // The station file's zone holds even against most laptops.
@@ -187,7 +181,7 @@ TEST(StationKeeper, ATakeOverReplacesTheDeadLaptopsMarkAndTheOldOneGivesWay) {
     EXPECT_EQ(ReadStationMark(dir.path())->mark.laptop, "spare");
     // The old laptop comes back to life: it does not write over the spare's mark.
     EXPECT_FALSE(dead.Refresh(kNow + 660).has_value());
-    EXPECT_NE(dead.TakeMessage().find("took station a over"), std::string::npos);
+    EXPECT_NE(dead.TakeMessage().find("STOP: spare took station a over"), std::string::npos);
     dead.Release();
     EXPECT_EQ(ReadStationMark(dir.path())->mark.laptop, "spare");
     EXPECT_TRUE(spare.Refresh(kNow + 670).has_value());
