@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up: the arguments, the process-wide signal policy, the lock on the
-// log's directory, the main window loaded before the terminal is taken over,
-// then the event loop. Every failure ends here, in one catch per kind: the
-// terminal has been handed back by then (the backend's scope has ended), the
-// message goes to standard error, and the exit code is 1.
+// Start-up: the settings (command line and quorvex.toml), the process-wide
+// signal policy, the lock on the log's directory, the main window loaded before the terminal is
+// taken over, then the event loop. Every failure ends here, in one catch per kind: the terminal has
+// been handed back by then (the backend's scope has ended), the message goes to standard error, and
+// the exit code is 1.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "app/printer_choice.h"
 #include "app/printer_device.h"
 #include "app/program.h"
+#include "app/settings.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"
 #include "platform/terminal/terminal_backend.h"
@@ -47,7 +48,7 @@ std::string LockFailure(const LockError& error, const std::string& logName) {
 // The program from the lock to the end of the event loop. The terminal is
 // taken over only once the log has loaded, and handed back when `terminal`
 // goes out of scope, whether the loop ended or something was thrown.
-int RunLogger() {
+int RunLogger(const Settings& settings) {
     LogFile log(".");
     if (auto error = log.Lock()) return Fail(LockFailure(*error, log.Name()));
     // Best effort: a temporary that stays is removed at a later start.
@@ -55,7 +56,8 @@ int RunLogger() {
 
     SystemClock clock;
     BackendSlot slot;
-    const std::unique_ptr<PrinterDevice> device = MakePrinterDevice(PrinterDeviceSetting());
+    const std::unique_ptr<PrinterDevice> device = MakePrinterDevice(
+        settings.printer.empty() ? std::string(PrinterDeviceSetting()) : settings.printer);
     LinePrinter printer(*device);
     // A report waiting on a printer that takes no bytes gives up as soon as
     // the program is asked to end.
@@ -77,7 +79,13 @@ int RunLogger() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto answer = AnswerCommandLine(argc, argv)) {
+    StartUpSettings start;
+    try {
+        start = ReadSettings(argc, argv, DefaultFileOps(), ".");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (const auto& answer = start.answer) {
         std::FILE* out = answer->toStderr ? stderr : stdout;
         // A help text that did not arrive (a full disk, a closed pipe) is a failure.
         if (std::fputs(answer->text.c_str(), out) < 0 || std::fflush(out) != 0)
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
     // the program.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        return RunLogger();
+        return RunLogger(start.settings);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

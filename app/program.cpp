@@ -3,6 +3,7 @@
 
 #include "app/quorvex_form.h"
 #include "log/band_modes.h"
+#include "log/contact_list.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"
@@ -23,11 +24,13 @@ void Program::Start() {
 }
 
 void Program::Bind() {
-    entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_);
+    ShowContacts(Get<ListBox>("List1"), contacts_);
+    entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_, contacts_);
     entry_->Bind();
-    findDelete_ = std::make_unique<FindDelete>(*main_, log_);
+    findDelete_ = std::make_unique<FindDelete>(*main_, contacts_, log_);
     findDelete_->Bind();
     report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
+    notice_ = std::make_unique<NoticeLine>(*main_);
 
     struct MenuBinding {
         const char* item;
@@ -52,7 +55,7 @@ void Program::Quorvex_Load() {
     Get<Label>("Label1").SetCaption(Get<Label>("Label2").Caption());
     ListBox& List2 = Get<ListBox>("List2");
     for (const auto& name : BandModeTable()) List2.AddItem(name);
-    LoadLog(Get<ListBox>("List1"), log_);
+    LoadLog(contacts_, log_);
 }
 
 void Program::ctlsearch_Click() {
@@ -65,6 +68,7 @@ void Program::ctlsearch_Click() {
     Label2.SetCaption("Contact Call");
     Get<ListBox>("List1").SetVisible(-1);
     Get<Label>("Label1").SetVisible(-1);
+    notice_->ShowInLogEntryMode(false);
     Get<TextBox>("Text1").SetFocus();
 }
 
@@ -78,6 +82,7 @@ void Program::ctllog_Click() {
     Label2.SetCaption(Get<Label>("Label1").Caption());
     Get<ListBox>("List1").SetVisible(0);
     Get<Label>("Label1").SetVisible(0);
+    notice_->ShowInLogEntryMode(true);
     Get<TextBox>("Text1").SetFocus();
 }
 

@@ -2,12 +2,15 @@
 #pragma once
 // The program: the main window and its procedures, start-up, the two modes,
 // the About window and the end. The state lives in the controls; this class
-// only wires the windows to their procedures.
+// only wires the windows to their procedures. The contacts live in the
+// contact store, which the contact list shows.
 #include <memory>
 
 #include "log/contact_entry.h"
+#include "log/contact_store.h"
 #include "log/find_delete.h"
 #include "log/log_file.h"
+#include "log/notice_line.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
 #include "platform/text/clock.h"
@@ -31,6 +34,11 @@ public:
     void Run() { kit_.Run(); }
 
     Toolkit& Kit() { return kit_; }
+    // The contacts: a line inserted here is in the contact list at the next
+    // frame (it is not written to the log).
+    ContactStore& Contacts() { return contacts_; }
+    // The notice line of log-entry mode (the DUPE notice).
+    NoticeLine& Notice() { return *notice_; }
     Window& Main() { return *main_; }
     Window* About() { return about_; }
 
@@ -48,6 +56,9 @@ private:
         return main_->Get<T>(name);
     }
 
+    // Made before the toolkit and its windows, ended after them: the contact
+    // list shows it to the end.
+    ContactStore contacts_;
     Toolkit kit_;
     Clock& clock_;
     LinePrinter& printer_;
@@ -57,6 +68,7 @@ private:
     std::unique_ptr<ContactEntry> entry_;
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
+    std::unique_ptr<NoticeLine> notice_;
 };
 
 }  // namespace qx

@@ -6,16 +6,16 @@
 
 namespace qx {
 
-ContactEntry::ContactEntry(Window& form, Clock& clock, LogFile& log)
+ContactEntry::ContactEntry(Window& form, Clock& clock, LogFile& log, ContactStore& contacts)
     : form_(form),
       clock_(clock),
       log_(log),
+      contacts_(contacts),
       Text1(form.Get<TextBox>("Text1")),
       Text2(form.Get<TextBox>("Text2")),
       Text3(form.Get<TextBox>("Text3")),
       Text4(form.Get<TextBox>("Text4")),
       Text5(form.Get<TextBox>("Text5")),
-      List1(form.Get<ListBox>("List1")),
       List2(form.Get<ListBox>("List2")),
       Label3(form.Get<Label>("Label3")),
       Cmdrec(form.Get<CommandButton>("Cmdrec")) {}
@@ -88,7 +88,7 @@ void ContactEntry::Cmdrec_Click() {
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;
     }
-    List1.AddItem(line);
+    contacts_.Insert(line);
     Text1.SetText("");
     Text2.SetText("");
     Text3.SetText("");

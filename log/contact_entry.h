@@ -5,6 +5,7 @@
 // boxes' texts; Text4 keeps the band/mode between contacts.
 #include <cstdint>
 
+#include "log/contact_store.h"
 #include "log/log_file.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
@@ -18,7 +19,8 @@ namespace qx {
 
 class ContactEntry {
 public:
-    ContactEntry(Window& form, Clock& clock, LogFile& log);
+    // `contacts` is what the form's List1 shows.
+    ContactEntry(Window& form, Clock& clock, LogFile& log, ContactStore& contacts);
     // Attaches the procedures to the window's controls.
     void Bind();
 
@@ -28,7 +30,7 @@ public:
     void List2_KeyPress(std::int16_t& code);
     void Text5_KeyPress(std::int16_t& code);
     // Records the contact: appended to the log first, and only when that
-    // succeeded added to the list and the boxes cleared. A failed append is
+    // succeeded added to the store (and so to the list) and the boxes cleared. A failed append is
     // reported and leaves everything as it was.
     void Cmdrec_Click();
 
@@ -39,12 +41,12 @@ private:
     Window& form_;
     Clock& clock_;
     LogFile& log_;
+    ContactStore& contacts_;
     TextBox& Text1;
     TextBox& Text2;
     TextBox& Text3;
     TextBox& Text4;
     TextBox& Text5;
-    ListBox& List1;
     ListBox& List2;
     Label& Label3;
     CommandButton& Cmdrec;

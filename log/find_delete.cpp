@@ -5,7 +5,6 @@
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/toolkit.h"
-#include "platform/text/collate.h"
 #include "platform/text/cp850.h"
 #include "platform/text/text.h"
 
@@ -15,24 +14,15 @@ constexpr std::size_t kKeyLength = 8;
 constexpr const char* kDeleteTitle = "Delete Advisory:";
 }  // namespace
 
-bool LineKeyMatches(std::string_view line, std::string_view searchKey) {
-    const std::string_view key = TrimTrailingSpaces(LeftOf(line, kKeyLength));
-    if (key.size() != searchKey.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (UpperCase850(static_cast<std::uint8_t>(key[i])) !=
-            static_cast<std::uint8_t>(searchKey[i]))
-            return false;
-    return true;
-}
-
 std::string DeleteQuestion(std::string_view line) {
     const std::string_view first = LeftOf(line, kKeyLength);
     if (first == std::string_view("        ")) return "DELETE EMPTY ENTRY?";
     return "DELETE " + std::string(TrimTrailingSpaces(first)) + "?";
 }
 
-FindDelete::FindDelete(Window& form, LogFile& log)
+FindDelete::FindDelete(Window& form, ContactStore& contacts, LogFile& log)
     : form_(form),
+      contacts_(contacts),
       log_(log),
       Text1(form.Get<TextBox>("Text1")),
       txtlptr(form.Get<TextBox>("txtlptr")),
@@ -44,29 +34,14 @@ void FindDelete::Bind() {
 }
 
 void FindDelete::Cmdfind_Click() {
-    const std::string searchKey = UpperCase850(TrimTrailingSpaces(Text1.Text()));
-    // A line of 8 bytes or more matches exactly when its collation prefix, the
-    // upper-cased first 8 bytes, is the call sign padded with spaces (only the
-    // space upper-cases to a space). A prefix that ends in a zero byte may
-    // belong to a shorter line, whose text is then compared itself.
-    const bool byPrefix =
-        searchKey.size() <= kKeyLength && searchKey.find('\0') == std::string::npos;
-    const std::uint64_t padded = CollationPrefix(
-        searchKey + std::string(kKeyLength - std::min(kKeyLength, searchKey.size()), ' '));
-    bool found = false;
-    // The selection moves from line to line as the scan goes; the toolkit
-    // draws only once the click is handled.
-    for (int i = 0; i < List1.ListCount(); ++i) {
-        List1.SetListIndex(i);
-        const std::uint64_t prefix = List1.PrefixKey(i);
-        if (byPrefix ? prefix == padded ||
-                           ((prefix & 0xFF) == 0 && LineKeyMatches(List1.Text(), searchKey))
-                     : LineKeyMatches(List1.Text(), searchKey)) {
-            found = true;
-            break;
-        }
-    }
-    if (!found)
+    const int found = contacts_.FindCall(Text1.Text());
+    // A search that finds nothing leaves the last line selected, where the
+    // scan over the list ended.
+    if (found >= 0)
+        List1.SetListIndex(found);
+    else if (List1.ListCount() > 0)
+        List1.SetListIndex(List1.ListCount() - 1);
+    if (found < 0)
         form_.Kit().MessageBox("This call entered was not \r\nfound in the contact list.",
                                Buttons::OK, "Search Advisory...");
     txtlptr.SetText(IntegerText(List1.ListIndex()));
@@ -83,9 +58,11 @@ void FindDelete::cmddelentry_Click() {
         return;
     }
     if (kit.MessageBox(DeleteQuestion(List1.Text()), Buttons::YesNo, kDeleteTitle) == Answer::Yes) {
-        if (FileStatus status = RewriteLogWithout(List1, selected, log_); !status.ok())
+        if (FileStatus status = RewriteLogWithout(contacts_, selected, log_); !status.ok())
             kit.MessageBox(ContactNotDeletedMessage(log_.Name(), status.error()), Buttons::OK,
                            kLogErrorTitle);
+        else
+            List1.SetListIndex(List1.ListCount() - 1);
     }
     Text1.SetFocus();
 }

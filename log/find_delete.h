@@ -5,6 +5,7 @@
 // case) equal the call sign typed (trailing spaces removed, upper case).
 // Delete removes the selected line after a Yes/No question; the log is
 // rewritten first and the line leaves the list only when that succeeded.
+#include "log/contact_store.h"
 #include "log/log_file.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -12,15 +13,13 @@
 
 namespace qx {
 
-// True when the line's key (its first 8 characters, trailing spaces removed,
-// upper case) equals `searchKey`, which is already trimmed and upper-cased.
-bool LineKeyMatches(std::string_view line, std::string_view searchKey);
 // The question Delete asks about a line.
 std::string DeleteQuestion(std::string_view line);
 
 class FindDelete {
 public:
-    FindDelete(Window& form, LogFile& log);
+    // `contacts` is what the form's List1 shows.
+    FindDelete(Window& form, ContactStore& contacts, LogFile& log);
     void Bind();
 
     void Cmdfind_Click();
@@ -28,6 +27,7 @@ public:
 
 private:
     Window& form_;
+    ContactStore& contacts_;
     LogFile& log_;
     TextBox& Text1;
     TextBox& txtlptr;

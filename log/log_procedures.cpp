@@ -35,7 +35,7 @@ namespace {
 
 }  // namespace
 
-void LoadLog(ListBox& List1, LogFile& log) {
+void LoadLog(ContactStore& contacts, LogFile& log) {
     if (FileStatus wrongKind = log.CheckFileKind(); !wrongKind.ok()) {
         throw LogUnreadable(wrongKind.error(),
                             "rename or remove it, or start the program in another directory");
@@ -45,8 +45,8 @@ void LoadLog(ListBox& List1, LogFile& log) {
     try {
         auto loaded = log.LoadInPlace();
         if (!loaded) throw LogUnreadable(loaded.error());
-        // The list keeps the bytes read as the store of the texts.
-        List1.AddItems(std::move(*loaded.value().bytes), loaded.value().reading.entries);
+        // The store keeps the bytes read as they are.
+        contacts.Add(std::move(*loaded.value().bytes), loaded.value().reading.entries);
     } catch (const std::bad_alloc&) {
         ThrowTooLarge(log, "the memory available");
     } catch (const std::length_error&) {
@@ -58,16 +58,16 @@ void LoadLog(ListBox& List1, LogFile& log) {
 #endif
 }
 
-FileStatus RewriteLogWithout(ListBox& List1, int without, LogFile& log) {
-    const std::size_t items = static_cast<std::size_t>(List1.ListCount());
+FileStatus RewriteLogWithout(ContactStore& contacts, int without, LogFile& log) {
+    const std::size_t lines = static_cast<std::size_t>(contacts.Count());
     const std::size_t skip = static_cast<std::size_t>(without);
-    const std::size_t count = items - (without >= 0 && skip < items ? 1 : 0);
+    const bool dropping = without >= 0 && skip < lines;
+    const std::size_t count = lines - (dropping ? 1 : 0);
     auto status = log.Rewrite(count, [&](std::size_t i) {
-        return List1.List(static_cast<int>(without >= 0 && i >= skip ? i + 1 : i));
+        return contacts.Line(static_cast<int>(dropping && i >= skip ? i + 1 : i));
     });
     if (!status.ok()) return status;
-    if (without >= 0) List1.RemoveItem(without);
-    List1.SetListIndex(List1.ListCount() - 1);
+    if (dropping) contacts.Remove(without);
     return {};
 }
 

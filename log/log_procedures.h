@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log operations as the main window's procedures use them: composing the
-// contact line from the entry boxes, loading the log into the contact list,
+// contact line from the entry boxes, loading the log into the contact store,
 // and rewriting the log without one contact.
 #include <stdexcept>
 #include <string>
 
+#include "log/contact_store.h"
 #include "log/log_file.h"
-#include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 
 namespace qx {
@@ -40,15 +40,14 @@ struct EntryBoxes {
 // texts back into the boxes, and returns the contact line.
 std::string ComposeContactLine(const EntryBoxes& boxes);
 
-// Fills List1 from the log when there is one; throws
+// Fills the store from the log when there is one; throws
 // LogUnreadable when it cannot be read, when something other than a regular
 // file has its name, and when it is too large for the memory there is.
-void LoadLog(ListBox& List1, LogFile& log);
+void LoadLog(ContactStore& contacts, LogFile& log);
 
-// Writes every line of List1 but the one at `without` as the new log. Only
-// when that succeeded is the line removed from the list, which then has its
-// last line selected (none when empty). On failure list and file are as they
-// were and the error comes back.
-FileStatus RewriteLogWithout(ListBox& List1, int without, LogFile& log);
+// Writes every line of the store but the one at `without` as the new log. Only
+// when that succeeded is the line removed from the store. On failure store and
+// file are as they were and the error comes back.
+FileStatus RewriteLogWithout(ContactStore& contacts, int without, LogFile& log);
 
 }  // namespace qx

@@ -6,16 +6,16 @@
 
 namespace qx {
 
-BandModeContacts::BandModeContacts(const ListBox& contacts, const ListBox& bandModes)
-    : holding_(static_cast<std::size_t>(bandModes.ListCount())) {
+BandModeContacts::BandModeContacts(const ItemSource& contacts, const ItemSource& bandModes)
+    : holding_(static_cast<std::size_t>(bandModes.Count())) {
     std::vector<BandModeSearch> searches;
-    for (int m = 0; m < bandModes.ListCount(); ++m)
-        searches.emplace_back(std::string(bandModes.List(m)));
-    const int count = contacts.ListCount();
+    for (int m = 0; m < bandModes.Count(); ++m)
+        searches.emplace_back(std::string(bandModes.Item(m)));
+    const int count = contacts.Count();
     for (int c = 0; c < count; ++c) {
         if (c + static_cast<int>(kPrefetchAhead) < count)
-            PrefetchText(contacts.List(c + static_cast<int>(kPrefetchAhead)));
-        const std::string_view line = contacts.List(c);
+            PrefetchText(contacts.Item(c + static_cast<int>(kPrefetchAhead)));
+        const std::string_view line = contacts.Item(c);
         for (std::size_t m = 0; m < searches.size(); ++m)
             if (searches[m].In(line) != 0) holding_[m].push_back(c);
     }

@@ -6,14 +6,14 @@
 // will print next.
 #include <vector>
 
-#include "platform/forms/list_box.h"
+#include "platform/forms/item_source.h"
 
 namespace qx {
 
 class BandModeContacts {
 public:
     // `contacts` and `bandModes` must not change while this is in use.
-    BandModeContacts(const ListBox& contacts, const ListBox& bandModes);
+    BandModeContacts(const ItemSource& contacts, const ItemSource& bandModes);
 
     // The indexes in `contacts` of the lines holding band/mode `bandMode`.
     const std::vector<int>& Holding(int bandMode) const {

@@ -52,7 +52,7 @@ void FieldDayReport::PrintReport() {
     float modeCount = 0;
     float grandTotal = 0;
     const int bandModes = List2.ListCount();
-    const BandModeContacts byBandMode(List1, List2);
+    const BandModeContacts byBandMode(List1.Source(), List2.Source());
     for (int i = 0; i < bandModes; ++i) {
         recovery_.Step([&] { List2.SetListIndex(i); });
         const std::string bandMode(List2.Text());

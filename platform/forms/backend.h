@@ -25,6 +25,17 @@ public:
     // it between its steps, and a printer wait while it waits, instead of
     // running on to its end.
     virtual bool QuitRequested() { return false; }
+
+    // Outside event sources (a socket, an inotify descriptor, a pipe or
+    // eventfd a thread writes): the wait for the next event watches `fd` too
+    // and returns Key::Readable with `row` = fd while it can be read, after
+    // any keys that came at the same time. EventPending() counts keys and
+    // signals only, so a busy source never keeps the screen from being drawn.
+    virtual void Watch(int /*fd*/) {}
+    virtual void Unwatch(int /*fd*/) {}
+    // The longest the waits from now on may take (-1: no limit) before
+    // WaitEvent returns Key::Tick; counted from this call.
+    virtual void SetWaitLimit(int /*milliseconds*/) {}
 };
 
 }  // namespace qx

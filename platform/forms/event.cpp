@@ -30,6 +30,8 @@ std::string Describe(const Event& e) {
         case Key::Quit: return "Quit";
         case Key::Idle: return "Idle";
         case Key::Refused: return "Refused";
+        case Key::Readable: return "Readable " + std::to_string(e.row);
+        case Key::Tick: return "Tick";
     }
     return "?";
 }

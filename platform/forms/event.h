@@ -27,12 +27,14 @@ enum class Key {
     Delete,
     F4,
     F10,
-    Alt,      // Alt+letter: `ch` is the letter in lower case
-    Click,    // left mouse button pressed at screen `row`, `col`
-    Resize,   // the terminal changed size: `row` x `col` is the new size
-    Quit,     // end the program as closing the main window does (signal, lost terminal)
-    Idle,     // headless only: the script has run dry
-    Refused,  // a character with no code page 850 byte: the toolkit beeps
+    Alt,       // Alt+letter: `ch` is the letter in lower case
+    Click,     // left mouse button pressed at screen `row`, `col`
+    Resize,    // the terminal changed size: `row` x `col` is the new size
+    Quit,      // end the program as closing the main window does (signal, lost terminal)
+    Idle,      // headless only: the script has run dry
+    Refused,   // a character with no code page 850 byte: the toolkit beeps
+    Readable,  // an outside source can be read: `row` is its file descriptor
+    Tick,      // the wait limit passed with nothing else to report: timers are due
 };
 
 struct Event {
@@ -51,6 +53,7 @@ struct Event {
     static Event ClickAt(int row, int col) { return Event{Key::Click, 0, false, row, col}; }
     static Event Resized(int rows, int cols) { return Event{Key::Resize, 0, false, rows, cols}; }
     static Event AltF4() { return Event{Key::F4, 0, true}; }
+    static Event ReadableOn(int fd) { return Event{Key::Readable, 0, false, fd, 0}; }
 
     bool operator==(const Event&) const = default;
 };

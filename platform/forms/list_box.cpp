@@ -2,122 +2,96 @@
 #include "platform/forms/list_box.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/forms/runtime_error.h"
-#include "platform/text/collate.h"
 #include "platform/text/cp850.h"
 
 namespace qx {
 
-ListBox::ListBox(Window& owner, const ControlDef& def) : Control(owner, def), sorted_(def.sorted) {}
+namespace {
+
+// The list's own texts as its source.
+class OwnItems final : public ItemSource {
+public:
+    explicit OwnItems(bool sorted) : texts(sorted) {}
+    int Count() const override { return texts.Count(); }
+    std::string_view Item(int index) const override { return texts.At(index); }
+
+    TextList texts;
+};
+
+}  // namespace
+
+ListBox::ListBox(Window& owner, const ControlDef& def) : Control(owner, def), sorted_(def.sorted) {
+    auto own = std::make_unique<OwnItems>(sorted_);
+    own_ = &own->texts;
+    source_ = std::move(own);
+}
+
+ListBox::~ListBox() { source_->Watch(nullptr); }
 
 void ListBox::ThrowInvalidIndex() { throw InvalidPropertyArrayIndex(); }
 
 std::string_view ListBox::List(int index) const {
     if (index < 0 || index >= ListCount()) throw InvalidPropertyArrayIndex();
-    return store_.View(items_[index].ref);
+    return source_->Item(index);
 }
 
 std::vector<std::string> ListBox::Items() const {
+    if (own_) return own_->Copy();
     std::vector<std::string> texts;
-    texts.reserve(items_.size());
-    for (std::size_t i = 0; i < items_.size(); ++i) texts.emplace_back(store_.View(items_[i].ref));
+    texts.reserve(static_cast<std::size_t>(ListCount()));
+    for (int i = 0; i < ListCount(); ++i) texts.emplace_back(source_->Item(i));
     return texts;
 }
 
-ListItem ListBox::Keep(std::string_view text) {
-    const TextRef ref = store_.Add(text);
-    return {CollationPrefix(store_.View(ref)), ref};
+void ListBox::ShowItems(std::unique_ptr<ItemSource> source) {
+    source_->Watch(nullptr);
+    source_ = std::move(source);
+    own_ = nullptr;
+    source_->Watch(this);
+    ItemsReplaced();
 }
 
-void ListBox::AddItem(std::string_view text) {
-    const ListItem item = Keep(text);
-    std::size_t index = items_.size();
-    if (sorted_) {
-        // The first item that is not before the new one.
-        std::size_t low = 0;
-        while (low < index) {
-            const std::size_t middle = low + (index - low) / 2;
-            if (ItemBefore(items_[middle], item, store_))
-                low = middle + 1;
-            else
-                index = middle;
-        }
-    }
-    items_.Insert(index, item);
-    if (selected_ >= static_cast<int>(index)) ++selected_;
+TextList& ListBox::Own() {
+    if (!own_)
+        throw std::logic_error("list box " + Name() +
+                               " shows another source; its items are edited there");
+    return *own_;
 }
+
+void ListBox::AddItem(std::string_view text) { ItemInserted(Own().Insert(text)); }
 
 void ListBox::AddItems(const std::vector<std::string>& texts) {
-    std::vector<ListItem> added;
-    added.reserve(ItemSequence::Capacity(texts.size()));
-    for (const std::string& text : texts) added.push_back(Keep(text));
-    AddSorted(std::move(added));
+    selected_ = Own().InsertMany(texts, selected_);
 }
 
 void ListBox::AddItems(std::string&& bytes, const std::vector<std::string_view>& texts) {
-    // Where the texts lie is worked out from the addresses before the block
-    // moves into the store; afterwards they are read from the store only.
-    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const std::size_t size = bytes.size();
-    const std::uint32_t base = store_.Adopt(std::move(bytes));
-    std::vector<ListItem> added;
-    added.reserve(ItemSequence::Capacity(texts.size()));
-    for (std::string_view text : texts) {
-        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
-        if (text.empty() || at < begin || at - begin > size || text.size() > size - (at - begin)) {
-            added.push_back(Keep(text));
-            continue;
-        }
-        const TextRef ref{base + static_cast<std::uint32_t>(at - begin),
-                          static_cast<std::uint32_t>(text.size())};
-        added.push_back({CollationPrefix(store_.View(ref)), ref});
-    }
-    AddSorted(std::move(added));
-}
-
-void ListBox::AddSorted(std::vector<ListItem> added) {
-    if (!sorted_) {
-        for (const ListItem& item : added) items_.Insert(items_.size(), item);
-        return;
-    }
-    // Adding one by one puts each new item before its equals, so among equal
-    // items the later added stands first: reverse, then sort stably. New items
-    // also go before equal ones already in the list, which std::merge gives by
-    // taking from its first range on ties.
-    std::reverse(added.begin(), added.end());
-    SortByCollation(added, store_);
-    const auto before = [&](const ListItem& a, const ListItem& b) {
-        return ItemBefore(a, b, store_);
-    };
-    // The selected item moves down by the new items that go before it, its
-    // equals included.
-    const int oldSelected = selected_;
-    const auto ahead = oldSelected < 0 ? 0
-                                       : std::upper_bound(added.begin(), added.end(),
-                                                          items_[oldSelected], before) -
-                                             added.begin();
-    if (items_.empty()) {
-        items_.Assign(std::move(added));
-    } else {
-        const std::vector<ListItem> present = items_.Flat();
-        std::vector<ListItem> merged;
-        merged.reserve(ItemSequence::Capacity(added.size() + present.size()));
-        std::merge(added.begin(), added.end(), present.begin(), present.end(),
-                   std::back_inserter(merged), before);
-        items_.Assign(std::move(merged));
-    }
-    if (oldSelected >= 0) selected_ = oldSelected + static_cast<int>(ahead);
+    selected_ = Own().InsertMany(std::move(bytes), texts, selected_);
 }
 
 void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= ListCount()) throw IllegalFunctionCall();
-    items_.Erase(static_cast<std::size_t>(index));
+    Own().Erase(index);
+    ItemRemoved(index);
+}
+
+void ListBox::ItemInserted(int index) {
+    if (selected_ >= index) ++selected_;
+}
+
+void ListBox::ItemRemoved(int index) {
     if (selected_ == index)
         selected_ = -1;
     else if (selected_ > index)
         --selected_;
     if (top_ > 0 && top_ > ListCount() - Height()) top_ = std::max(0, ListCount() - Height());
+}
+
+void ListBox::ItemsReplaced() {
+    selected_ = -1;
+    top_ = 0;
 }
 
 void ListBox::Draw(Screen& screen, int row, int col) const {
@@ -129,7 +103,7 @@ void ListBox::Draw(Screen& screen, int row, int col) const {
         std::uint8_t attr = Colours();
         if (i == selected_) attr = focused ? Attr(1, 15) : Attr(0, 3);
         screen.Fill(row + r, col, 1, textWidth, ' ', attr);
-        screen.PutText(row + r, col, store_.View(items_[i].ref).substr(0, textWidth), attr);
+        screen.PutText(row + r, col, source_->Item(i).substr(0, textWidth), attr);
     }
     if (HasScrollBar()) {
         const int bar = col + Width() - 1;

@@ -6,28 +6,30 @@
 // first. The selection moves without drawing: the toolkit draws once the
 // events are handled, however often a procedure moved it.
 //
-// The texts live in the list's own store, many to a block; an item costs 16
-// bytes besides its text. The texts given to AddItems with their block of
-// bytes are not copied at all. Adding or removing one item moves at most a
-// few thousand others, however long the list.
+// The items come from an item source. At first that is the list's own list of
+// texts (TextList), which AddItem, AddItems and RemoveItem edit; ShowItems puts
+// a source from outside in its place (the contact list shows the contact
+// store), which is then edited only where it lives and tells the list box of
+// each change. Either way the list box keeps only its top row and selection.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/collation_sort.h"
 #include "platform/forms/control.h"
-#include "platform/forms/item_sequence.h"
-#include "platform/forms/text_store.h"
+#include "platform/forms/item_source.h"
+#include "platform/text/text_list.h"
 
 namespace qx {
 
-class ListBox final : public Control {
+class ListBox final : public Control, private ListWatcher {
 public:
     ListBox(Window& owner, const ControlDef& def);
+    ~ListBox() override;
 
     bool Sorted() const { return sorted_; }
-    int ListCount() const { return static_cast<int>(items_.size()); }
+    int ListCount() const { return source_->Count(); }
     // -1 when nothing is selected.
     int ListIndex() const { return selected_; }
     // -1 clears the selection; anything outside -1..count-1 is error 381.
@@ -38,14 +40,19 @@ public:
     }
     // The selected item's text, or the empty text; valid while the list lives.
     std::string_view Text() const {
-        return selected_ < 0 ? std::string_view() : store_.View(items_[selected_].ref);
+        return selected_ < 0 ? std::string_view() : source_->Item(selected_);
     }
     std::string_view List(int index) const;  // error 381 outside 0..count-1
-    // The CollationPrefix of the item at `index`, which must exist.
-    std::uint64_t PrefixKey(int index) const { return items_[index].key; }
     // A copy of every item's text, in list order.
     std::vector<std::string> Items() const;
+    // What the list shows.
+    const ItemSource& Source() const { return *source_; }
+    // Shows `source` from now on, in place of the list's own items, which are
+    // dropped; nothing is selected.
+    void ShowItems(std::unique_ptr<ItemSource> source);
 
+    // The list's own items only: a list showing another source is edited
+    // where its items live (std::logic_error otherwise).
     void AddItem(std::string_view item);
     // Adds many items at once with the same result as adding them one by one
     // in this order, in O(n log n).
@@ -71,12 +78,14 @@ private:
         if (selected_ >= top_ + Height()) top_ = selected_ - Height() + 1;
     }
     bool HasScrollBar() const { return ListCount() > Height(); }
-    ListItem Keep(std::string_view text);
-    void AddSorted(std::vector<ListItem> added);
+    TextList& Own();
+    void ItemInserted(int index) override;
+    void ItemRemoved(int index) override;
+    void ItemsReplaced() override;
 
     bool sorted_;
-    TextStore store_;
-    ItemSequence items_;
+    std::unique_ptr<ItemSource> source_;
+    TextList* own_;  // the list's own texts while it shows them, else null
     int selected_ = -1;
     int top_ = 0;
 };

@@ -6,7 +6,10 @@
 namespace qx {
 
 Toolkit::Toolkit(Backend& backend, std::string programName)
-    : backend_(backend), programName_(std::move(programName)) {}
+    : backend_(backend), programName_(std::move(programName)), now_([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::steady_clock::now().time_since_epoch());
+      }) {}
 Toolkit::~Toolkit() = default;
 
 Window& Toolkit::Create(const WindowDef& def) {
@@ -65,7 +68,49 @@ const Screen& Toolkit::Render() {
     return screen_;
 }
 
+void Toolkit::AddSource(int fd, std::function<void()> onReadable) {
+    sources_[fd] = std::move(onReadable);
+    backend_.Watch(fd);
+}
+
+void Toolkit::RemoveSource(int fd) {
+    if (sources_.erase(fd) != 0) backend_.Unwatch(fd);
+}
+
+int Toolkit::AddTimer(std::chrono::milliseconds period, std::function<void()> onTick) {
+    period = std::max(period, std::chrono::milliseconds(1));
+    const int id = nextTimer_++;
+    timers_[id] = Timer{period, now_() + period, std::move(onTick)};
+    return id;
+}
+
+void Toolkit::RemoveTimer(int id) {
+    timers_.erase(id);
+    if (timers_.empty()) backend_.SetWaitLimit(-1);
+}
+
+void Toolkit::RunDueTimers() {
+    if (timers_.empty()) return;
+    // A procedure may add or remove timers: each due one is looked up afresh.
+    std::vector<int> due;
+    const std::chrono::milliseconds now = now_();
+    for (const auto& [id, timer] : timers_)
+        if (timer.due <= now) due.push_back(id);
+    for (const int id : due) {
+        auto it = timers_.find(id);
+        if (it == timers_.end()) continue;
+        it->second.due = now + it->second.period;
+        const std::function<void()> onTick = it->second.onTick;
+        onTick();
+    }
+    if (timers_.empty()) return backend_.SetWaitLimit(-1);
+    std::chrono::milliseconds next = timers_.begin()->second.due;
+    for (const auto& [id, timer] : timers_) next = std::min(next, timer.due);
+    backend_.SetWaitLimit(static_cast<int>(std::max<long long>(0, (next - now_()).count())));
+}
+
 Event Toolkit::NextEvent() {
+    RunDueTimers();
     if (!backend_.EventPending()) Present();
     return backend_.WaitEvent();
 }
@@ -117,6 +162,13 @@ void Toolkit::Dispatch(const Event& e) {
             if (!modal_.empty()) modal_.back()->Cancel();
             return;
         case Key::Refused: return Beep();
+        case Key::Readable: {
+            const auto it = sources_.find(e.row);
+            if (it == sources_.end()) return;
+            const std::function<void()> onReadable = it->second;
+            return onReadable();
+        }
+        case Key::Tick: return RunDueTimers();
         case Key::Resize:
         case Key::None:
         case Key::Idle: return;

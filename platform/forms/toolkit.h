@@ -16,6 +16,15 @@
 // procedure, which may change the code, and then to the control that received
 // it as ordinary input, even when the procedure moved the focus; cursor and
 // editing keys go to the focused control only.
+//
+// Outside event sources and timers run on the same loop, between events (in a
+// modal box's loop too): a descriptor the backend watches calls its procedure
+// when it can be read, a timer calls its procedure every so many
+// milliseconds, and the screen is drawn afterwards as after a key. Nothing
+// polls: the backend's wait watches the descriptors and ends at the next timer.
+#include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,6 +85,21 @@ public:
     bool ModalOpen() const { return !modal_.empty(); }
     const ModalBox* TopModal() const { return modal_.empty() ? nullptr : modal_.back(); }
 
+    // Calls `onReadable` whenever `fd` can be read. It must take what is there
+    // (a descriptor at its end or in error stays readable: remove its source
+    // then). One procedure per descriptor; the descriptor stays open until
+    // its source is removed.
+    void AddSource(int fd, std::function<void()> onReadable);
+    void RemoveSource(int fd);
+    // Calls `onTick` every `period` (at least 1 ms) from now on; a timer runs
+    // late rather than early and never twice to catch up. Returns its id.
+    int AddTimer(std::chrono::milliseconds period, std::function<void()> onTick);
+    void RemoveTimer(int id);
+    // The monotonic clock the timers read; at first the steady clock.
+    void SetMonotonicClock(std::function<std::chrono::milliseconds()> now) {
+        now_ = std::move(now);
+    }
+
     // Handles one event (the loop's body; tests may call it directly).
     void Dispatch(const Event& e);
     // Draws every shown window, the menu highlight and the modal boxes.
@@ -86,6 +110,8 @@ public:
 
 private:
     void Present();
+    // Runs the timers that are due and tells the backend how long it may wait.
+    void RunDueTimers();
     // Draws when no event is pending, then waits for the next one.
     Event NextEvent();
     void RunModal(ModalBox& box);
@@ -107,6 +133,16 @@ private:
     bool ended_ = false;
     bool insertMode_ = true;
     int menuIndex_ = -1;  // the highlighted menu item while the menu bar has the keyboard
+
+    struct Timer {
+        std::chrono::milliseconds period;
+        std::chrono::milliseconds due;
+        std::function<void()> onTick;
+    };
+    std::map<int, std::function<void()>> sources_;
+    std::map<int, Timer> timers_;
+    int nextTimer_ = 1;
+    std::function<std::chrono::milliseconds()> now_;
 };
 
 // A headless script ran dry inside a modal box: the test forgot an answer.

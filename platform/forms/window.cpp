@@ -7,6 +7,7 @@
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
+#include "platform/forms/notice.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/toolkit.h"
 
@@ -21,6 +22,7 @@ std::unique_ptr<Control> MakeControl(Window& window, const ControlDef& def) {
         case ControlKind::CommandButton: return std::make_unique<CommandButton>(window, def);
         case ControlKind::FileListBox: return std::make_unique<FileListBox>(window, def);
         case ControlKind::MenuItem: return std::make_unique<MenuItem>(window, def);
+        case ControlKind::Notice: return std::make_unique<Notice>(window, def);
     }
     throw std::logic_error("unknown control kind");
 }

@@ -9,7 +9,7 @@
 
 namespace qx {
 
-enum class ControlKind { Label, TextBox, ListBox, CommandButton, FileListBox, MenuItem };
+enum class ControlKind { Label, TextBox, ListBox, CommandButton, FileListBox, MenuItem, Notice };
 
 // Every member has a default (the strings too, so that no compiler asks for
 // them), so a table entry written with designated initializers names only

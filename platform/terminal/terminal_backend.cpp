@@ -11,15 +11,18 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/forms/key_decoder.h"
 #include "platform/terminal/frame_encoder.h"
@@ -237,6 +240,15 @@ struct TerminalBackend::State {
 
     // An event taken from the decoder while looking past hidden ones.
     std::optional<Event> held;
+
+    // The outside sources watched, those found readable and not yet
+    // reported, and when the waits end (Key::Tick) if they do.
+    std::vector<int> watched;
+    std::deque<int> ready;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    // How long a wait for `wanted` ms (-1: without end) may take before the deadline.
+    int WaitWithin(int wanted) const;
+    bool PastDeadline() const { return deadline && std::chrono::steady_clock::now() >= *deadline; }
 };
 
 namespace {
@@ -541,11 +553,12 @@ void TerminalBackend::State::ReadInput() {
     }
 }
 
-// Waits up to timeoutMs (-1: without end) for input or a signal and takes in
-// what came. False when the time ran out with nothing.
+// Waits up to timeoutMs (-1: without end) for input, a signal or an outside
+// source and takes in what came. False when the time ran out with nothing.
 bool TerminalBackend::State::Pump(int timeoutMs) {
-    pollfd fds[2] = {{wakeRead, POLLIN, 0}, {kInput, POLLIN, 0}};
-    const int n = ::poll(fds, lost ? 1 : 2, timeoutMs);
+    std::vector<pollfd> fds = {{wakeRead, POLLIN, 0}, {lost ? -1 : kInput, POLLIN, 0}};
+    for (const int fd : watched) fds.push_back({fd, POLLIN, 0});
+    const int n = ::poll(fds.data(), fds.size(), timeoutMs);
     if (n < 0) {
         if (errno != EINTR) lost = true;
         return true;
@@ -553,7 +566,23 @@ bool TerminalBackend::State::Pump(int timeoutMs) {
     if (n == 0) return false;
     if (fds[0].revents != 0) DrainWake();
     if (!lost && fds[1].revents != 0) ReadInput();
+    for (std::size_t i = 2; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        // A descriptor closed while watched is reported once more, then no longer watched.
+        if (fds[i].revents & POLLNVAL)
+            watched.erase(std::remove(watched.begin(), watched.end(), fds[i].fd), watched.end());
+        if (std::find(ready.begin(), ready.end(), fds[i].fd) == ready.end())
+            ready.push_back(fds[i].fd);
+    }
     return true;
+}
+
+int TerminalBackend::State::WaitWithin(int wanted) const {
+    if (!deadline) return wanted;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    const int limit = static_cast<int>(std::max<long long>(0, left.count()));
+    return wanted < 0 ? limit : std::min(wanted, limit);
 }
 
 Event TerminalBackend::State::Resize() {
@@ -626,9 +655,38 @@ Event TerminalBackend::WaitEvent() {
         }
         if (auto e = s.NextShown()) return *e;
         if (s.lost) return s.LostQuit();
+        if (!s.ready.empty()) {
+            const int fd = s.ready.front();
+            s.ready.pop_front();
+            return Event::ReadableOn(fd);
+        }
         const bool holding = s.decoder.Holding();
-        if (!s.Pump(holding ? kEscapeDelayMs : -1) && holding) s.decoder.Timeout();
+        if (!holding && s.PastDeadline()) {
+            s.deadline.reset();
+            return Event::Of(Key::Tick);
+        }
+        if (!s.Pump(s.WaitWithin(holding ? kEscapeDelayMs : -1)) && holding) s.decoder.Timeout();
     }
+}
+
+void TerminalBackend::Watch(int fd) {
+    State& s = *state_;
+    if (std::find(s.watched.begin(), s.watched.end(), fd) == s.watched.end())
+        s.watched.push_back(fd);
+}
+
+void TerminalBackend::Unwatch(int fd) {
+    State& s = *state_;
+    s.watched.erase(std::remove(s.watched.begin(), s.watched.end(), fd), s.watched.end());
+    s.ready.erase(std::remove(s.ready.begin(), s.ready.end(), fd), s.ready.end());
+}
+
+void TerminalBackend::SetWaitLimit(int milliseconds) {
+    State& s = *state_;
+    if (milliseconds < 0)
+        s.deadline.reset();
+    else
+        s.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
 }
 
 bool TerminalBackend::QuitRequested() {

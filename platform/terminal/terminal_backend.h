@@ -18,6 +18,10 @@
 // taken (a stalled printer) too. A size change is reported as Key::Resize. A terminal type
 // that cannot place the cursor ("dumb") is refused with TerminalUnavailable.
 //
+// Outside sources (Watch) are watched by the same poll() as the terminal and
+// the signals' wake-up pipe; one that can be read is reported after the keys
+// that came with it. The wait limit ends a wait with Key::Tick.
+//
 // Signals, owned while the backend exists (so only one may exist at a time):
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT give Key::Quit once per signal; a
 // terminal that has gone away gives Key::Quit too; a crash signal (SIGSEGV,
@@ -56,6 +60,9 @@ public:
     Event WaitEvent() override;
     void Beep() override;
     bool QuitRequested() override;
+    void Watch(int fd) override;
+    void Unwatch(int fd) override;
+    void SetWaitLimit(int milliseconds) override;
 
     // Hands the terminal back as it was found: ncurses ended, mouse reports
     // off, cursor shown, tty settings and signal actions restored. Idempotent;

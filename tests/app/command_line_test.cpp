@@ -37,7 +37,7 @@ TEST(CommandLine, HelpPointsToTheManualPage) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->exitCode, 0);
     EXPECT_FALSE(answer->toStderr);
-    EXPECT_EQ(FirstLine(answer->text), "Usage: quorvex");
+    EXPECT_EQ(FirstLine(answer->text), "Usage: quorvex [OPTIONS]");
     EXPECT_NE(answer->text.find("quorvex(1)"), std::string::npos);
 }
 

@@ -45,6 +45,15 @@ qx_workdir() {
 # wrapper records the tty settings before and after, the program's pid and
 # its exit code (last, in .rc), then keeps the pane alive so the terminal's
 # state can still be read. TERM is xterm-256color unless QX_TERM names another.
+# The program's arguments are those of the last qx_args (none at first).
+QX_ARGS=""
+# qx_args ARG...: the arguments of the runs started from now on.
+qx_args() {
+  local arg
+  QX_ARGS=""
+  for arg in "$@"; do QX_ARGS+=" '${arg//\'/\'\\\'\'}'"; done
+}
+
 qx_start() {
   local rows="$1" cols="${2:-80}"
   [ -n "$QX_DIR" ] || qx_workdir
@@ -55,7 +64,7 @@ cd '$QX_DIR' || exit 1
 export TERM=${QX_TERM:-xterm-256color} LANG=C.UTF-8 LC_ALL=C.UTF-8
 stty -g >.stty-before
 echo 'shell before the program'
-sh -c 'echo \$\$ >.pid; exec "\$0"' '$QX_BIN'
+sh -c 'echo \$\$ >.pid; exec "\$0" "\$@"' '$QX_BIN'$QX_ARGS
 rc=\$?
 stty -g >.stty-after
 echo \$rc >.rc.tmp && mv .rc.tmp .rc

@@ -9,6 +9,10 @@
 # program, the build prints on the CUPS queue quorvex-e2e instead: the
 # scheduler is started with that queue, whose printer is the listener, and
 # the file is where the listener puts the job it received.
+#
+# QX_PRINTER_SETTING=option or =file: the program is one built for another
+# printer, told the printer (the file, or cups:quorvex-e2e) by --printer or by
+# the key printer of quorvex.toml.
 . "$(dirname "$0")/lib.sh" "$1"
 printer="${2:?usage: $0 PROGRAM PRINTER_FILE [PRIVATE_CUPSD LISTENER]}"
 expected="$(dirname "$0")/fixtures/report_expected.txt"
@@ -43,6 +47,15 @@ if [ -n "$cupsd_script" ]; then
   [ "$status" -eq 0 ] || qx_fail "the private scheduler did not start"
   export CUPS_SERVER="$scheduler/cups.sock"
 fi
+
+destination="$printer"
+[ -z "$cupsd_script" ] || destination="cups:quorvex-e2e"
+case "${QX_PRINTER_SETTING:-}" in
+  option) qx_args --printer "$destination" ;;
+  file) printf 'printer = "%s"  # the report goes here\n' "$destination" >"$QX_DIR/quorvex.toml" ;;
+  "") ;;
+  *) qx_fail "QX_PRINTER_SETTING is option, file or empty, not $QX_PRINTER_SETTING" ;;
+esac
 
 qx_start 25
 qx_wait_for "Tevrin's Quorvex System"

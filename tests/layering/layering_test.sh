@@ -21,6 +21,7 @@ rules=(
   "log/band_modes                 log/band_modes platform/text"
   "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
   "log/club                       log/club log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
+  "log/contact_store              log/contact_store platform/text"
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
   "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file log/club platform/text platform/files"

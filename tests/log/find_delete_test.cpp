@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "log/contact_line.h"
+#include "log/contact_list.h"
 #include "log/log_file.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
@@ -98,6 +99,7 @@ public:
 
     testing::TempDir dir;
     HeadlessBackend backend;
+    ContactStore contacts;
     Toolkit kit{backend, "Quorvex"};
     Window& form = kit.Create(SearchWindow());
 
@@ -105,11 +107,12 @@ private:
     void Open(const std::string& bytes) {
         testing::WriteFile(dir.File("quorvex.log"), bytes);
         log_ = std::make_unique<LogFile>(dir.path());
-        findDelete_ = std::make_unique<FindDelete>(form, *log_);
+        ShowContacts(List1(), contacts);
+        findDelete_ = std::make_unique<FindDelete>(form, contacts, *log_);
         findDelete_->Bind();
         auto loaded = log_->Load();
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
-        List1().AddItems(std::move(loaded.value()));
+        contacts.Add(loaded.value());
         kit.SetMainWindow(form);
         kit.Show(form);
         form.Get<TextBox>("Text1").SetFocus();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/forms/text_store.h"
+#include "platform/text/text_store.h"
 
 #include <gtest/gtest.h>
 

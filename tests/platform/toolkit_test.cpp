@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's event handling on the headless backend: the key press
-// pipeline, focus and tab order, the menu bar, closing windows, drawing once.
+// pipeline, focus and tab order, the menu bar, closing windows, drawing once,
+// outside event sources and timers.
 #include "platform/forms/toolkit.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
 
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
@@ -267,6 +271,62 @@ TEST_F(ToolkitTest, TheWindowFrameTitleAndClientOrigin) {
     EXPECT_EQ(s.At(19, 2).ch, box::kBottomLeft);
     EXPECT_EQ(s.At(5, 2).ch, box::kVertical);
     EXPECT_EQ(s.At(2, 3).ch, box::kTopLeft);  // box A's frame at client (0,0)
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(ToolkitTest, AReadableSourceRunsItsProcedureOnTheLoopAndTheScreenFollows) {
+    kit.AddSource(7, [&] { A().SetText("W1AW"); });
+    EXPECT_EQ(backend.Watched(), std::set<int>{7});
+    const int drawn = backend.Presents();
+    backend.Fire(7).Fire(8);  // 8 is no source: nothing happens
+    kit.Run();
+    EXPECT_EQ(A().Text(), "W1AW");
+    EXPECT_GT(backend.Presents(), drawn);
+    EXPECT_EQ(backend.LastScreen().RowText(w.ClientRow() + 1, w.ClientCol() + 1, 4), "W1AW");
+    // A source that removes itself while it runs is not run again.
+    kit.AddSource(9, [&] {
+        log += "nine;";
+        kit.RemoveSource(9);
+    });
+    backend.Fire(9).Fire(9);
+    kit.Run();
+    EXPECT_EQ(log, "nine;");
+    EXPECT_EQ(backend.Watched(), std::set<int>{7});
+    kit.RemoveSource(7);
+    EXPECT_TRUE(backend.Watched().empty());
+}
+
+TEST_F(ToolkitTest, TimersRunWhenDueAndSetHowLongTheBackendMayWait) {
+    std::chrono::milliseconds now{1000};
+    kit.SetMonotonicClock([&] { return now; });
+    int ticks = 0;
+    const int timer = kit.AddTimer(std::chrono::milliseconds(250), [&] { ++ticks; });
+    backend.Tick();
+    kit.Run();
+    EXPECT_EQ(ticks, 0);  // not due yet
+    EXPECT_EQ(backend.WaitLimit(), 250);
+    now += std::chrono::milliseconds(100);
+    backend.Press(Key::Tab);
+    kit.Run();
+    EXPECT_EQ(backend.WaitLimit(), 150);
+    // Late by more than a period: it runs once, and its next time counts from now.
+    now += std::chrono::milliseconds(700);
+    backend.Tick();
+    kit.Run();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(backend.WaitLimit(), 250);
+    // Keys that never let the wait end do not hold a due timer back.
+    now += std::chrono::milliseconds(250);
+    backend.Press(Key::Tab);
+    kit.Run();
+    EXPECT_EQ(ticks, 2);
+    kit.RemoveTimer(timer);
+    EXPECT_EQ(backend.WaitLimit(), -1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/forms/item_sequence.h"
+#include "platform/text/item_sequence.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/forms/text_store.h"
+#include "platform/text/text_store.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@ namespace qx {
 std::uint32_t TextStore::MapBlock(const char* data, std::size_t size) {
     const std::size_t slots = std::max<std::size_t>(1, (size + kSlotMask) >> kSlotBits);
     if (slots > (std::size_t{1} << (32 - kSlotBits)) - slots_.size())
-        throw std::length_error("the texts of a list box exceed 4 GiB");
+        throw std::length_error("the texts of a list exceed 4 GiB");
     const auto offset = static_cast<std::uint32_t>(slots_.size() << kSlotBits);
     for (std::size_t i = 0; i < slots; ++i) slots_.push_back(data + (i << kSlotBits));
     return offset;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/forms/collation_sort.h"
+#include "platform/text/collation_sort.h"
 
 namespace qx {
 

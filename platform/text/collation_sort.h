@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/forms/text_store.h"
+#include "platform/text/text_store.h"
 
 namespace qx {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/forms/collation_sort.h"
+#include "platform/text/collation_sort.h"
 
 #include <algorithm>
 #include <array>

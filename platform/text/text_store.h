@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The bytes of a list box's items, kept in a few large blocks instead of one
+// The bytes of a text list's items, kept in a few large blocks instead of one
 // allocation per item. A text is named by a `TextRef` of 8 bytes, its offset
 // in the store and its size, and stays where it is for as long as the store
 // lives: an item that leaves the list leaves its bytes behind.

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/settings.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+
+#include "platform/files/text_file.h"
+
+namespace qx {
+
+bool AnyText(std::string_view) { return true; }
+
+bool IsPrinterChoice(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    constexpr std::string_view kCups = "cups:";
+    if (!text.starts_with(kCups)) return true;
+    // A queue name as CUPS takes one.
+    return text.substr(kCups.size()).find_first_of(" \t/\\#") == std::string_view::npos;
+}
+
+std::string SettingKey::Option() const {
+    std::string option = "--" + std::string(name);
+    for (char& c : option)
+        if (c == '_') c = '-';
+    return option;
+}
+
+const std::vector<SettingKey>& SettingKeys() {
+#define QUORVEX_SETTING_ROW(name, type, fallback, value, allowed, help) \
+    SettingKey{#name, SettingType::type, value, allowed, help, &Settings::name},
+    static const std::vector<SettingKey> keys = {QUORVEX_SETTING_KEYS(QUORVEX_SETTING_ROW)};
+#undef QUORVEX_SETTING_ROW
+    return keys;
+}
+
+std::string QuotedValue(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::optional<std::string> SetFromText(const SettingKey& key, std::string_view text,
+                                       Settings& settings) {
+    const auto refused = [&](std::string_view what) {
+        return std::string(what) + "; " + std::string(key.value.empty() ? "it" : key.value) +
+               " is " + std::string(key.allowed.words);
+    };
+    switch (key.type) {
+        case SettingType::Text:
+            if (!key.allowed.takes(text)) return refused("not allowed");
+            settings.*std::get<std::string Settings::*>(key.member) = std::string(text);
+            return std::nullopt;
+        case SettingType::Flag:
+            if (text != "true" && text != "false") return refused("not a flag");
+            settings.*std::get<bool Settings::*>(key.member) = text == "true";
+            return std::nullopt;
+        case SettingType::Number: {
+            long long number = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error != std::errc() || end != text.data() + text.size())
+                return refused("not a whole number");
+            if (!key.allowed.takes(text)) return refused("not allowed");
+            settings.*std::get<long long Settings::*>(key.member) = number;
+            return std::nullopt;
+        }
+    }
+    return refused("not allowed");
+}
+
+StartUpSettings ReadSettings(int argc, const char* const* argv, FileOps& ops,
+                             const std::string& directory) {
+    StartUpSettings result;
+    // --help, --version and a usage error answer before the file is looked at.
+    if (auto answer = AnswerCommandLine(argc, argv)) {
+        result.answer = std::move(answer);
+        return result;
+    }
+    if (auto fault = ReadSettingsFileIn(ops, directory, result.settings)) {
+        result.answer = CommandLineAnswer{"quorvex: " + *fault + "\n", 2, true};
+        return result;
+    }
+    result.answer = ApplyCommandLine(argc, argv, result.settings);
+    return result;
+}
+
+std::optional<std::string> ReadSettingsFileIn(FileOps& ops, const std::string& directory,
+                                              Settings& settings) {
+    const std::string name(kSettingsFileName);
+    const std::string path = JoinPath(directory, name);
+    const std::string tooLarge = name + ":1: error: larger than " +
+                                 std::to_string(kSettingsFileLimit / 1024) +
+                                 " KiB, so not a settings file";
+    struct stat info {};
+    if (ops.Stat(path.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
+    // A huge file is not read at all; anything but a regular file is refused
+    // by the reading, which never waits on it.
+    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kSettingsFileLimit)
+        return tooLarge;
+    auto text = ReadAllBytes(ops, path);
+    if (!text) return "cannot read the settings file " + name + ": " + text.error().Reason();
+    if (text.value().size() > kSettingsFileLimit) return tooLarge;
+    return ReadSettingsFile(text.value(), name, settings);
+}
+
+}  // namespace qx

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The logger's settings: the defaults of settings_keys.h, then the settings
+// file quorvex.toml of the station's folder (the directory the program starts
+// in) when there is one, then the command line, which wins. Read before
+// anything else is done, so a bad setting ends the program with nothing
+// touched.
+//
+// Typed access: `settings.printer` and so on, one member per key.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/settings_keys.h"
+#include "platform/files/file_io.h"
+
+namespace qx {
+
+enum class SettingType { Text, Flag, Number };
+
+template <SettingType>
+struct SettingValue;
+template <>
+struct SettingValue<SettingType::Text> {
+    using Type = std::string;
+};
+template <>
+struct SettingValue<SettingType::Flag> {
+    using Type = bool;
+};
+template <>
+struct SettingValue<SettingType::Number> {
+    using Type = long long;
+};
+
+struct Settings {
+#define QUORVEX_SETTING_MEMBER(name, type, fallback, value, allowed, help) \
+    SettingValue<SettingType::type>::Type name = fallback;
+    QUORVEX_SETTING_KEYS(QUORVEX_SETTING_MEMBER)
+#undef QUORVEX_SETTING_MEMBER
+};
+
+// One row of the table, for the readers and the help.
+struct SettingKey {
+    std::string_view name;
+    SettingType type;
+    std::string_view value;
+    Allowed allowed;
+    std::string_view help;
+    std::variant<std::string Settings::*, bool Settings::*, long long Settings::*> member;
+
+    // "--take-over" for take_over.
+    std::string Option() const;
+};
+
+const std::vector<SettingKey>& SettingKeys();
+
+inline constexpr std::string_view kSettingsFileName = "quorvex.toml";
+// A larger file is refused: no settings file is anywhere near it.
+inline constexpr std::size_t kSettingsFileLimit = 64 * 1024;
+
+// The settings, or what to print and the exit code instead of starting:
+// --help and --version (0), a usage error, a bad settings file or value (2).
+struct StartUpSettings {
+    Settings settings;
+    std::optional<CommandLineAnswer> answer;
+};
+StartUpSettings ReadSettings(int argc, const char* const* argv, FileOps& ops,
+                             const std::string& directory);
+
+// Reads quorvex.toml of `directory` over `settings` when there is one; the
+// first fault, or nothing.
+std::optional<std::string> ReadSettingsFileIn(FileOps& ops, const std::string& directory,
+                                              Settings& settings);
+// Reads the text of a settings file named `file` over `settings`; the first
+// fault as "FILE:LINE: error: what, what is allowed", or nothing.
+std::optional<std::string> ReadSettingsFile(std::string_view text, const std::string& file,
+                                            Settings& settings);
+
+// Sets the key from the value as written (a number as its digits, a flag as
+// true or false); what is wrong with the value and what the key takes, or
+// nothing.
+std::optional<std::string> SetFromText(const SettingKey& key, std::string_view text,
+                                       Settings& settings);
+// The value in double quotes, as the messages show it.
+std::string QuotedValue(std::string_view text);
+
+// The manual page's OPTIONS entries for the keys, in roff, as the page must
+// hold them.
+std::string ManualPageOptions();
+
+}  // namespace qx
