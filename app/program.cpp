@@ -31,6 +31,8 @@ void Program::Bind() {
     findDelete_->Bind();
     report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
     notice_ = std::make_unique<NoticeLine>(*main_);
+    // Record says on the notice line that it read the log again.
+    SetTell([this](const std::string& text) { notice_->Set(text, false); });
 
     struct MenuBinding {
         const char* item;
@@ -46,6 +48,8 @@ void Program::Bind() {
         Get<MenuItem>(b.item).Click = [this, p = b.procedure] { (this->*p)(); };
     Get<MenuItem>("ctlreports").Click = [this] { report_->ctlreports_Click(); };
 }
+
+void Program::SetTell(const std::function<void(const std::string&)>& tell) { entry_->Tell = tell; }
 
 void Program::Quorvex_Load() {
     Get<ListBox>("List1").SetVisible(0);

@@ -18,5 +18,13 @@
 // clang-format off
 #define QUORVEX_SETTING_KEYS(KEY) \
     KEY(printer, Text, "", "DEST", kPrinterChoice, \
-        "where the report prints: cups:, cups:QUEUE or a device path (default: the printer the program was built for)")
+        "where the report prints: cups:, cups:QUEUE or a device path (default: the printer the program was built for)") \
+    KEY(club, Text, "", "DIR", kAnyText, \
+        "the club folder Syncthing shares: every station's log there is checked for dupes (usually ..)") \
+    KEY(dupes, Flag, false, "", kTrueOrFalse, \
+        "the DUPE notice for the own log alone, without a club folder") \
+    KEY(take_over, Flag, false, "", kTrueOrFalse, \
+        "continue this station's log though another laptop's mark claims it (that laptop died)") \
+    KEY(laptop, Text, "", "NAME", kAnyText, \
+        "the name this laptop goes by in its station mark (default: host name and machine id)")
 // clang-format on

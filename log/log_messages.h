@@ -10,6 +10,13 @@ namespace qx {
 
 inline constexpr const char* kLogErrorTitle = "Log Error:";
 
+// For the notice line: the log was changed on disk by another program and read again.
+inline constexpr const char* kLogReadAgain = "log changed on disk: read again";
+// The same in a message box, before a delete goes on.
+std::string LogReadAgainMessage(const std::string& logName);
+// The contact to delete is no longer in the log as it is on disk now.
+std::string ContactGoneMessage(const std::string& logName);
+
 std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error);
 std::string ContactNotDeletedMessage(const std::string& logName, const FileError& error);
 

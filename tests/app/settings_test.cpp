@@ -40,10 +40,13 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
         std::string message;  // the whole line, without "quorvex: " and the line end
     };
     const std::string printers = std::string(kPrinterChoice.words);
+    std::string keys;
+    for (const SettingKey& key : SettingKeys())
+        keys += (keys.empty() ? "" : ", ") + std::string(key.name);
     const Case cases[] = {
         {"\nprnter = \"x\"\n",
          {},
-         "quorvex.toml:2: error: unknown key \"prnter\"; the keys are printer"},
+         "quorvex.toml:2: error: unknown key \"prnter\"; the keys are " + keys},
         {"printer = 5\n",
          {},
          "quorvex.toml:1: error: printer: takes a text in double quotes: " + printers},

@@ -81,7 +81,7 @@ on qb
 qx_type "w1a"
 qx_hides "DUPE" || qx_fail "a DUPE notice for W1A"
 qx_type "w"
-qx_wait_for "DUPE W1AW 20m CW: station a at" 3
+qx_wait_for "DUPE W1AW 20m CW: a " 3
 clear_call 4
 qx_wait_gone "DUPE" 3
 
@@ -96,7 +96,7 @@ qx_until 30 cmp -s "$(log_of a a)" "$(log_of b a)" || qx_fail "b did not catch u
 on qb
 for call in K1N00 K1N27 K1N49; do
   qx_type "$call"
-  qx_wait_for "DUPE $call 20m CW: station a" 3
+  qx_wait_for "DUPE $call 20m CW: a " 3
   clear_call 5
   qx_wait_gone "DUPE" 3
 done
@@ -132,13 +132,18 @@ grep -qF -- '--take-over' "$QX_TMP/qc2.err" || qx_fail "the refusal does not say
 printf '"%s"\r\n' 'N0EXT      1E        15:00:00 06-27-2026  20m CW                Y' >>"$(log_of a a)"
 on qa
 qx_alt s
+qx_keys End
+clear_call 9
 qx_type "K1N10"
 qx_alt f
 qx_alt d
 qx_wait_for "DELETE K1N10?"
 qx_type "y"
 qx_wait_gone "DELETE K1N10?"
-qx_wait_for "read again" 3
+qx_wait_for "by another program: it was read again." 3
+qx_keys Enter
+qx_wait_gone "it was read again" 3
+qx_wait_for "N0EXT"
 grep -q 'N0EXT' "$(log_of a a)" || qx_fail "the Delete dropped the entry another program appended"
 grep -q 'K1N10' "$(log_of a a)" && qx_fail "K1N10 was not deleted"
 qx_alt l
@@ -148,7 +153,7 @@ if command -v faketime >/dev/null 2>&1; then
   QX_PREFIX="faketime -f +2h" club_run qc "$(st_club c)/c" --club .. --laptop c
   on qc
   qx_wait_for "Tevrin's Quorvex System"
-  qx_wait_for "CLOCK: this laptop's clock is 2 h 0 min ahead" 5
+  qx_wait_for "CLOCK: this laptop 2 h 0 min ahead" 5
   qx_until 10 test -f "$(st_club a)/c/quorvex.laptop" || qx_fail "c's mark did not reach a"
   sleep 1
   for session in qa qb; do
