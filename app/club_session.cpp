@@ -55,8 +55,9 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
 }
 
 void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line) {
-    own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation());
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
+    own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
+                                              [this] { notices_->Refresh(); });
     notices_->Bind();
     if (keeper_ && keeper_->TookOverFrom())
         said_.push_back("took " + station_ + " over from " + keeper_->TookOverFrom()->laptop);

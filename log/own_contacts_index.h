@@ -3,6 +3,8 @@
 // Keeps the own station's contacts in the dupe index as the contact store
 // changes: a contact recorded is added, and after a Delete or a log read anew
 // the station's contacts are taken from the store again.
+#include <functional>
+
 #include "log/club/dupe_index.h"
 #include "log/contact_store.h"
 
@@ -10,7 +12,9 @@ namespace qx {
 
 class OwnContactsIndex final : public ContactStore::Listener {
 public:
-    OwnContactsIndex(ContactStore& contacts, DupeIndex& index, StationId own);
+    // `changed` runs after each change of the index (the notice looks again).
+    OwnContactsIndex(ContactStore& contacts, DupeIndex& index, StationId own,
+                     std::function<void()> changed = {});
     ~OwnContactsIndex();
     OwnContactsIndex(const OwnContactsIndex&) = delete;
     OwnContactsIndex& operator=(const OwnContactsIndex&) = delete;
@@ -23,6 +27,7 @@ private:
     ContactStore& contacts_;
     DupeIndex& index_;
     StationId own_;
+    std::function<void()> changed_;
 };
 
 }  // namespace qx
