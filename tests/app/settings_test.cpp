@@ -139,5 +139,21 @@ TEST(Settings, TheManualPageListsTheKeysAsTheTableHasThem) {
         << ManualPageOptions();
 }
 
+TEST(Settings, TheKeysThatNameTheLaptopOrTakeAStationOverAreRefusedInTheFile) {
+    for (const char* file : {"laptop = \"a\"\n", "take_over = true\n"}) {
+        testing::TempDir dir;
+        testing::WriteFile(dir.File("quorvex.toml"), file);
+        const StartUpSettings read = Read(dir, {});
+        ASSERT_TRUE(read.answer.has_value()) << file;
+        EXPECT_EQ(read.answer->exitCode, 2);
+        EXPECT_NE(read.answer->text.find("only on the command line"), std::string::npos);
+    }
+    testing::TempDir dir;
+    const StartUpSettings read = Read(dir, {"--laptop", "spare", "--take-over"});
+    EXPECT_FALSE(read.answer.has_value());
+    EXPECT_EQ(read.settings.laptop, "spare");
+    EXPECT_TRUE(read.settings.take_over);
+}
+
 }  // namespace
 }  // namespace qx
