@@ -40,9 +40,11 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
     std::unique_ptr<ClubSession> session(new ClubSession(choice, ThisFolderName(), ops));
     if (!choice.club.empty()) {
         struct stat info {};
-        if (ops.Stat(choice.club.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            return "the club folder " + choice.club + " is not a folder" +
-                   (errno ? ": " + std::string(std::strerror(errno)) : std::string()) +
+        const bool found = ops.Stat(choice.club.c_str(), &info) == 0;
+        if (!found || !S_ISDIR(info.st_mode))
+            return "the club folder " + choice.club + " cannot be used: " +
+                   (found ? std::string("it is ") + std::string(FileKind(info.st_mode))
+                          : std::string(std::strerror(errno))) +
                    "; give --club the folder Syncthing shares among the laptops";
         session->keeper_.emplace(".", session->station_,
                                  choice.laptop.empty() ? ThisLaptopName() : choice.laptop, ops);

@@ -55,7 +55,7 @@ run() {
 }
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(log_reader key_pipeline fieldday)
+[ ${#targets[@]} -gt 0 ] || targets=(log_reader key_pipeline fieldday club)
 for target in "${targets[@]}"; do
   case "$target" in
     log_reader) run log_reader -max_len=4096 ;;

@@ -41,10 +41,11 @@ std::optional<std::string> ValueOf(std::string_view text, std::string_view key) 
     return std::nullopt;
 }
 
-// A name as a TOML basic string may hold it: no quote, backslash or control.
+// A name as a TOML basic string may hold it: no quote, backslash or control,
+// at most 200 bytes, so that a mark stays well inside what is read of one.
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
-    for (char c : text)
+    for (char c : text.substr(0, 200))
         if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) out += c;
     return out + "\"";
 }
