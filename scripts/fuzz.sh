@@ -28,7 +28,7 @@ clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" >/dev/n
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVEX_FUZZ=ON -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_log_reader fuzz_key_pipeline fuzz_fieldday
+cmake --build "$build" -j "$(nproc)" --target fuzz_log_reader fuzz_key_pipeline fuzz_fieldday fuzz_club
 
 run() {
   local target="$1"
@@ -61,6 +61,7 @@ for target in "${targets[@]}"; do
     log_reader) run log_reader -max_len=4096 ;;
     key_pipeline) run key_pipeline -max_len=512 -dict="$here/fuzz/key_pipeline.dict" ;;
     fieldday) run fieldday -max_len=4096 ;;
+    club) run club -max_len=4096 ;;
     *) echo "fuzz: no target named $target" >&2; exit 2 ;;
   esac
 done

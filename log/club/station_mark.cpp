@@ -43,12 +43,14 @@ std::optional<std::string> ValueOf(std::string_view text, std::string_view key) 
 
 // A name as a TOML basic string may hold it: no quote, backslash or control,
 // at most 200 bytes, so that a mark stays well inside what is read of one.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
+std::string CleanName(std::string_view text) {
+    std::string out;
     for (char c : text.substr(0, 200))
         if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) out += c;
-    return out + "\"";
+    return out;
 }
+
+std::string Quoted(std::string_view text) { return "\"" + CleanName(text) + "\""; }
 
 }  // namespace
 
@@ -109,11 +111,12 @@ std::optional<StationMark> ParseStationMark(std::string_view text) {
     text = text.substr(0, kMarkLimit);
     StationMark mark;
     auto laptop = ValueOf(text, "laptop");
-    if (!laptop || laptop->empty()) return std::nullopt;
-    mark.laptop = *laptop;
+    if (!laptop) return std::nullopt;
+    mark.laptop = CleanName(*laptop);
+    if (mark.laptop.empty()) return std::nullopt;
     if (auto since = ValueOf(text, "since")) mark.since = ParseUtcText(*since).value_or(0);
     if (auto clock = ValueOf(text, "clock")) mark.clock = ParseUtcText(*clock).value_or(0);
-    mark.timeZone = ValueOf(text, "time_zone").value_or("");
+    mark.timeZone = CleanName(ValueOf(text, "time_zone").value_or(""));
     if (auto offset = ValueOf(text, "utc_offset")) {
         char* end = nullptr;
         const long minutes = std::strtol(offset->c_str(), &end, 10);
