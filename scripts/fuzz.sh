@@ -7,7 +7,7 @@
 # fuzzes with those libFuzzer options instead, new inputs going to
 # build/fuzz/corpus/<target>, not into the repository. Skips, with exit code 0, where clang or its fuzzer
 # runtime is missing.
-#   scripts/fuzz.sh [TARGET...]   targets: log_reader key_pipeline fieldday (default all)
+#   scripts/fuzz.sh [TARGET...]   targets: log_reader key_pipeline fieldday club (default all)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build/fuzz"
