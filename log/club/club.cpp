@@ -60,13 +60,19 @@ bool Club::LookAt(const std::string& name) {
         return false;
     }
     StationLookup found = LookAtStationFolder(club_, name, *ops_);
+    // A station of the own station's name elsewhere (the own folder outside
+    // the club folder) would mix with the own contacts in the index.
+    if (name == ownName_ && (found.station || found.skipped)) {
+        found.station.reset();
+        found.skipped = SkippedStation{name, "the name of this station"};
+    }
     auto mark = ReadStationMark(folder, *ops_);
     // A folder with neither log nor mark is no station; one with a mark
     // alone is a laptop that has not logged yet.
     if (!found.station && !found.skipped && !mark) return Forget(name);
     auto [it, added] = stations_.try_emplace(name);
     Known& known = it->second;
-    if (added) known.id = index_.Station(name);
+    if (added) known.id = index_.Station(name == ownName_ ? name + "'" : name);
     bool changed = false;
     if (mark.has_value() != known.mark.has_value() ||
         (mark && (mark->mark != known.mark->mark || mark->arrived != known.mark->arrived))) {

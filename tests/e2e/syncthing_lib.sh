@@ -16,8 +16,19 @@ fi
 ST_ROOT="$QX_TMP/syncthing"
 declare -A ST_ID ST_PORT ST_GUI ST_PID
 
+# A port on 127.0.0.1 that nothing listens on now, picked at random above
+# 20000 (other tests run at the same time) and not handed out before here.
+ST_PORTS=" "
 st_free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 40000))
+    case "$ST_PORTS" in *" $port "*) continue ;; esac
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
+    ST_PORTS+="$port "
+    echo "$port"
+    return
+  done
 }
 
 st_club() { echo "$ST_ROOT/$1/FieldDay"; }
@@ -75,15 +86,16 @@ st_stop_all() {
   for name in "${!ST_PID[@]}"; do st_stop "$name"; done
 }
 
-# Whether the instance answers on its GUI port.
-st_up() { curl -sf -H "X-API-Key: quorvex-test-$1" "http://127.0.0.1:${ST_GUI[$1]}/rest/system/ping" >/dev/null; }
-
-# Whether every other instance is connected to NAME.
+# The instance's REST interface through its own command line (it reads the
+# address and key from the home).
+st_cli() { local name="$1"; shift; syncthing cli --home="$ST_ROOT/$name/home" "$@" 2>/dev/null; }
+# Whether the instance answers.
+st_up() { st_cli "$1" show system >/dev/null; }
+# Whether NAME is connected to WANT other instances.
 st_connected() {
-  local name="$1" want="$2" got
-  got="$(curl -sf -H "X-API-Key: quorvex-test-$name" "http://127.0.0.1:${ST_GUI[$name]}/rest/system/connections" |
-    python3 -c 'import json, sys; print(sum(1 for c in json.load(sys.stdin)["connections"].values() if c["connected"]))')" || return 1
-  [ "$got" = "$want" ]
+  local got
+  got="$(st_cli "$1" show connections | grep -c '"connected": true')" || true
+  [ "$got" = "$2" ]
 }
 
 st_cluster() {

@@ -131,6 +131,18 @@ TEST_F(ClubFolder, BadStationFoldersAreSkippedAndNamedWhileTheOthersAreRead) {
     EXPECT_TRUE(club.TakeMessages().empty());
 }
 
+TEST_F(ClubFolder, AStationOfTheOwnNameElsewhereIsSkippedAndLeavesTheOwnContacts) {
+    TempDir elsewhere;
+    fs::create_directories(elsewhere.File("own"));
+    Club club(dir_.path(), elsewhere.File("own"), "own");
+    const std::string line = ContactLine("MINE", "1A", "14:05:07 06-27-2026", "20m CW", "Y");
+    club.Index().Add(club.OwnStation(), line);
+    club.Start();
+    EXPECT_EQ(SkippedNames(club), (std::vector<std::string>{"own"}));
+    EXPECT_TRUE(Has(club, "MINE"));
+    EXPECT_FALSE(Has(club, "OWN1"));
+}
+
 TEST_F(ClubFolder, AnUnreadableLogIsSkippedWithTheSystemsReason) {
     FaultyFileOps ops;
     ops.FailEvery(FileOp::Read, EIO);
