@@ -93,10 +93,26 @@ void ClubSession::Tick() {
 void ClubSession::SayMessages() {
     for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
     if (said_.empty()) return;
-    std::string text;
-    for (const std::string& message : said_) text += (text.empty() ? "" : "; ") + message;
+    notices_->Say(JoinedForTheNoticeLine(said_));
     said_.clear();
-    notices_->Say(text);
+}
+
+std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages) {
+    // Several stations skipped at once: their names, which fit the line.
+    constexpr std::string_view kStation = "station ", kSkipped = " skipped: ";
+    std::string skipped;
+    std::string others;
+    for (const std::string& message : messages) {
+        const std::size_t at = message.find(kSkipped);
+        if (messages.size() > 1 && message.starts_with(kStation) && at != std::string::npos)
+            skipped += (skipped.empty() ? "" : ", ") +
+                       message.substr(kStation.size(), at - kStation.size());
+        else
+            others += (others.empty() ? "" : "; ") + message;
+    }
+    if (skipped.empty()) return others;
+    skipped = "skipped: " + skipped;
+    return others.empty() ? skipped : others + "; " + skipped;
 }
 
 }  // namespace qx

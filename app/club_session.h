@@ -26,6 +26,10 @@ struct ClubChoice {
     std::string laptop;  // empty: this laptop's own name
 };
 
+// The club's news for the one notice line: several stations skipped at once
+// as "skipped: fifo, sparse", the rest joined by "; ".
+std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages);
+
 class ClubSession {
 public:
     // Claims the station and reads the club; the refusal or the fault, for
@@ -38,6 +42,8 @@ public:
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
+    // The stations skipped at start, with the reasons, for the same.
+    std::vector<SkippedStation> Skipped() const { return club_.Skipped(); }
 
     DupeNotices* Notices() { return notices_.get(); }
 

@@ -73,6 +73,9 @@ int RunLogger(const Settings& settings) {
         for (const std::string& copy : club->Conflicts())
             std::fprintf(stderr, "quorvex: Syncthing conflict copy of this station's log: %s\n",
                          copy.c_str());
+        for (const SkippedStation& skipped : club->Skipped())
+            std::fprintf(stderr, "quorvex: station %s skipped: %s\n", skipped.name.c_str(),
+                         skipped.reason.c_str());
     }
     Program program(slot, clock, printer, log);
     // The session listens to the program's contacts: it ends before them.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/club_session.h"
 #include "log/contact_line.h"
 #include "log/dupe_notices.h"
 #include "log/own_contacts_index.h"
@@ -109,6 +110,15 @@ TEST_F(ClubNotice, TheClubsWordAndTheClockWaitForAnEmptyCallBox) {
     EXPECT_EQ(Colour(), kLoud);
     notices->SetStanding({});
     EXPECT_EQ(Line(), Padded("station c skipped: not a log"));
+}
+
+TEST(ClubNews, SeveralStationsSkippedAtOnceAreNamedTogether) {
+    EXPECT_EQ(JoinedForTheNoticeLine({"station b skipped: not a log"}),
+              "station b skipped: not a log");
+    EXPECT_EQ(JoinedForTheNoticeLine({"station fifo skipped: a FIFO (named pipe)",
+                                      "CONFLICT COPY 20260627-140506-ABCDEFG.log",
+                                      "station sparse skipped: 2048 MiB, too large"}),
+              "CONFLICT COPY 20260627-140506-ABCDEFG.log; skipped: fifo, sparse");
 }
 
 }  // namespace
