@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/backend_slot.h"
+#include "app/club_session.h"
 #include "app/command_line.h"
 #include "app/printer_choice.h"
 #include "app/printer_device.h"
@@ -77,12 +78,35 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
     // A report waiting on a printer that takes no bytes gives up as soon as
     // the program is asked to end.
     device->SetGiveUpCheck([&slot] { return slot.QuitRequested(); });
+    // The station claimed and the other stations read before the terminal is taken.
+    std::unique_ptr<ClubSession> club;
+    if (!settings.club.empty() || settings.dupes) {
+        auto opened =
+            ClubSession::Open({settings.club, settings.dupes, settings.take_over, settings.laptop});
+        if (!opened) return Fail(opened.error());
+        club = std::move(opened.value());
+        for (const std::string& copy : club->Conflicts())
+            std::fprintf(stderr, "quorvex: Syncthing conflict copy of this station's log: %s\n",
+                         copy.c_str());
+        for (const SkippedStation& skipped : club->Skipped())
+            std::fprintf(stderr, "quorvex: station %s skipped: %s\n", skipped.name.c_str(),
+                         skipped.reason.c_str());
+    }
     Program program(slot, clock, printer, log);
+    // The session listens to the program's contacts: it ends before them.
+    struct EndsFirst {
+        std::unique_ptr<ClubSession>& session;
+        ~EndsFirst() { session.reset(); }
+    } endsFirst{club};
     try {
         program.Start();
     } catch (const LogUnreadable& e) {
         return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
+    }
+    if (club) {
+        club->Attach(program.Kit(), program.Main(), program.Contacts(), program.Notice());
+        program.SetTell([&club](const std::string& text) { club->Notices()->Say(text); });
     }
 
     if (rig) program.FollowRig(*rig);

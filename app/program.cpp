@@ -39,6 +39,8 @@ void Program::Bind() {
     findDelete_->Bind();
     report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
     notice_ = std::make_unique<NoticeLine>(*main_);
+    // Record says on the notice line that it read the log again.
+    SetTell([this](const std::string& text) { notice_->Set(text, false); });
 
     struct MenuBinding {
         const char* item;
@@ -66,6 +68,8 @@ void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {
                                          });
     kit_.AddSource(wsjtx_->Fd(), [this] { wsjtx_->OnReadable(); });
 }
+
+void Program::SetTell(const std::function<void(const std::string&)>& tell) { entry_->Tell = tell; }
 
 void Program::Quorvex_Load() {
     Get<ListBox>("List1").SetVisible(0);

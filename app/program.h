@@ -4,7 +4,9 @@
 // the About window and the end. The state lives in the controls; this class
 // only wires the windows to their procedures. The contacts live in the
 // contact store, which the contact list shows.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/rig_follower.h"
 #include "app/rig_poller.h"
@@ -45,6 +47,10 @@ public:
     ContactStore& Contacts() { return contacts_; }
     // The notice line of log-entry mode (the DUPE notice).
     NoticeLine& Notice() { return *notice_; }
+    // Where Record tells the operator that it read the log again (another
+    // program had changed it): at first the notice line. (Delete, in search
+    // mode, says it in a box.)
+    void SetTell(const std::function<void(const std::string&)>& tell);
     Window& Main() { return *main_; }
     Window* About() { return about_; }
 

@@ -40,6 +40,8 @@ const std::vector<SettingKey>& SettingKeys() {
     return keys;
 }
 
+bool CommandLineOnly(std::string_view name) { return name == "take_over" || name == "laptop"; }
+
 std::string QuotedValue(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::optional<std::string> SetFromText(const SettingKey& key, std::string_view text,

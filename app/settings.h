@@ -58,6 +58,11 @@ struct SettingKey {
 
 const std::vector<SettingKey>& SettingKeys();
 
+// Keys the settings file refuses: they name this laptop or let it take a
+// station over, and a station folder's quorvex.toml reaches every laptop of
+// a club with the folder.
+bool CommandLineOnly(std::string_view name);
+
 inline constexpr std::string_view kSettingsFileName = "quorvex.toml";
 // A larger file is refused: no settings file is anywhere near it.
 inline constexpr std::size_t kSettingsFileLimit = 64 * 1024;

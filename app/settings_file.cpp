@@ -47,6 +47,10 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
         if (key == keys.end())
             return At(file, name.source()) + "unknown key \"" + std::string(name.str()) +
                    "\"; the keys are " + KeyList();
+        if (CommandLineOnly(key->name))
+            return At(file, name.source()) + std::string(key->name) +
+                   ": only on the command line (" + key->Option() +
+                   "): the station folder and this file reach every laptop of the club";
         std::optional<std::string> value;
         switch (key->type) {
             case SettingType::Text:
@@ -101,6 +105,12 @@ std::string ManualPageOptions() {
                                       ? "\\(dq" + std::string(key.value) + "\\(dq"
                                   : key.value.empty() ? std::string("true")
                                                       : std::string(key.value);
+        if (CommandLineOnly(key.name)) {
+            roff +=
+                "Only on the command line: the station folder and its settings file reach every "
+                "laptop of a club.\n";
+            continue;
+        }
         roff += "In the settings file:\n.BR \"" + std::string(key.name) + " = " + value + "\" ;\n";
         roff += "allowed: " + escaped(key.allowed.words) + ".\n";
     }

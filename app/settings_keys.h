@@ -28,5 +28,13 @@
     KEY(rig_speed, Number, 0LL, "BAUD", kRigSpeed, \
         "the serial speed of the --rig-model radio (default: the model's own)") \
     KEY(wsjtx, Text, "", "[ADDR:]PORT", kWsjtxAddress, \
-        "log the contacts WSJT-X sends to this UDP address (default address 127.0.0.1, port 2237)")
+        "log the contacts WSJT-X sends to this UDP address (default address 127.0.0.1, port 2237)") \
+    KEY(club, Text, "", "DIR", kAnyText, \
+        "the club folder Syncthing shares: every station's log there is checked for dupes (usually ..)") \
+    KEY(dupes, Flag, false, "", kTrueOrFalse, \
+        "the DUPE notice for the own log alone, without a club folder") \
+    KEY(take_over, Flag, false, "", kTrueOrFalse, \
+        "continue this station's log though another laptop's mark claims it (that laptop died)") \
+    KEY(laptop, Text, "", "NAME", kAnyText, \
+        "the name this laptop goes by in its station mark (default: host name and machine id)")
 // clang-format on

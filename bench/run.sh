@@ -24,7 +24,7 @@
 #     confirms to its last byte in the file (bench/report_run.sh);
 #   - the terminal write() calls per drawn frame (bench/frame_writes.sh);
 #   - every goal with its figure, floor and ratio.
-# When bench/fd_run.sh exists, its table follows.
+# When bench/fd_run.sh exists, its table follows; then bench/club_run.sh's.
 #   QUORVEX_BENCH_RUNS     runs per timed command (default 21; 7 at 1,000,000)
 #   QUORVEX_BENCH_SIZES    contact counts (default "1000 10000 100000")
 set -euo pipefail
@@ -180,4 +180,8 @@ echo "$goals_table"
 if [ -x "$here/bench/fd_run.sh" ]; then
   echo
   "$here/bench/fd_run.sh"
+fi
+if [ -x "$here/bench/club_run.sh" ]; then
+  echo
+  "$here/bench/club_run.sh" || echo "(the club's table needs Google Benchmark)"
 fi

@@ -82,6 +82,14 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 
 void ContactEntry::Cmdrec_Click() {
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
+    // What another program wrote to the log comes into the store first.
+    auto readAgain = ReadAgainIfChanged(contacts_, log_);
+    if (!readAgain) {
+        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), readAgain.error()),
+                               Buttons::OK, kLogErrorTitle);
+        if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
+        return;
+    }
     if (FileStatus status = log_.Append(line); !status.ok()) {
         form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), status.error()), Buttons::OK,
                                kLogErrorTitle);
@@ -94,6 +102,7 @@ void ContactEntry::Cmdrec_Click() {
     Text3.SetText("");
     Text5.SetText("");
     Text1.SetFocus();
+    if (readAgain.value() && Tell) Tell(kLogReadAgain);
 }
 
 }  // namespace qx

@@ -4,6 +4,8 @@
 // list, and the Record button. The contact being typed lives only in the
 // boxes' texts; Text4 keeps the band/mode between contacts.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "log/contact_store.h"
 #include "log/log_file.h"
@@ -33,6 +35,10 @@ public:
     // succeeded added to the store (and so to the list) and the boxes cleared. A failed append is
     // reported and leaves everything as it was.
     void Cmdrec_Click();
+
+    // Tells the operator that the log was read again before a record (the
+    // notice line); nothing is told when empty.
+    std::function<void(const std::string&)> Tell;
 
 private:
     void ShowPickList(bool show);

@@ -50,6 +50,12 @@ void ContactStore::Add(std::string&& bytes, const std::vector<std::string_view>&
     TellReplaced();
 }
 
+void ContactStore::ReplaceAll(std::string&& bytes, const std::vector<std::string_view>& lines) {
+    lines_ = TextList(true);
+    lines_.InsertMany(std::move(bytes), lines);
+    TellReplaced();
+}
+
 void ContactStore::TellReplaced() {
     for (Listener* l : listeners_) l->ItemsReplaced();
 }

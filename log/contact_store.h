@@ -54,6 +54,8 @@ public:
     void Add(std::string&& bytes, const std::vector<std::string_view>& lines);
     // std::out_of_range outside 0..Count()-1.
     void Remove(int index);
+    // The lines become exactly those of a log read anew (ItemsReplaced).
+    void ReplaceAll(std::string&& bytes, const std::vector<std::string_view>& lines);
 
     // The first line whose call-sign columns (the first 8, trailing spaces
     // removed, upper case) equal `callSign` (trailing spaces removed, upper

@@ -58,7 +58,25 @@ void FindDelete::cmddelentry_Click() {
         return;
     }
     if (kit.MessageBox(DeleteQuestion(List1.Text()), Buttons::YesNo, kDeleteTitle) == Answer::Yes) {
-        if (FileStatus status = RewriteLogWithout(contacts_, selected, log_); !status.ok())
+        // The delete acts on the log as it is on disk now: another program's
+        // entries stay, and a contact no longer there is not deleted.
+        const std::string line(List1.Text());
+        auto readAgain = ReadAgainIfChanged(contacts_, log_);
+        if (!readAgain) {
+            kit.MessageBox(ContactNotDeletedMessage(log_.Name(), readAgain.error()), Buttons::OK,
+                           kLogErrorTitle);
+            Text1.SetFocus();
+            return;
+        }
+        const int target = readAgain.value() ? IndexOfLine(contacts_, line) : selected;
+        if (readAgain.value() && target >= 0)
+            kit.MessageBox(LogReadAgainMessage(log_.Name()), Buttons::OK, kDeleteTitle);
+        if (target < 0) {
+            kit.MessageBox(ContactGoneMessage(log_.Name()), Buttons::OK, kLogErrorTitle);
+            Text1.SetFocus();
+            return;
+        }
+        if (FileStatus status = RewriteLogWithout(contacts_, target, log_); !status.ok())
             kit.MessageBox(ContactNotDeletedMessage(log_.Name(), status.error()), Buttons::OK,
                            kLogErrorTitle);
         else

@@ -5,6 +5,9 @@
 // case) equal the call sign typed (trailing spaces removed, upper case).
 // Delete removes the selected line after a Yes/No question; the log is
 // rewritten first and the line leaves the list only when that succeeded.
+#include <functional>
+#include <string>
+
 #include "log/contact_store.h"
 #include "log/log_file.h"
 #include "platform/forms/list_box.h"

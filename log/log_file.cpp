@@ -63,6 +63,9 @@ bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+constexpr const char* kChangedOnDiskNote =
+    "it was changed on disk by another program since it was read";
+
 bool HoldsEndOfData(std::string_view text) { return LogDataEnd(text) != text.size(); }
 
 Result<std::vector<std::string>> ListLogFilesOrFail(const std::string& directory, FileOps& ops) {
@@ -184,8 +187,10 @@ FileStatus LogFile::CheckFileKind() {
     if (unsearched_) return *unsearched_;
     struct stat info {};
     if (ops_->Stat(path_.c_str(), &info) != 0) {
-        if (errno == ENOENT) return {};
-        return LastError("stat", path_);
+        if (errno != ENOENT) return LastError("stat", path_);
+        looked_ = true;
+        seen_.reset();
+        return {};
     }
     if (!S_ISREG(info.st_mode)) return NotARegularFile("open", path_, info.st_mode);
     return {};
@@ -208,6 +213,8 @@ Result<LoadedLog> LogFile::LoadInPlace() {
     LoadedLog loaded{std::make_unique<std::string>(std::move(data.value())), {}};
     loaded.reading = ReadLogViews(*loaded.bytes);
     clean_ = CleanStamp(*loaded.bytes, loaded.reading.separator, stamp);
+    seen_ = stamp;
+    looked_ = true;
     return loaded;
 }
 
@@ -291,6 +298,11 @@ FileStatus LogFile::AppendAfterScan(const PathParts& where, const std::string& e
 
 FileStatus LogFile::Rewrite(std::size_t count,
                             const std::function<std::string_view(std::size_t)>& lineAt) {
+    if (ChangedOnDisk()) {
+        FileError error{ESTALE, "rewrite", path_};
+        error.note = kChangedOnDiskNote;
+        return error;
+    }
     auto target = FollowLinks(*ops_, path_);
     if (!target) return target.error();
     if (FileStatus failure = SaveBeforeRewrite(target.value()); !failure.ok()) return failure;
@@ -342,9 +354,26 @@ FileStatus LogFile::SaveBytesAfterEndOfData(std::string_view data) {
 // straight to its end.
 FileStatus LogFile::Remember(Result<FileStamp> written) {
     clean_.reset();
-    if (!written) return written.error();
+    looked_ = true;
+    if (!written) {
+        // A failed write leaves the file as it was, though its time may have
+        // moved (an append cut back): that version is the one known here.
+        struct stat info {};
+        if (ops_->Stat(path_.c_str(), &info) == 0) seen_ = FileStamp::Of(info);
+        return written.error();
+    }
     clean_ = written.value();
+    seen_ = written.value();
     return {};
 }
+
+bool LogFile::ChangedOnDisk() const {
+    if (!looked_) return false;
+    struct stat info {};
+    if (ops_->Stat(path_.c_str(), &info) != 0) return seen_.has_value() && errno == ENOENT;
+    return !seen_ || *seen_ != FileStamp::Of(info);
+}
+
+bool IsChangedOnDisk(const FileError& error) { return error.note == kChangedOnDiskNote; }
 
 }  // namespace qx

@@ -39,6 +39,9 @@ std::string AfterEndOfDataName();
 
 // The regular files of `directory` named "QUORVEX.LOG" in any letter case,
 // sorted. An unreadable directory lists none.
+// The error of a rewrite refused because the log changed on disk since it was read.
+bool IsChangedOnDisk(const FileError& error);
+
 std::vector<std::string> ListLogFiles(const std::string& directory,
                                       FileOps& ops = DefaultFileOps());
 
@@ -116,6 +119,14 @@ public:
                        const std::function<std::string_view(std::size_t)>& lineAt);
     FileStatus Rewrite(const std::vector<std::string>& lines);
 
+    // Whether the file on disk is another version than the one this object
+    // last read or wrote (device, inode, size, modification time): someone
+    // else wrote it, an editor, a sync from another laptop, a restored copy.
+    // A rewrite then fails (`IsChangedOnDisk`) instead of dropping what was
+    // never read; read the log again first. False until this object has read
+    // or written the file, or found it missing in `CheckFileKind`.
+    bool ChangedOnDisk() const;
+
 private:
     FileStatus Remember(Result<FileStamp> written);
     FileStatus AppendEntry(const std::string& entry);
@@ -137,6 +148,10 @@ private:
     // The entry of the last append when it failed but may be at the end of the
     // file all the same.
     std::optional<std::string> unsure_;
+    // The stamp of the file as last read or written here, nothing when it was
+    // missing then; `looked_` once this object has read, written or missed it.
+    std::optional<FileStamp> seen_;
+    bool looked_ = false;
     std::optional<DirectoryLock> lock_;
     // The lock on the directory a symbolic link in the log's place points into.
     std::optional<DirectoryLock> targetLock_;

@@ -19,6 +19,18 @@ std::string Message(const char* what, const std::string& advice, const std::stri
 
 }  // namespace
 
+std::string LogReadAgainMessage(const std::string& logName) {
+    return "The log file " + logName +
+           " was changed on disk\r\nby another program: it was read "
+           "again.\r\nThe contact is deleted from the log as it is now.";
+}
+
+std::string ContactGoneMessage(const std::string& logName) {
+    return "THE CONTACT WAS NOT DELETED.\r\nThe log file " + logName +
+           " was changed on disk by another\r\nprogram and no longer holds it; it was read "
+           "again.";
+}
+
 std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error) {
     if (error.mayBeWritten) {
         return Message("THE CONTACT MAY OR MAY NOT BE IN THE LOG.",

@@ -10,6 +10,13 @@ namespace qx {
 
 inline constexpr const char* kLogErrorTitle = "Log Error:";
 
+// For the notice line: the log was changed on disk by another program and read again.
+inline constexpr const char* kLogReadAgain = "log changed on disk: read again";
+// The same in a message box, before a delete goes on.
+std::string LogReadAgainMessage(const std::string& logName);
+// The contact to delete is no longer in the log as it is on disk now.
+std::string ContactGoneMessage(const std::string& logName);
+
 // When the failed write could not be undone, the box says that the log may
 // hold the contact, how to look, and that Record again does not add it twice.
 std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error);

@@ -58,6 +58,24 @@ void LoadLog(ContactStore& contacts, LogFile& log) {
 #endif
 }
 
+Result<bool> ReadAgainIfChanged(ContactStore& contacts, LogFile& log) {
+    if (!log.ChangedOnDisk()) return false;
+    if (!log.Exists()) {
+        contacts.ReplaceAll({}, {});
+        return true;
+    }
+    auto loaded = log.LoadInPlace();
+    if (!loaded) return loaded.error();
+    contacts.ReplaceAll(std::move(*loaded.value().bytes), loaded.value().reading.entries);
+    return true;
+}
+
+int IndexOfLine(const ContactStore& contacts, std::string_view line) {
+    for (int i = 0; i < contacts.Count(); ++i)
+        if (contacts.Line(i) == line) return i;
+    return -1;
+}
+
 FileStatus RewriteLogWithout(ContactStore& contacts, int without, LogFile& log) {
     const std::size_t lines = static_cast<std::size_t>(contacts.Count());
     const std::size_t skip = static_cast<std::size_t>(without);

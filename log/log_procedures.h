@@ -45,6 +45,15 @@ std::string ComposeContactLine(const EntryBoxes& boxes);
 // file has its name, and when it is too large for the memory there is.
 void LoadLog(ContactStore& contacts, LogFile& log);
 
+// When another program changed the log on disk since it was last read or
+// written here (an editor, a copy restored, a sync), reads it again: the store
+// then holds what is on disk. True when it did; the error when it could not
+// be read, the store then as it was.
+Result<bool> ReadAgainIfChanged(ContactStore& contacts, LogFile& log);
+
+// The index of a line equal to `line` in the store, or -1.
+int IndexOfLine(const ContactStore& contacts, std::string_view line);
+
 // Writes every line of the store but the one at `without` as the new log. Only
 // when that succeeded is the line removed from the store. On failure store and
 // file are as they were and the error comes back.

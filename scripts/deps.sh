@@ -19,6 +19,7 @@ test_pkgs+=(fuse3 libfuse3-dev)
 # quorvex-fd serve: its HTTP server, and the browser its page is tested in.
 build_pkgs+=(libcpp-httplib-dev)
 test_pkgs+=(chromium)  # the scoreboard's browser test (headless, through playwright-core)
+test_pkgs+=(syncthing faketime)  # the club tests: a Syncthing cluster on loopback, a laptop clock two hours ahead
 pkgs=("${build_pkgs[@]}")
 [ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
 

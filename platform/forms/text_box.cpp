@@ -8,6 +8,21 @@ TextBox::TextBox(Window& owner, const ControlDef& def)
     editor_.SetText(def.caption);
 }
 
+template <class Edit>
+void TextBox::Editing(Edit edit) {
+    if (!Change) {
+        edit();
+        return;
+    }
+    const std::string before = editor_.Text();
+    edit();
+    if (editor_.Text() != before) Change();
+}
+
+void TextBox::SetText(std::string text) {
+    Editing([&] { editor_.SetText(std::move(text)); });
+}
+
 bool TextBox::Refuses(std::uint8_t ch) const {
     return refused_.find(static_cast<char>(ch)) != std::string::npos;
 }
@@ -25,16 +40,20 @@ void TextBox::Draw(Screen& screen, int row, int col) const {
 }
 
 void TextBox::ProcessCode(std::int16_t code) {
-    if (code == 13) {
-        Beep();
-    } else if (code == 8) {
-        editor_.Backspace();
-    } else if (code >= 32 && code <= 255) {
-        if (!editor_.Type(static_cast<std::uint8_t>(code), InsertMode())) Beep();
-    }
+    Editing([&] {
+        if (code == 13) {
+            Beep();
+        } else if (code == 8) {
+            editor_.Backspace();
+        } else if (code >= 32 && code <= 255) {
+            if (!editor_.Type(static_cast<std::uint8_t>(code), InsertMode())) Beep();
+        }
+    });
 }
 
-void TextBox::HandleKey(const Event& e) { editor_.HandleKey(e); }
+void TextBox::HandleKey(const Event& e) {
+    Editing([&] { editor_.HandleKey(e); });
+}
 
 void TextBox::HandleClick(int /*row*/, int col) {
     const int offset = col - TextCol();

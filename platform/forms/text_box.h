@@ -3,7 +3,10 @@
 // A single-line text box: border style 1 draws a one-cell frame around the
 // text row; border style 0 none. Insert or overtype is the toolkit's mode.
 // Enter is not accepted: it beeps. Characters listed as refused beep too and
-// never reach the key press procedure.
+// never reach the key press procedure. `Change` runs after every change of
+// the text, by a key or by the program.
+#include <functional>
+
 #include "platform/forms/control.h"
 #include "platform/forms/line_editor.h"
 
@@ -14,7 +17,7 @@ public:
     TextBox(Window& owner, const ControlDef& def);
 
     const std::string& Text() const { return editor_.Text(); }
-    void SetText(std::string text) { editor_.SetText(std::move(text)); }
+    void SetText(std::string text);
     std::size_t SelStart() const { return editor_.Caret(); }
     bool Refuses(std::uint8_t ch) const override;
 
@@ -24,7 +27,14 @@ public:
     void HandleClick(int row, int col) override;
     bool Caret(int& row, int& col) const override;
 
+    // The change procedure (`Text1_Change`); it may read and set the text.
+    std::function<void()> Change;
+
 private:
+    // Runs `edit`, then `Change` when the text differs from before.
+    template <class Edit>
+    void Editing(Edit edit);
+
     int TextRow() const { return borderStyle_ == 1 && Height() >= 3 ? 1 : 0; }
     int TextCol() const { return borderStyle_ == 1 ? 1 : 0; }
     int TextWidth() const { return Width() - 2 * TextCol(); }

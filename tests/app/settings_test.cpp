@@ -40,11 +40,13 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
         std::string message;  // the whole line, without "quorvex: " and the line end
     };
     const std::string printers = std::string(kPrinterChoice.words);
+    std::string keys;
+    for (const SettingKey& key : SettingKeys())
+        keys += (keys.empty() ? "" : ", ") + std::string(key.name);
     const Case cases[] = {
         {"\nprnter = \"x\"\n",
          {},
-         "quorvex.toml:2: error: unknown key \"prnter\"; the keys are printer, rig, rig_model, "
-         "rig_port, rig_speed, wsjtx"},
+         "quorvex.toml:2: error: unknown key \"prnter\"; the keys are " + keys},
         {"printer = 5\n",
          {},
          "quorvex.toml:1: error: printer: takes a text in double quotes: " + printers},
@@ -135,6 +137,22 @@ TEST(Settings, TheManualPageListsTheKeysAsTheTableHasThem) {
     EXPECT_EQ(ManualPageEntries(), ManualPageOptions())
         << "doc/quorvex.1 should hold, between its two marker comments:\n"
         << ManualPageOptions();
+}
+
+TEST(Settings, TheKeysThatNameTheLaptopOrTakeAStationOverAreRefusedInTheFile) {
+    for (const char* file : {"laptop = \"a\"\n", "take_over = true\n"}) {
+        testing::TempDir dir;
+        testing::WriteFile(dir.File("quorvex.toml"), file);
+        const StartUpSettings read = Read(dir, {});
+        ASSERT_TRUE(read.answer.has_value()) << file;
+        EXPECT_EQ(read.answer->exitCode, 2);
+        EXPECT_NE(read.answer->text.find("only on the command line"), std::string::npos);
+    }
+    testing::TempDir dir;
+    const StartUpSettings read = Read(dir, {"--laptop", "spare", "--take-over"});
+    EXPECT_FALSE(read.answer.has_value());
+    EXPECT_EQ(read.settings.laptop, "spare");
+    EXPECT_TRUE(read.settings.take_over);
 }
 
 }  // namespace

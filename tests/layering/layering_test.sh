@@ -27,6 +27,7 @@ rules=(
   "log/band_modes                 log/band_modes platform/text"
   "log/rig_band_mode              log/rig_band_mode"
   "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
+  "log/club                       log/club log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
   "log/contact_store              log/contact_store platform/text"
   "log/wsjtx_datagram             $wsjtx_uses"
   "log/wsjtx_contact              $wsjtx_uses"
@@ -36,7 +37,7 @@ rules=(
   "log/wsjtx_feed                 $wsjtx_uses"
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
-  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
+  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file log/club platform/text platform/files"
   "app/rig_poller                 app/rig_poller"
   "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal"
 )

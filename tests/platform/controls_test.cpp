@@ -204,6 +204,17 @@ TEST_F(ControlsTest, SettingADifferentTextPutsTheInsertionPointAtTheStart) {
     EXPECT_EQ(Box().SelStart(), 5u);
 }
 
+TEST_F(ControlsTest, ChangeRunsAfterEveryChangeOfTheTextAndOnlyThen) {
+    std::vector<std::string> seen;
+    Box().Change = [&] { seen.push_back(Box().Text()); };
+    Box().SetFocus();
+    backend.Type("ab\"\r").Press(Key::Left).Press(Key::Left).Press(Key::Delete).Type("\b");
+    kit.Run();
+    Box().SetText("z");
+    Box().SetText("z");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab", "b", "z"}));
+}
+
 TEST_F(ControlsTest, EnterAndRefusedCharactersBeep) {
     Box().SetFocus();
     backend.Type("a\"b\r");

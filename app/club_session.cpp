@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/club_session.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "log/club/club_clock.h"
+#include "log/club/station_mark.h"
+
+namespace qx {
+namespace {
+
+// The notice line's width in columns.
+constexpr std::size_t kNoticeWidth = 41;
+
+// The station's name: the name of the folder the program runs in.
+std::string ThisFolderName() {
+    char* real = ::realpath(".", nullptr);
+    if (!real) return "this station";
+    std::string path(real);
+    std::free(real);
+    const std::string name = SplitPath(path).name;
+    return name.empty() ? path : name;
+}
+
+}  // namespace
+
+ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
+    : ops_(&ops),
+      clubFolder_(choice.club),
+      station_(station),
+      club_(choice.club, ".", std::move(station), ops) {}
+
+Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubChoice& choice,
+                                                                    FileOps& ops) {
+    std::unique_ptr<ClubSession> session(new ClubSession(choice, ThisFolderName(), ops));
+    if (!choice.club.empty()) {
+        struct stat info {};
+        const bool found = ops.Stat(choice.club.c_str(), &info) == 0;
+        if (!found || !S_ISDIR(info.st_mode))
+            return "the club folder " + choice.club + " cannot be used: " +
+                   (found ? std::string("it is ") + std::string(FileKind(info.st_mode))
+                          : std::string(std::strerror(errno))) +
+                   "; give --club the folder Syncthing shares among the laptops";
+        session->keeper_.emplace(".", session->station_,
+                                 choice.laptop.empty() ? ThisLaptopName() : choice.laptop, ops);
+        if (auto refusal = session->keeper_->Claim(choice.takeOver, WallClockSeconds()))
+            return *refusal;
+        session->ownMark_ = session->keeper_->Last();
+    }
+    session->club_.Start();
+    return session;
+}
+
+void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line) {
+    notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
+    own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
+                                              [this] { notices_->Refresh(); });
+    notices_->Bind();
+    if (keeper_ && keeper_->TookOverFrom())
+        said_.push_back("took " + station_ + " over from " + keeper_->TookOverFrom()->laptop);
+    SayMessages();
+    if (club_.WatchFd() >= 0) kit.AddSource(club_.WatchFd(), [this] { Watched(); });
+    if (keeper_) {
+        kit.AddTimer(std::chrono::seconds(kMarkRefreshSeconds), [this] { Tick(); });
+        Tick();
+    }
+}
+
+void ClubSession::Watched() {
+    if (club_.OnWatchReadable()) notices_->Refresh();
+    SayMessages();
+    if (ownMark_) {
+        // A mark that just arrived is compared at once.
+        std::optional<ClubZone> zone;
+        if (auto name = StationFileTimeZone(clubFolder_, *ops_))
+            if (auto offset = ZoneOffsetMinutes(*name, ownMark_->mark.clock))
+                zone = ClubZone{*name, *offset};
+        notices_->SetStanding(ClockNotices(*ownMark_, club_.Clocks(), zone));
+    }
+}
+
+void ClubSession::Tick() {
+    if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
+    if (std::string message = keeper_->TakeMessage(); !message.empty()) said_.push_back(message);
+    Watched();
+}
+
+void ClubSession::SayMessages() {
+    for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
+    if (said_.empty()) return;
+    notices_->Say(JoinedForTheNoticeLine(said_));
+    said_.clear();
+}
+
+std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages) {
+    // Several stations skipped at once: their names, which fit the line.
+    constexpr std::string_view kStation = "station ", kSkipped = " skipped: ";
+    std::string skipped;
+    std::string others;
+    for (const std::string& message : messages) {
+        const std::size_t at = message.find(kSkipped);
+        if (messages.size() > 1 && message.starts_with(kStation) && at != std::string::npos)
+            skipped += (skipped.empty() ? "" : ", ") +
+                       message.substr(kStation.size(), at - kStation.size());
+        else
+            others += (others.empty() ? "" : "; ") + message;
+    }
+    if (skipped.empty()) return others;
+    skipped = "skipped: " + skipped;
+    return others.empty() ? skipped : others + "; " + skipped;
+}
+
+}  // namespace qx

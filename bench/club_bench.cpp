@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The club's dupe index at Field Day scale: 20 stations of 50,000 contacts
+// each. The lookup runs at every key that changes the call box; replacing a
+// station runs whenever its log arrives anew from the club folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "log/band_modes.h"
+#include "log/club/club.h"
+#include "log/club/dupe_index.h"
+#include "log/club/dupe_notice.h"
+#include "log/contact_line.h"
+
+namespace qx {
+namespace {
+
+constexpr int kStations = 20;
+constexpr int kContacts = 50000;
+
+std::vector<std::string> StationLines(int station) {
+    std::vector<std::string> lines;
+    lines.reserve(kContacts);
+    const auto& table = BandModeTable();
+    for (int i = 0; i < kContacts; ++i) {
+        // Calls shared between stations, as in a real field: many dupes.
+        const int n = (i * 7919 + station * 104729) % 200000;
+        lines.push_back(ContactLine("K" + std::to_string(n) + "AB", "3A CT", "14:05:09 06-27-2026",
+                                    table[static_cast<std::size_t>(n) % table.size()], "Y"));
+    }
+    return lines;
+}
+
+const DupeIndex& FullIndex() {
+    static const DupeIndex index = [] {
+        DupeIndex built;
+        for (int s = 0; s < kStations; ++s) {
+            const std::vector<std::string> lines = StationLines(s);
+            built.Replace(built.Station("s" + std::to_string(s)),
+                          std::vector<std::string_view>(lines.begin(), lines.end()));
+        }
+        return built;
+    }();
+    return index;
+}
+
+void BM_DupeLookup(benchmark::State& state) {
+    const DupeIndex& index = FullIndex();
+    int i = 0;
+    for (auto _ : state) {
+        const std::string call = "K" + std::to_string((i++ * 31) % 200000) + "AB";
+        benchmark::DoNotOptimize(ComposeDupeNotice(index, call, "20m CW", 78));
+    }
+}
+BENCHMARK(BM_DupeLookup)->Unit(benchmark::kMicrosecond);
+
+void BM_ReplaceOneStation(benchmark::State& state) {
+    DupeIndex index = FullIndex();
+    const std::vector<std::string> lines = StationLines(3);
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    for (auto _ : state) index.Replace(3, views);
+}
+BENCHMARK(BM_ReplaceOneStation)->Unit(benchmark::kMillisecond);
+
+// The start in a club folder: every station's log read from disk into the index.
+void BM_ReadClubFolder(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "quorvex-club-XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr) {
+        state.SkipWithError("cannot make a temporary directory");
+        return;
+    }
+    for (int s = 0; s < kStations; ++s) {
+        const std::string folder = dir + "/s" + std::to_string(s);
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder + "/quorvex.log", std::ios::binary);
+        for (const std::string& line : StationLines(s)) out << LogEntry(line);
+    }
+    std::filesystem::create_directories(dir + "/own");
+    for (auto _ : state) {
+        Club club(dir, dir + "/own", "own");
+        club.Start();
+        benchmark::DoNotOptimize(club.Index().StationCount());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadClubFolder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/club/club.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace qx {
+
+std::string ConflictNotice(const std::string& name) {
+    constexpr std::string_view kPrefix = "quorvex.sync-conflict-";
+    return "CONFLICT COPY " + name.substr(std::min(name.size(), kPrefix.size()));
+}
+
+Club::Club(std::string club, std::string own, std::string ownStation, FileOps& ops)
+    : ops_(&ops),
+      club_(std::move(club)),
+      ownFolder_(std::move(own)),
+      ownName_(std::move(ownStation)) {
+    own_ = index_.Station(ownName_);
+}
+
+void Club::Start() {
+    LookForConflicts();
+    if (club_.empty()) return;
+    auto watcher = DirectoryWatcher::Open(club_);
+    if (watcher)
+        watcher_.emplace(std::move(watcher.value()));
+    else
+        messages_.push_back("club folder not watched: " + watcher.error().Reason());
+    RescanAll();
+}
+
+bool Club::RescanAll() {
+    if (club_.empty()) return false;
+    bool changed = false;
+    const std::vector<std::string> seen = SubFolderNames(club_, *ops_);
+    for (const std::string& name : seen) changed |= LookAt(name);
+    std::vector<std::string> gone;
+    for (const auto& [name, known] : stations_)
+        if (std::find(seen.begin(), seen.end(), name) == seen.end()) gone.push_back(name);
+    for (const std::string& name : gone) changed |= Forget(name);
+    return changed;
+}
+
+bool Club::Forget(const std::string& name) {
+    auto it = stations_.find(name);
+    if (it == stations_.end()) return false;
+    const bool had = index_.Contacts(it->second.id) > 0 || it->second.mark;
+    index_.Replace(it->second.id, {});
+    stations_.erase(it);
+    return had;
+}
+
+// Reads the station's log again when it is not the version read last.
+bool Club::LookAt(const std::string& name) {
+    const std::string folder = JoinPath(club_, name);
+    if (SameFolder(folder, ownFolder_, *ops_)) {
+        LookForConflicts();
+        return false;
+    }
+    StationLookup found = LookAtStationFolder(club_, name, *ops_);
+    // A station of the own station's name elsewhere (the own folder outside
+    // the club folder) would mix with the own contacts in the index.
+    if (name == ownName_ && (found.station || found.skipped)) {
+        found.station.reset();
+        found.skipped = SkippedStation{name, "the name of this station"};
+    }
+    auto mark = ReadStationMark(folder, *ops_);
+    // A folder with neither log nor mark is no station; one with a mark
+    // alone is a laptop that has not logged yet.
+    if (!found.station && !found.skipped && !mark) return Forget(name);
+    auto [it, added] = stations_.try_emplace(name);
+    Known& known = it->second;
+    if (added) known.id = index_.Station(name == ownName_ ? name + "'" : name);
+    bool changed = false;
+    if (mark.has_value() != known.mark.has_value() ||
+        (mark && (mark->mark != known.mark->mark || mark->arrived != known.mark->arrived))) {
+        known.mark = std::move(mark);
+        changed = true;
+    }
+    auto skip = [&](const std::string& reason) {
+        if (index_.Contacts(known.id) > 0) changed = true;
+        index_.Replace(known.id, {});
+        known.stamp.reset();
+        if (reason != known.skipped) messages_.push_back("station " + name + " skipped: " + reason);
+        known.skipped = reason;
+    };
+    if (found.skipped) {
+        skip(found.skipped->reason);
+        return changed;
+    }
+    if (!found.station) {
+        if (index_.Contacts(known.id) > 0) changed = true;
+        index_.Replace(known.id, {});
+        known.stamp.reset();
+        return changed;
+    }
+    struct stat info {};
+    if (ops_->Stat(found.station->logPath.c_str(), &info) == 0 && known.stamp &&
+        *known.stamp == FileStamp::Of(info))
+        return changed;
+    auto log = ReadStationLog(found.station->logPath, *ops_);
+    if (!log) {
+        skip(log.error());
+        return changed;
+    }
+    if (!known.skipped.empty()) messages_.push_back("station " + name + " is read again");
+    known.skipped.clear();
+    known.stamp = log.value().stamp;
+    index_.Replace(known.id, log.value().reading.entries);
+    return true;
+}
+
+bool Club::OnWatchReadable() {
+    if (!watcher_) return false;
+    const FolderChanges changes = watcher_->Collect();
+    if (changes.everything || changes.foldersChanged) return RescanAll();
+    bool changed = false;
+    for (const auto& [folder, files] : changes.files) changed |= LookAt(folder);
+    return changed;
+}
+
+void Club::LookForConflicts() {
+    std::vector<std::string> now = ConflictCopies(ownFolder_, *ops_);
+    for (const std::string& name : now)
+        if (std::find(conflicts_.begin(), conflicts_.end(), name) == conflicts_.end())
+            messages_.push_back(ConflictNotice(name));
+    conflicts_ = std::move(now);
+}
+
+std::vector<StationClock> Club::Clocks() const {
+    std::vector<StationClock> clocks;
+    for (const auto& [name, known] : stations_)
+        if (known.mark) clocks.push_back({name, *known.mark});
+    return clocks;
+}
+
+std::vector<std::string> Club::StationNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, known] : stations_)
+        if (known.skipped.empty()) names.push_back(name);
+    return names;
+}
+
+std::vector<SkippedStation> Club::Skipped() const {
+    std::vector<SkippedStation> skipped;
+    for (const auto& [name, known] : stations_)
+        if (!known.skipped.empty()) skipped.push_back({name, known.skipped});
+    return skipped;
+}
+
+std::vector<std::string> Club::TakeMessages() { return std::exchange(messages_, {}); }
+
+}  // namespace qx

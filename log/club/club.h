@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The club as this laptop sees it: the other stations' logs in the club
+// folder, read at start and again whenever one changes on disk, in the dupe
+// index together with the station's own contacts (which the program feeds in
+// as it records and deletes them); the other stations' marks for the clock
+// comparison; and what the operator should be told of them (a station
+// skipped, a conflict copy of the own log).
+//
+// Nothing of another station's folder is ever written, and nothing there can
+// stop or hang the program: see club_folder.h.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "log/club/club_clock.h"
+#include "log/club/club_folder.h"
+#include "log/club/dupe_index.h"
+#include "platform/files/directory_watcher.h"
+
+namespace qx {
+
+// "CONFLICT COPY 20260627-140506-ABCDEFG.log" for Syncthing's conflict copy
+// "quorvex.sync-conflict-20260627-140506-ABCDEFG.log": 41 characters.
+std::string ConflictNotice(const std::string& name);
+
+class Club {
+public:
+    // `club` is the club folder, or empty for the own log alone; `own` the
+    // folder of the own log, `ownStation` its station name (its folder's name).
+    Club(std::string club, std::string own, std::string ownStation,
+         FileOps& ops = DefaultFileOps());
+
+    // Reads every other station's log, starts watching the club folder and
+    // looks for conflict copies of the own log. Say what `Messages` then holds.
+    void Start();
+
+    DupeIndex& Index() { return index_; }
+    const DupeIndex& Index() const { return index_; }
+    StationId OwnStation() const { return own_; }
+    bool HasClubFolder() const { return !club_.empty(); }
+
+    // Readable when the club folder changed; -1 when it is not watched.
+    int WatchFd() const { return watcher_ ? watcher_->Fd() : -1; }
+    // Collects what changed and reads again the logs that did. True when the
+    // index or the marks changed.
+    bool OnWatchReadable();
+    // Looks at every station folder again (also when no watch could be set).
+    bool RescanAll();
+
+    // The other stations' marks as last read, for the clock comparison.
+    std::vector<StationClock> Clocks() const;
+    // The stations being read, and those skipped with the reason.
+    std::vector<std::string> StationNames() const;
+    std::vector<SkippedStation> Skipped() const;
+    // The conflict copies of the own log known now.
+    const std::vector<std::string>& Conflicts() const { return conflicts_; }
+
+    // What the operator is to be told since the last call, oldest first, for
+    // the notice line: "station b skipped: a FIFO (named pipe)", "station b is
+    // read again", a conflict copy of the own log (ConflictNotice).
+    std::vector<std::string> TakeMessages();
+
+private:
+    struct Known {
+        StationId id = 0;
+        std::optional<FileStamp> stamp;  // of the log as last read
+        std::string skipped;             // why it is skipped now, or empty
+        std::optional<FoundMark> mark;
+    };
+    bool LookAt(const std::string& name);
+    bool Forget(const std::string& name);
+    void LookForConflicts();
+
+    FileOps* ops_;
+    std::string club_;
+    std::string ownFolder_;
+    std::string ownName_;
+    DupeIndex index_;
+    StationId own_ = 0;
+    std::map<std::string, Known> stations_;
+    std::optional<DirectoryWatcher> watcher_;
+    std::vector<std::string> conflicts_;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace qx

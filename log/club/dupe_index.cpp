@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/club/dupe_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace qx {
+
+StationId DupeIndex::Station(std::string_view name) {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<StationId>(i);
+    names_.emplace_back(name);
+    stations_.emplace_back();
+    return static_cast<StationId>(names_.size() - 1);
+}
+
+std::uint64_t DupeIndex::Hash(std::string_view callKey) {
+    return std::hash<std::string_view>{}(callKey);
+}
+
+std::optional<DupeIndex::Entry> DupeIndex::EntryOf(std::string_view line, std::uint64_t* hash) {
+    const auto worked = ReadWorkedContact(line);
+    if (!worked) return std::nullopt;
+    Entry entry;
+    entry.callLength = static_cast<std::uint8_t>(std::min(worked->call.size(), entry.call.size()));
+    std::memcpy(entry.call.data(), worked->call.data(), entry.callLength);
+    entry.bandMode = worked->bandMode.value_or(kNoBandMode);
+    entry.stampLength =
+        static_cast<std::uint8_t>(std::min(worked->stamp.size(), entry.stamp.size()));
+    std::memcpy(entry.stamp.data(), worked->stamp.data(), entry.stampLength);
+    *hash = Hash(entry.Call());
+    return entry;
+}
+
+void DupeIndex::Replace(StationId station, const std::vector<std::string_view>& lines) {
+    auto& contacts = stations_[station];
+    contacts.clear();
+    contacts.reserve(lines.size());
+    for (std::string_view line : lines) Add(station, line);
+}
+
+void DupeIndex::Add(StationId station, std::string_view line) {
+    std::uint64_t hash = 0;
+    if (auto entry = EntryOf(line, &hash)) stations_[station].emplace(hash, *entry);
+}
+
+void DupeIndex::Remove(StationId station, std::string_view line) {
+    std::uint64_t hash = 0;
+    const auto gone = EntryOf(line, &hash);
+    if (!gone) return;
+    auto& contacts = stations_[station];
+    auto [first, last] = contacts.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        const Entry& e = it->second;
+        if (e.Call() == gone->Call() && e.bandMode == gone->bandMode &&
+            std::string_view(e.stamp.data(), e.stampLength) ==
+                std::string_view(gone->stamp.data(), gone->stampLength)) {
+            contacts.erase(it);
+            return;
+        }
+    }
+}
+
+std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign) const {
+    std::vector<DupeHit> hits;
+    const std::string key = CallKey(callSign);
+    if (key.empty()) return hits;
+    const std::uint64_t hash = Hash(key);
+    for (std::size_t s = 0; s < stations_.size(); ++s) {
+        auto [first, last] = stations_[s].equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            const Entry& e = it->second;
+            if (e.Call() != key) continue;
+            hits.push_back(
+                {static_cast<StationId>(s),
+                 e.bandMode == kNoBandMode ? std::nullopt : std::optional<std::uint8_t>(e.bandMode),
+                 std::string(e.stamp.data(), e.stampLength)});
+        }
+    }
+    return hits;
+}
+
+}  // namespace qx

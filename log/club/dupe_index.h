@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The dupe index: every station's contacts by call sign, for the lookup made
+// at every key that changes the call box. A lookup is one hash of the call and
+// one probe per station, whatever the size of the logs. A station's contacts
+// are replaced as a whole when its log is read again (a longer, a shorter or
+// another log), or added and removed one by one for the station's own log.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "log/club/worked_contact.h"
+
+namespace qx {
+
+using StationId = std::uint16_t;
+
+// One earlier contact with the call looked up.
+struct DupeHit {
+    StationId station = 0;
+    std::optional<std::uint8_t> bandMode;  // index in the band/mode table
+    std::string stamp;                     // "HH:MM:SS MM-DD-YYYY" as logged
+};
+
+class DupeIndex {
+public:
+    // The station of that name (its folder's name), added with no contacts when new.
+    StationId Station(std::string_view name);
+    const std::string& StationName(StationId station) const { return names_[station]; }
+    std::size_t StationCount() const { return names_.size(); }
+    // The contacts held for a station.
+    std::size_t Contacts(StationId station) const { return stations_[station].size(); }
+
+    // The station's contacts become exactly those of `lines`.
+    void Replace(StationId station, const std::vector<std::string_view>& lines);
+    void Add(StationId station, std::string_view line);
+    // Removes one contact that reads as `line` does; nothing when there is none.
+    void Remove(StationId station, std::string_view line);
+
+    // Every contact with that call sign (letter case and surrounding spaces
+    // ignored) at every station, station by station in the order they were
+    // added, each station's in no particular order.
+    std::vector<DupeHit> Lookup(std::string_view callSign) const;
+
+private:
+    // A contact as kept: the call (at most 9 bytes), the band/mode and the stamp.
+    struct Entry {
+        std::array<char, 9> call{};
+        std::uint8_t callLength = 0;
+        std::uint8_t bandMode = kNoBandMode;
+        std::uint8_t stampLength = 0;
+        std::array<char, 19> stamp{};
+        std::string_view Call() const { return {call.data(), callLength}; }
+    };
+    static constexpr std::uint8_t kNoBandMode = 0xFF;
+    static std::optional<Entry> EntryOf(std::string_view line, std::uint64_t* hash);
+    static std::uint64_t Hash(std::string_view callKey);
+
+    std::vector<std::string> names_;
+    std::vector<std::unordered_multimap<std::uint64_t, Entry>> stations_;
+};
+
+}  // namespace qx

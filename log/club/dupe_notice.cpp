@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/club/dupe_notice.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "log/band_modes.h"
+
+namespace qx {
+namespace {
+
+// "HH:MM:SS MM-DD-YYYY" as a text that sorts in time order: YYYYMMDDHHMMSS.
+// A stamp of another form sorts after every proper one, by its text.
+std::string SortableStamp(std::string_view stamp) {
+    if (stamp.size() != 19) return "~" + std::string(stamp);
+    return std::string(stamp.substr(15, 4)) + std::string(stamp.substr(9, 2)) +
+           std::string(stamp.substr(12, 2)) + std::string(stamp.substr(0, 8));
+}
+
+// "14:05 06-27" of "14:05:07 06-27-2026": what fits the line; another form as it is.
+std::string ShortStamp(std::string_view stamp) {
+    if (stamp.size() != 19) return std::string(stamp);
+    return std::string(stamp.substr(0, 5)) + " " + std::string(stamp.substr(9, 5));
+}
+
+std::string BandModeName(const std::optional<std::uint8_t>& index) {
+    return index ? BandModeTable()[*index] : std::string("?");
+}
+
+std::string CutTo(std::string text, std::size_t width) {
+    if (text.size() > width) text.resize(width);
+    return text;
+}
+
+}  // namespace
+
+DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
+                             std::string_view bandMode, std::size_t width) {
+    const std::vector<DupeHit> hits = index.Lookup(callSign);
+    if (hits.empty()) return {};
+    const std::string call = CallKey(callSign);
+    const auto current = BandAndModeOf(bandMode);
+    std::vector<const DupeHit*> dupes;
+    for (const DupeHit& hit : hits)
+        if (current && hit.bandMode && BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
+            dupes.push_back(&hit);
+    if (!dupes.empty()) {
+        const DupeHit& first =
+            **std::min_element(dupes.begin(), dupes.end(), [](const DupeHit* a, const DupeHit* b) {
+                return SortableStamp(a->stamp) < SortableStamp(b->stamp);
+            });
+        std::string text = "DUPE " + call + " " + BandModeName(first.bandMode) + ": " +
+                           index.StationName(first.station) + " " + ShortStamp(first.stamp);
+        if (dupes.size() > 1) text += " +" + std::to_string(dupes.size() - 1);
+        return {DupeNotice::Kind::dupe, CutTo(std::move(text), width)};
+    }
+    // Band/mode (in the table's order) -> the stations that worked the call there.
+    std::map<int, std::vector<std::string>> worked;
+    for (const DupeHit& hit : hits) {
+        auto& stations = worked[hit.bandMode ? *hit.bandMode : 1000];
+        const std::string& name = index.StationName(hit.station);
+        if (std::find(stations.begin(), stations.end(), name) == stations.end())
+            stations.push_back(name);
+    }
+    std::string text = call + " worked ";
+    bool firstBandMode = true;
+    for (auto& [bm, stations] : worked) {
+        if (!firstBandMode) text += ", ";
+        firstBandMode = false;
+        text += BandModeName(
+            bm == 1000 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(bm)));
+        text += " (";
+        for (std::size_t i = 0; i < stations.size(); ++i) text += (i ? ", " : "") + stations[i];
+        text += ")";
+    }
+    return {DupeNotice::Kind::otherBandModes, CutTo(std::move(text), width)};
+}
+
+}  // namespace qx

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The dupe notice shown while a call is typed: a line beginning with "DUPE"
+// when the call was worked on the band and Field Day mode of the current
+// band/mode, a quieter line listing the band/modes it was worked on otherwise,
+// nothing when it was not worked at all. Pure.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "log/club/dupe_index.h"
+
+namespace qx {
+
+struct DupeNotice {
+    enum class Kind { none, dupe, otherBandModes };
+    Kind kind = Kind::none;
+    std::string text;  // at most the width asked for
+};
+
+// `bandMode` is the current band/mode (the text of the band/mode box). A dupe
+// names the earliest such contact, its station and its time and date:
+// "DUPE W1AW 20m CW: b 14:05 06-27", with "+N" for the others. The quieter
+// line: "W1AW worked 40m SSB (a), 15m CW (b, c)". Cut to `width` characters.
+DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
+                             std::string_view bandMode, std::size_t width);
+
+}  // namespace qx

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/club/station_mark.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "platform/files/text_file.h"
+#include "platform/text/text.h"
+
+namespace qx {
+namespace {
+
+constexpr std::size_t kMarkLimit = 4096;
+
+// The value of `key = value` lines: a quoted text without its quotes, or the bare word.
+std::optional<std::string> ValueOf(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = TrimLeadingSpaces(line);
+        if (!line.starts_with(key)) continue;
+        line = TrimLeadingSpaces(line.substr(key.size()));
+        if (!line.starts_with('=')) continue;
+        line = TrimLeadingSpaces(line.substr(1));
+        if (line.starts_with('"')) {
+            const std::size_t close = line.find('"', 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            return std::string(line.substr(1, close - 1));
+        }
+        return std::string(TrimTrailingSpaces(line.substr(0, line.find('#'))));
+    }
+    return std::nullopt;
+}
+
+// A name as a TOML basic string may hold it: no quote, backslash or control,
+// at most 200 bytes, so that a mark stays well inside what is read of one.
+std::string CleanName(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 200))
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) out += c;
+    return out;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + CleanName(text) + "\""; }
+
+}  // namespace
+
+std::string DurationText(std::int64_t seconds) {
+    if (seconds < 0) seconds = -seconds;
+    if (seconds < 120) return std::to_string(seconds) + " s";
+    const std::int64_t minutes = (seconds + 30) / 60;
+    if (minutes < 120) return std::to_string(minutes) + " min";
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+}
+
+std::string UtcText(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+std::optional<std::int64_t> ParseUtcText(std::string_view text) {
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z')
+        return std::nullopt;
+    auto number = [&](std::size_t from, std::size_t count) -> int {
+        int n = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    std::tm tm{};
+    tm.tm_year = number(0, 4) - 1900;
+    tm.tm_mon = number(5, 2) - 1;
+    tm.tm_mday = number(8, 2);
+    tm.tm_hour = number(11, 2);
+    tm.tm_min = number(14, 2);
+    tm.tm_sec = number(17, 2);
+    if (tm.tm_year < 0 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 ||
+        tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 || tm.tm_sec < 0 ||
+        tm.tm_sec > 60)
+        return std::nullopt;
+    return static_cast<std::int64_t>(timegm(&tm));
+}
+
+std::string FormatStationMark(const StationMark& mark) {
+    return "# The laptop that writes this station's log (quorvex). It is removed when the\n"
+           "# program ends; a laptop that died leaves it behind (see quorvex --take-over).\n"
+           "laptop = " +
+           Quoted(mark.laptop) + "\nsince = \"" + UtcText(mark.since) + "\"\nclock = \"" +
+           UtcText(mark.clock) + "\"\ntime_zone = " + Quoted(mark.timeZone) +
+           "\nutc_offset = " + std::to_string(mark.utcOffsetMinutes) + "\n";
+}
+
+std::optional<StationMark> ParseStationMark(std::string_view text) {
+    text = text.substr(0, kMarkLimit);
+    StationMark mark;
+    auto laptop = ValueOf(text, "laptop");
+    if (!laptop) return std::nullopt;
+    mark.laptop = CleanName(*laptop);
+    if (mark.laptop.empty()) return std::nullopt;
+    if (auto since = ValueOf(text, "since")) mark.since = ParseUtcText(*since).value_or(0);
+    if (auto clock = ValueOf(text, "clock")) mark.clock = ParseUtcText(*clock).value_or(0);
+    mark.timeZone = CleanName(ValueOf(text, "time_zone").value_or(""));
+    if (auto offset = ValueOf(text, "utc_offset")) {
+        char* end = nullptr;
+        const long minutes = std::strtol(offset->c_str(), &end, 10);
+        if (end != offset->c_str() && minutes >= -24 * 60 && minutes <= 24 * 60)
+            mark.utcOffsetMinutes = static_cast<int>(minutes);
+    }
+    return mark;
+}
+
+std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps& ops) {
+    const std::string path = JoinPath(club, "station.toml");
+    struct stat info {};
+    if (ops.Stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 65536)
+        return std::nullopt;
+    auto text = ReadAllBytes(ops, path);
+    if (!text) return std::nullopt;
+    // The key of the file's top level: before the first table.
+    const std::string_view top(text.value().data(),
+                               std::min(text.value().size(), text.value().find("\n[")));
+    auto zone = ValueOf(top, "time_zone");
+    if (!zone || zone->empty()) return std::nullopt;
+    return zone;
+}
+
+std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {
+    const std::string path = JoinPath(folder, kStationMarkName);
+    struct stat info {};
+    if (ops.Stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > static_cast<off_t>(kMarkLimit))
+        return std::nullopt;
+    auto text = ReadAllBytes(ops, path);
+    if (!text) return std::nullopt;
+    auto mark = ParseStationMark(text.value());
+    if (!mark) return std::nullopt;
+    return FoundMark{std::move(*mark), static_cast<std::int64_t>(info.st_ctim.tv_sec)};
+}
+
+Result<FoundMark> WriteStationMark(const std::string& folder, const StationMark& mark,
+                                   FileOps& ops) {
+    const std::string name(kStationMarkName);
+    auto written =
+        ReplaceAtomically(ops, folder, name, TemporaryNamePrefix(name),
+                          [&](ContentWriter& out) { out.Append(FormatStationMark(mark)); });
+    if (!written) return written.error();
+    struct stat info {};
+    const std::string path = JoinPath(folder, name);
+    if (ops.Stat(path.c_str(), &info) != 0) return LastError("stat", path);
+    return FoundMark{mark, static_cast<std::int64_t>(info.st_ctim.tv_sec)};
+}
+
+void RemoveStationMark(const std::string& folder, const std::string& laptop, FileOps& ops) {
+    auto found = ReadStationMark(folder, ops);
+    if (found && found->mark.laptop == laptop)
+        (void)ops.Unlink(JoinPath(folder, kStationMarkName).c_str());
+}
+
+std::optional<std::string> StationInUse(const std::optional<FoundMark>& found,
+                                        const std::string& station, const std::string& laptop,
+                                        std::int64_t now) {
+    if (!found || found->mark.laptop == laptop) return std::nullopt;
+    const StationMark& mark = found->mark;
+    return "station " + station + " is in use by the laptop \"" + mark.laptop + "\" since " +
+           UtcText(mark.since) + " (its clock last read " + UtcText(mark.clock) + ", " +
+           DurationText(now - mark.clock) +
+           " ago by this laptop's clock). Each station's log has one writer: log on that "
+           "laptop, or start this one in a station folder of its own. If that laptop is dead "
+           "or gone for good, start here with --take-over to continue station " +
+           station + "'s log on this laptop.";
+}
+
+std::string ThisLaptopName() {
+    char host[256] = {};
+    std::string name = gethostname(host, sizeof host - 1) == 0 && host[0] ? host : "laptop";
+    // Many laptops keep the host name they were installed with ("debian"):
+    // the installation's machine id tells them apart.
+    std::ifstream file("/etc/machine-id");
+    std::string id;
+    if (std::getline(file, id) && id.size() >= 8) name += " (" + id.substr(0, 8) + ")";
+    return name;
+}
+
+std::int64_t WallClockSeconds() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec);
+}
+
+std::string ThisTimeZoneName() {
+    if (const char* tz = std::getenv("TZ"); tz && *tz) return *tz == ':' ? tz + 1 : tz;
+    std::ifstream file("/etc/timezone");
+    std::string name;
+    if (std::getline(file, name) && !name.empty()) return name;
+    char target[512] = {};
+    const ssize_t length = ::readlink("/etc/localtime", target, sizeof target - 1);
+    if (length > 0) {
+        const std::string_view link(target, static_cast<std::size_t>(length));
+        const std::size_t at = link.find("zoneinfo/");
+        if (at != std::string_view::npos) return std::string(link.substr(at + 9));
+    }
+    return "";
+}
+
+int ThisUtcOffsetMinutes(std::int64_t at) {
+    const std::time_t t = static_cast<std::time_t>(at);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return static_cast<int>(tm.tm_gmtoff / 60);
+}
+
+}  // namespace qx

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files/directory_watcher.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace qx {
+namespace {
+
+constexpr std::uint32_t kRootEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DELETE_SELF;
+constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                        IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR;
+
+}  // namespace
+
+Result<DirectoryWatcher> DirectoryWatcher::Open(const std::string& folder) {
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return LastError("inotify_init1", folder);
+    DirectoryWatcher watcher(fd, folder.empty() ? "." : folder);
+    watcher.rootWatch_ = inotify_add_watch(fd, watcher.folder_.c_str(), kRootEvents);
+    if (watcher.rootWatch_ < 0) return LastError("inotify_add_watch", folder);
+    watcher.WatchSubFolders();
+    return watcher;
+}
+
+DirectoryWatcher::DirectoryWatcher(DirectoryWatcher&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      folder_(std::move(other.folder_)),
+      rootWatch_(other.rootWatch_),
+      subFolders_(std::move(other.subFolders_)) {}
+
+DirectoryWatcher& DirectoryWatcher::operator=(DirectoryWatcher&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        folder_ = std::move(other.folder_);
+        rootWatch_ = other.rootWatch_;
+        subFolders_ = std::move(other.subFolders_);
+    }
+    return *this;
+}
+
+DirectoryWatcher::~DirectoryWatcher() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void DirectoryWatcher::WatchSubFolder(const std::string& name) {
+    if (name.empty() || name.front() == '.') return;
+    const std::string path = JoinPath(folder_, name);
+    // IN_ONLYDIR fails on anything but a directory; a link that loops fails too.
+    const int watch = inotify_add_watch(fd_, path.c_str(), kFolderEvents);
+    if (watch >= 0) subFolders_[watch] = name;
+}
+
+void DirectoryWatcher::WatchSubFolders() {
+    auto entries = DefaultFileOps().ListDirectory(folder_);
+    if (!entries) return;
+    for (const DirectoryEntry& entry : entries.value())
+        if (!entry.regular) WatchSubFolder(entry.name);
+}
+
+FolderChanges DirectoryWatcher::Collect() {
+    FolderChanges changes;
+    alignas(struct inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+            const std::string name = event->len ? std::string(event->name) : std::string();
+            if (event->mask & IN_Q_OVERFLOW) {
+                changes.everything = true;
+            } else if (event->wd == rootWatch_) {
+                if (!(event->mask & IN_ISDIR) && !(event->mask & IN_DELETE_SELF)) continue;
+                changes.foldersChanged = true;
+                if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchSubFolder(name);
+            } else if (auto folder = subFolders_.find(event->wd); folder != subFolders_.end()) {
+                if (event->mask & (IN_IGNORED | IN_DELETE_SELF)) {
+                    changes.foldersChanged = true;
+                    if (event->mask & IN_IGNORED) subFolders_.erase(folder);
+                    continue;
+                }
+                changes.files[folder->second].insert(name);
+            }
+        }
+    }
+    return changes;
+}
+
+}  // namespace qx

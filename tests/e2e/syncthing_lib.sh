@@ -1,0 +1,129 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A Syncthing cluster on loopback for the club tests: instances named a, b, c,
+# each with a private home, free ports on 127.0.0.1, no discovery, no relays,
+# no NAT traversal, static addresses, sharing one folder ("the club folder",
+# $ST_ROOT/NAME/FieldDay) with the watcher on and a delay of 1 s. Source it
+# after lib.sh; it skips (exit 77) where syncthing is missing.
+#   st_cluster a b c     generates the homes and configurations, starts all
+#   st_stop NAME         stops an instance (its laptop off the Wi-Fi)
+#   st_start NAME        starts it again
+#   st_club NAME         prints that instance's copy of the club folder
+if ! command -v syncthing >/dev/null 2>&1; then
+  echo "SKIP: syncthing is not installed (apt-get install syncthing)"
+  exit 77
+fi
+
+ST_ROOT="$QX_TMP/syncthing"
+declare -A ST_ID ST_PORT ST_GUI ST_PID
+
+# A port on 127.0.0.1 that nothing listens on now, picked at random above
+# 20000 (other tests run at the same time) and not handed out before here.
+ST_PORTS=" "
+st_free_port() {
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 40000))
+    case "$ST_PORTS" in *" $port "*) continue ;; esac
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
+    ST_PORTS+="$port "
+    echo "$port"
+    return
+  done
+}
+
+st_club() { echo "$ST_ROOT/$1/FieldDay"; }
+
+st_config() {
+  local name="$1" other
+  shift
+  {
+    echo '<configuration version="36">'
+    echo "  <folder id=\"fieldday\" label=\"FieldDay\" path=\"$(st_club "$name")\" type=\"sendreceive\" rescanIntervalS=\"3600\" fsWatcherEnabled=\"true\" fsWatcherDelayS=\"1\" ignorePerms=\"false\" autoNormalize=\"true\">"
+    for other in "$@"; do echo "    <device id=\"${ST_ID[$other]}\"></device>"; done
+    echo '    <minDiskFree unit="%">0</minDiskFree>'
+    echo '  </folder>'
+    for other in "$@"; do
+      echo "  <device id=\"${ST_ID[$other]}\" name=\"$other\" compression=\"metadata\" introducer=\"false\">"
+      echo "    <address>tcp://127.0.0.1:${ST_PORT[$other]}</address>"
+      echo '  </device>'
+    done
+    echo '  <gui enabled="true" tls="false">'
+    echo "    <address>127.0.0.1:${ST_GUI[$name]}</address>"
+    echo "    <apikey>quorvex-test-$name</apikey>"
+    echo '  </gui>'
+    echo '  <options>'
+    echo "    <listenAddress>tcp://127.0.0.1:${ST_PORT[$name]}</listenAddress>"
+    echo '    <globalAnnounceEnabled>false</globalAnnounceEnabled>'
+    echo '    <localAnnounceEnabled>false</localAnnounceEnabled>'
+    echo '    <relaysEnabled>false</relaysEnabled>'
+    echo '    <natEnabled>false</natEnabled>'
+    echo '    <startBrowser>false</startBrowser>'
+    echo '    <urAccepted>-1</urAccepted>'
+    echo '    <autoUpgradeIntervalH>0</autoUpgradeIntervalH>'
+    echo '    <crashReportingEnabled>false</crashReportingEnabled>'
+    echo '    <minHomeDiskFree unit="%">0</minHomeDiskFree>'
+    echo '    <reconnectionIntervalS>1</reconnectionIntervalS>'
+    echo '  </options>'
+    echo '</configuration>'
+  } >"$ST_ROOT/$name/home/config.xml"
+}
+
+st_start() {
+  local name="$1"
+  STNOUPGRADE=1 STNODEFAULTFOLDER=1 syncthing serve --home="$ST_ROOT/$name/home" --no-browser \
+    --no-restart --logflags=0 >>"$ST_ROOT/$name/syncthing.log" 2>&1 &
+  ST_PID[$name]=$!
+}
+
+st_stop() {
+  local name="$1"
+  kill "${ST_PID[$name]}" 2>/dev/null || true
+  wait "${ST_PID[$name]}" 2>/dev/null || true
+}
+
+st_stop_all() {
+  local name
+  for name in "${!ST_PID[@]}"; do st_stop "$name"; done
+}
+
+# The instance's REST interface through its own command line (it reads the
+# address and key from the home).
+st_cli() { local name="$1"; shift; syncthing cli --home="$ST_ROOT/$name/home" "$@" 2>/dev/null; }
+# Whether the instance answers.
+st_up() { st_cli "$1" show system >/dev/null; }
+# Whether NAME is connected to WANT other instances.
+st_connected() {
+  local got
+  got="$(st_cli "$1" show connections | grep -c '"connected": true')" || true
+  [ "$got" = "$2" ]
+}
+
+st_cluster() {
+  local name
+  mkdir -p "$ST_ROOT"
+  for name in "$@"; do
+    mkdir -p "$ST_ROOT/$name/home" "$(st_club "$name")/.stfolder"
+    syncthing generate --home="$ST_ROOT/$name/home" --no-default-folder >/dev/null 2>&1 ||
+      qx_fail "syncthing generate failed for $name"
+    ST_ID[$name]="$(syncthing serve --home="$ST_ROOT/$name/home" --device-id 2>/dev/null)"
+    ST_PORT[$name]="$(st_free_port)"
+    ST_GUI[$name]="$(st_free_port)"
+  done
+  for name in "$@"; do st_config "$name" "$@"; done
+  for name in "$@"; do st_start "$name"; done
+  for name in "$@"; do
+    qx_until 30 st_up "$name" || { cat "$ST_ROOT/$name/syncthing.log" >&2; qx_fail "syncthing $name did not start"; }
+  done
+  for name in "$@"; do
+    qx_until 30 st_connected "$name" $(($# - 1)) ||
+      { cat "$ST_ROOT/$name/syncthing.log" >&2; qx_fail "syncthing $name did not connect to the others"; }
+  done
+}
+
+# st_wait_file NAME PATH SECONDS [TEXT]: waits until PATH (inside the club
+# folder) exists on NAME's copy, and holds TEXT when given.
+st_has() { [ -f "$1" ] && { [ -z "${2:-}" ] || grep -qF -- "$2" "$1"; }; }
+st_wait_file() {
+  qx_until "$3" st_has "$(st_club "$1")/$2" "${4:-}" ||
+    qx_fail "$2 did not reach $1 within $3 s"
+}

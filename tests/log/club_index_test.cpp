@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dupe index and the notice it gives while a call is typed: letter case
+// and spaces, VOICE and SSB as one mode, a band/mode chosen anew, a station's
+// log replaced by a shorter one, Delete.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log/club/dupe_index.h"
+#include "log/club/dupe_notice.h"
+#include "log/contact_line.h"
+
+namespace qx {
+namespace {
+
+std::string Line(const char* call, const char* bandMode,
+                 const char* stamp = "14:05:07 06-27-2026") {
+    return ContactLine(call, "3A CT", stamp, bandMode, "Y");
+}
+
+std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
+    return {lines.begin(), lines.end()};
+}
+
+constexpr std::size_t kWide = 200;
+
+TEST(DupeIndex, FindsACallWhateverItsCaseAndSpacesAtEveryStation) {
+    DupeIndex index;
+    const StationId a = index.Station("a");
+    const StationId b = index.Station("b");
+    const std::vector<std::string> atA = {Line("W1AW", "20m CW"), Line("K9XYZ", "40m SSB")};
+    const std::vector<std::string> atB = {Line("w1aw", "15m DATA")};
+    index.Replace(a, Views(atA));
+    index.Replace(b, Views(atB));
+    for (const char* typed : {"W1AW", "w1aw", "  W1aw ", "W1AW  "}) {
+        const auto hits = index.Lookup(typed);
+        ASSERT_EQ(hits.size(), 2u) << typed;
+        EXPECT_EQ(index.StationName(hits[0].station), "a");
+        EXPECT_EQ(index.StationName(hits[1].station), "b");
+    }
+    EXPECT_TRUE(index.Lookup("W1A").empty());
+    EXPECT_TRUE(index.Lookup("W1AWX").empty());
+    EXPECT_TRUE(index.Lookup("   ").empty());
+    EXPECT_EQ(index.Station("b"), b);
+}
+
+TEST(DupeIndex, AStationsLogReplacedByAShorterOneLeavesOnlyItsContacts) {
+    DupeIndex index;
+    const StationId a = index.Station("a");
+    const std::vector<std::string> longer = {Line("W1AW", "20m CW"), Line("K9XYZ", "40m SSB"),
+                                             Line("N0CALL", "2m VOICE")};
+    const std::vector<std::string> shorter = {Line("K9XYZ", "40m SSB")};
+    index.Replace(a, Views(longer));
+    index.Replace(a, Views(shorter));
+    EXPECT_EQ(index.Contacts(a), 1u);
+    EXPECT_TRUE(index.Lookup("W1AW").empty());
+    EXPECT_TRUE(index.Lookup("N0CALL").empty());
+    EXPECT_EQ(index.Lookup("K9XYZ").size(), 1u);
+}
+
+TEST(DupeIndex, AddAndRemoveOneContactAtATime) {
+    DupeIndex index;
+    const StationId own = index.Station("own");
+    index.Add(own, Line("W1AW", "20m CW", "14:05:07 06-27-2026"));
+    index.Add(own, Line("W1AW", "20m CW", "15:00:00 06-27-2026"));
+    index.Remove(own, Line("W1AW", "20m CW", "15:00:00 06-27-2026"));
+    const auto hits = index.Lookup("W1AW");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].stamp, "14:05:07 06-27-2026");
+    index.Remove(own, Line("W1AW", "40m CW", "14:05:07 06-27-2026"));  // no such contact
+    EXPECT_EQ(index.Contacts(own), 1u);
+}
+
+TEST(DupeIndex, ALineWithAnotherStampLengthStillHasItsBandMode) {
+    DupeIndex index;
+    const StationId a = index.Station("a");
+    index.Add(a, Line("W1AW", "20m CW", "14:05 06-27"));
+    const auto hits = index.Lookup("W1AW");
+    ASSERT_EQ(hits.size(), 1u);
+    ASSERT_TRUE(hits[0].bandMode.has_value());
+    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m CW", kWide).kind, DupeNotice::Kind::dupe);
+}
+
+struct NoticeCase {
+    const char* current;  // the band/mode box
+    DupeNotice::Kind kind;
+    const char* text;
+};
+
+TEST(DupeNotice, FollowsTheBandModeWithVoiceAndSsbBothPhone) {
+    DupeIndex index;
+    const StationId a = index.Station("a");
+    const StationId b = index.Station("b");
+    const std::vector<std::string> atA = {Line("W1AW", "20m SSB", "14:05:07 06-27-2026")};
+    const std::vector<std::string> atB = {Line("W1AW", "20m VOICE", "13:59:00 06-27-2026"),
+                                          Line("W1AW", "40m CW", "15:10:00 06-27-2026")};
+    index.Replace(a, Views(atA));
+    index.Replace(b, Views(atB));
+    const NoticeCase cases[] = {
+        {"20m VOICE", DupeNotice::Kind::dupe, "DUPE W1AW 20m VOICE: b 13:59 06-27 +1"},
+        {"20m SSB", DupeNotice::Kind::dupe, "DUPE W1AW 20m VOICE: b 13:59 06-27 +1"},
+        {"40m CW", DupeNotice::Kind::dupe, "DUPE W1AW 40m CW: b 15:10 06-27"},
+        {"40m SSB", DupeNotice::Kind::otherBandModes,
+         "W1AW worked 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
+        {"20m CW", DupeNotice::Kind::otherBandModes,
+         "W1AW worked 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
+        {"", DupeNotice::Kind::otherBandModes,
+         "W1AW worked 40m CW (b), 20m VOICE (b), 20m SSB (a)"},
+    };
+    for (const NoticeCase& c : cases) {
+        const DupeNotice notice = ComposeDupeNotice(index, "w1aw ", c.current, kWide);
+        EXPECT_EQ(notice.kind, c.kind) << c.current;
+        EXPECT_EQ(notice.text, c.text) << c.current;
+    }
+    EXPECT_EQ(ComposeDupeNotice(index, "K9XYZ", "20m SSB", kWide).kind, DupeNotice::Kind::none);
+    EXPECT_EQ(ComposeDupeNotice(index, "", "20m SSB", kWide).kind, DupeNotice::Kind::none);
+    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m SSB", 10).text, "DUPE W1AW ");
+}
+
+TEST(DupeNotice, EarliestAcrossDatesNamesTheFirstContact) {
+    DupeIndex index;
+    const StationId a = index.Station("a");
+    index.Add(a, Line("W1AW", "20m CW", "01:00:00 06-28-2026"));
+    index.Add(a, Line("W1AW", "20m CW", "23:00:00 06-27-2026"));
+    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m CW", kWide).text,
+              "DUPE W1AW 20m CW: a 23:00 06-27 +1");
+}
+
+}  // namespace
+}  // namespace qx

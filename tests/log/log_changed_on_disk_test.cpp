@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The log file knows the version it last read or wrote: another program's
+// write (an append, a file renamed over it, a log appearing where there was
+// none) is a change, and a rewrite then refuses to drop what it never read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "log/contact_line.h"
+#include "log/log_file.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/support/file_status.h"
+
+namespace qx {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string Line(const char* call) {
+    return ContactLine(call, "1A", "14:05:07 06-27-2026", "20m CW", "Y");
+}
+
+TEST(LogChangedOnDisk, ARewriteDropsNothingAnotherProgramWrote) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
+    LogFile log(dir.path());
+    ASSERT_TRUE(log.Load().ok());
+    EXPECT_FALSE(log.ChangedOnDisk());
+    ASSERT_TRUE(log.Append(Line("K1ABC")).ok());
+    EXPECT_FALSE(log.ChangedOnDisk());  // its own append is no change
+
+    {
+        std::ofstream out(dir.File("quorvex.log"), std::ios::binary | std::ios::app);
+        out << LogEntry(Line("N0EXT"));
+    }
+    EXPECT_TRUE(log.ChangedOnDisk());
+    const std::string before = ReadFile(dir.File("quorvex.log"));
+    const FileStatus refused = log.Rewrite({Line("W1AW")});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(IsChangedOnDisk(refused.error()));
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), before);
+
+    // Read again, the rewrite goes ahead.
+    ASSERT_TRUE(log.Load().ok());
+    EXPECT_TRUE(log.Rewrite({Line("N0EXT")}).ok());
+    EXPECT_FALSE(log.ChangedOnDisk());
+
+    // A file renamed over the log, as Syncthing and an atomic save do.
+    WriteFile(dir.File("copy"), LogEntry(Line("N0EXT")));
+    std::filesystem::rename(dir.File("copy"), dir.File("quorvex.log"));
+    EXPECT_TRUE(log.ChangedOnDisk());
+}
+
+TEST(LogChangedOnDisk, ALogThatAppearsWhereThereWasNoneIsAChange) {
+    TempDir dir;
+    LogFile log(dir.path());
+    ASSERT_TRUE(log.CheckFileKind().ok());
+    EXPECT_FALSE(log.ChangedOnDisk());
+    WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
+    EXPECT_TRUE(log.ChangedOnDisk());
+    EXPECT_FALSE(log.Rewrite({}).ok());
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), LogEntry(Line("W1AW")));
+}
+
+}  // namespace
+}  // namespace qx
