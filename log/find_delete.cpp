@@ -58,7 +58,12 @@ void FindDelete::cmddelentry_Click() {
         return;
     }
     if (kit.MessageBox(DeleteQuestion(List1.Text()), Buttons::YesNo, kDeleteTitle) == Answer::Yes) {
-        if (FileStatus status = RewriteLogWithout(contacts_, selected, log_); !status.ok())
+        // Contacts may have come in while the question was open (WSJT-X):
+        // the selection has stayed on the line asked about, wherever it is now.
+        const int asked = List1.ListIndex();
+        if (asked == -1) {
+            // The line itself has left the list: nothing is deleted.
+        } else if (FileStatus status = RewriteLogWithout(contacts_, asked, log_); !status.ok())
             kit.MessageBox(ContactNotDeletedMessage(log_.Name(), status.error()), Buttons::OK,
                            kLogErrorTitle);
         else

@@ -108,6 +108,24 @@ TEST_F(WsjtxProgramTest, ContactsAreLoggedWhileTheOperatorTypes) {
     EXPECT_EQ(app_.Prog().Notice().Text(), "WSJT-X: K1ABC sent again, logged once");
 }
 
+TEST_F(WsjtxProgramTest, AContactArrivingWhileDeleteAsksLeavesTheContactAskedAbout) {
+    Start();
+    const std::string zz9z = Line("ZZ9Z", "3A VT", "10:02:00 06-27-2026", "20m CW", "Y");
+    // K1ABC sorts between AA1A and M1M, so it comes in above the line found.
+    Send(QsoLoggedDatagram(QsoFields{}));
+    app_.Backend().Alt('s').Type("ZZ9Z").Alt('f').Alt('d').Fire(Fd()).Type("Y");
+    app_.Run();
+
+    const auto lines = app_.Prog().Contacts().Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 4), "AA1A");
+    EXPECT_EQ(lines[1].substr(0, 5), "K1ABC");
+    EXPECT_EQ(lines[2].substr(0, 3), "M1M");
+    const std::string log = app_.Dir().Read("quorvex.log");
+    EXPECT_EQ(log.find(zz9z), std::string::npos) << log;
+    EXPECT_NE(log.find("M1M"), std::string::npos) << log;
+}
+
 TEST_F(WsjtxProgramTest, AContactTheLogCannotTakeIsSaidLoudAndTakenWhenSentAgain) {
     FaultyFileOps ops;
     Start(ops);
