@@ -52,7 +52,12 @@ void Program::Bind() {
     };
     for (const auto& b : kMenu)
         Get<MenuItem>(b.item).Click = [this, p = b.procedure] { (this->*p)(); };
-    Get<MenuItem>("ctlreports").Click = [this] { report_->ctlreports_Click(); };
+    Get<MenuItem>("ctlreports").Click = [this] {
+        // The report goes through List1 by index, and its boxes run the
+        // event loop: contacts that come in meanwhile wait for its end.
+        const ContactStore::Hold hold(contacts_);
+        report_->ctlreports_Click();
+    };
 }
 
 void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {

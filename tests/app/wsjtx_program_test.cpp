@@ -13,6 +13,7 @@
 #include "log/contact_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
+#include "platform/printer/printer.h"
 #include "platform/testing/faulty_file_ops.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/support/fixed_time_zone.h"
@@ -124,6 +125,33 @@ TEST_F(WsjtxProgramTest, AContactArrivingWhileDeleteAsksLeavesTheContactAskedAbo
     const std::string log = app_.Dir().Read("quorvex.log");
     EXPECT_EQ(log.find(zz9z), std::string::npos) << log;
     EXPECT_NE(log.find("M1M"), std::string::npos) << log;
+}
+
+TEST_F(WsjtxProgramTest, AContactArrivingWhileAPrinterAlertIsOpenLeavesTheReportRight) {
+    Start();
+    // The printer is off line at the first line; K1ABC comes in while the
+    // alert asks, above two of the 20m CW contacts.
+    app_.PrinterDevice().FailOpen(kPrinterDeviceFault);
+    Send(QsoLoggedDatagram(QsoFields{}));
+    app_.Backend().Alt('p').Type("W1AW\ry").Fire(Fd()).Type("y");
+    app_.Run();
+    ASSERT_EQ(app_.Prog().Contacts().Count(), 4);
+
+    const std::string& printed = app_.PrinterDevice().Bytes();
+    const auto count = [&](std::string_view what) {
+        std::size_t n = 0;
+        for (auto at = printed.find(what); at != std::string::npos; at = printed.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* call : {"AA1A ", "M1M ", "ZZ9Z "}) EXPECT_EQ(count(call), 1u) << call;
+    // K1ABC stood in no line when the report began; if it is printed, it is
+    // printed once and under 20m DATA, never in place of a 20m CW contact.
+    const auto k1abc = printed.find("K1ABC");
+    EXPECT_LE(count("K1ABC"), 1u);
+    if (k1abc != std::string::npos) {
+        EXPECT_GT(k1abc, printed.find("20m DATA")) << printed;
+    }
 }
 
 TEST_F(WsjtxProgramTest, AContactTheLogCannotTakeIsSaidLoudAndTakenWhenSentAgain) {

@@ -106,6 +106,27 @@ TEST(ContactStore, TellsItsListenersOfEveryChange) {
     EXPECT_EQ(recorder.told, (std::vector<std::string>{"all", "+1", "-0"}));
 }
 
+TEST(ContactStore, LinesInsertedWhileHeldTakeTheirPlacesWhenTheLastHoldEnds) {
+    ContactStore store;
+    store.Add(Lines{"B2", "D4"});
+    Recorder recorder;
+    store.AddListener(recorder);
+    {
+        const ContactStore::Hold outer(store);
+        {
+            const ContactStore::Hold inner(store);
+            EXPECT_EQ(store.Insert("C3"), -1);
+            EXPECT_EQ(store.Insert("A1"), -1);
+        }
+        EXPECT_TRUE(store.Held());
+        EXPECT_EQ(store.Lines(), (Lines{"B2", "D4"}));
+    }
+    EXPECT_FALSE(store.Held());
+    EXPECT_EQ(store.Lines(), (Lines{"A1", "B2", "C3", "D4"}));
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"+1", "+0"}));
+    store.RemoveListener(recorder);
+}
+
 TEST(ContactList, TheSelectionStaysOnItsLineAsLinesComeAndGo) {
     ContactStore store;
     HeadlessBackend backend;
