@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 
 #include "log/wsjtx_listener.h"
 #include "platform/files/text_file.h"
@@ -40,7 +41,26 @@ const std::vector<SettingKey>& SettingKeys() {
     return keys;
 }
 
-std::string QuotedValue(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string QuotedValue(std::string_view text) {
+    // A control character, C0, DEL or C1 in UTF-8, goes out as TOML writes it,
+    // never raw to the operator's terminal.
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned code = static_cast<unsigned char>(text[i]);
+        const bool c1 = code == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) code = static_cast<unsigned char>(text[++i]);
+        if (code < 0x20 || code == 0x7F || c1) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", code);
+            quoted += escaped;
+        } else {
+            quoted += text[i];
+        }
+    }
+    return quoted + "\"";
+}
 
 std::optional<std::string> SetFromText(const SettingKey& key, std::string_view text,
                                        Settings& settings) {
