@@ -127,6 +127,39 @@ TEST(ContactStore, LinesInsertedWhileHeldTakeTheirPlacesWhenTheLastHoldEnds) {
     store.RemoveListener(recorder);
 }
 
+TEST(ContactList, LinesComingInAboveAScrolledListLeaveTheViewOnItsLines) {
+    ContactStore store;
+    HeadlessBackend backend;
+    Toolkit kit(backend, "Quorvex");
+    WindowDef def{.name = "W", .height = 10, .width = 40};
+    def.controls = {{.index = 1,
+                     .name = "List1",
+                     .kind = ControlKind::ListBox,
+                     .height = 3,
+                     .width = 30,
+                     .sorted = true}};
+    Window& w = kit.Create(def);
+    ListBox& List1 = w.Get<ListBox>("List1");
+    store.Add(Lines{"M1", "N2", "P3", "Q4", "R5", "S6"});
+    ShowContacts(List1, store);
+    List1.SetListIndex(4);  // R5, shown on the list's last row: P3 Q4 R5
+    ASSERT_EQ(List1.TopIndex(), 2);
+    // Many contacts from outside, all sorting before the lines shown.
+    for (const char* line : {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"}) store.Insert(line);
+    EXPECT_EQ(List1.Text(), "R5");
+    EXPECT_EQ(List1.List(List1.TopIndex()), "P3");
+    kit.Show(w);
+    const Screen& screen = kit.Render();
+    EXPECT_EQ(screen.RowText(w.ClientRow() + 2, w.ClientCol(), 2), "R5");
+    // A line coming in among the lines shown takes its place there.
+    store.Insert("Q5");
+    EXPECT_EQ(List1.List(List1.TopIndex()), "P3");
+    EXPECT_EQ(List1.Text(), "R5");
+    // And one leaving from above it too.
+    store.Remove(0);
+    EXPECT_EQ(List1.List(List1.TopIndex()), "P3");
+}
+
 TEST(ContactList, TheSelectionStaysOnItsLineAsLinesComeAndGo) {
     ContactStore store;
     HeadlessBackend backend;
