@@ -127,18 +127,29 @@ TEST(ContactStore, LinesInsertedWhileHeldTakeTheirPlacesWhenTheLastHoldEnds) {
     store.RemoveListener(recorder);
 }
 
-TEST(ContactList, LinesComingInAboveAScrolledListLeaveTheViewOnItsLines) {
+// A window with a list box of three rows, List1, for a store.
+struct ListWindow {
+    ListWindow() {
+        WindowDef def{.name = "W", .height = 10, .width = 40};
+        def.controls = {{.index = 1,
+                         .name = "List1",
+                         .kind = ControlKind::ListBox,
+                         .height = 3,
+                         .width = 30,
+                         .sorted = true}};
+        w = &kit.Create(def);
+    }
     ContactStore store;
     HeadlessBackend backend;
-    Toolkit kit(backend, "Quorvex");
-    WindowDef def{.name = "W", .height = 10, .width = 40};
-    def.controls = {{.index = 1,
-                     .name = "List1",
-                     .kind = ControlKind::ListBox,
-                     .height = 3,
-                     .width = 30,
-                     .sorted = true}};
-    Window& w = kit.Create(def);
+    Toolkit kit{backend, "Quorvex"};
+    Window* w = nullptr;
+};
+
+TEST(ContactList, LinesComingInAboveAScrolledListLeaveTheViewOnItsLines) {
+    ListWindow f;
+    ContactStore& store = f.store;
+    Toolkit& kit = f.kit;
+    Window& w = *f.w;
     ListBox& List1 = w.Get<ListBox>("List1");
     store.Add(Lines{"M1", "N2", "P3", "Q4", "R5", "S6"});
     ShowContacts(List1, store);
@@ -161,17 +172,10 @@ TEST(ContactList, LinesComingInAboveAScrolledListLeaveTheViewOnItsLines) {
 }
 
 TEST(ContactList, TheSelectionStaysOnItsLineAsLinesComeAndGo) {
-    ContactStore store;
-    HeadlessBackend backend;
-    Toolkit kit(backend, "Quorvex");
-    WindowDef def{.name = "W", .height = 10, .width = 40};
-    def.controls = {{.index = 1,
-                     .name = "List1",
-                     .kind = ControlKind::ListBox,
-                     .height = 3,
-                     .width = 30,
-                     .sorted = true}};
-    Window& w = kit.Create(def);
+    ListWindow f;
+    ContactStore& store = f.store;
+    Toolkit& kit = f.kit;
+    Window& w = *f.w;
     ListBox& List1 = w.Get<ListBox>("List1");
     store.Add(Lines{"B2", "D4"});
     ShowContacts(List1, store);
