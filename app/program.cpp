@@ -31,6 +31,11 @@ void Program::FollowRig(const RigConnection& rig) {
     kit_.SetAfterEvent([this] { rigFollower_->FocusMayHaveMoved(); });
 }
 
+void Program::Run() {
+    kit_.Run();
+    if (wsjtx_) wsjtx_->TakeWaiting();
+}
+
 void Program::Bind() {
     ShowContacts(Get<ListBox>("List1"), contacts_);
     entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_, contacts_);

@@ -154,6 +154,23 @@ TEST_F(WsjtxProgramTest, AContactArrivingWhileAPrinterAlertIsOpenLeavesTheReport
     }
 }
 
+TEST_F(WsjtxProgramTest, ContactsWaitingInTheSocketAreLoggedWhenTheProgramEnds) {
+    Start();
+    // A terminating signal (or Exit) comes before the loop has read what
+    // WSJT-X sent: a terminal that takes no output holds the loop in its
+    // write, and the hangup that ends the link ends the program.
+    QsoFields second;
+    second.dxCall = "W9XYZ";
+    Send(QsoLoggedDatagram(QsoFields{}));
+    Send(QsoLoggedDatagram(second));
+    app_.Backend().Push(Event::Of(Key::Quit));
+    app_.Prog().Run();
+    const std::string log = app_.Dir().Read("quorvex.log");
+    EXPECT_NE(log.find("\"K1ABC "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"W9XYZ "), std::string::npos) << log;
+    EXPECT_EQ(app_.Prog().Contacts().Count(), 5);
+}
+
 TEST_F(WsjtxProgramTest, AContactTheLogCannotTakeIsSaidLoudAndTakenWhenSentAgain) {
     FaultyFileOps ops;
     Start(ops);
