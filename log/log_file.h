@@ -105,7 +105,8 @@ public:
     // log, and they are saved first (see above).
     // A failed append that may have left its entry in the file all the same
     // (`FileError::mayBeWritten`) is safe to repeat: when the log then ends
-    // with exactly that entry, it is flushed to disk and not written again.
+    // with exactly that entry, followed only by the entries appended since
+    // (contacts from WSJT-X), it is flushed to disk and not written again.
     FileStatus Append(std::string_view line);
 
     // Replaces the file by `count` entries, the i-th being `lineAt(i)`. No
@@ -137,6 +138,8 @@ private:
     // The entry of the last append when it failed but may be at the end of the
     // file all the same.
     std::optional<std::string> unsure_;
+    // The entries appended whole since then, in order.
+    std::string sinceUnsure_;
     std::optional<DirectoryLock> lock_;
     // The lock on the directory a symbolic link in the log's place points into.
     std::optional<DirectoryLock> targetLock_;
