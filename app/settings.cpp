@@ -91,11 +91,28 @@ std::optional<std::string> SetFromText(const SettingKey& key, std::string_view t
     return refused("not allowed");
 }
 
+namespace {
+
+// A radio named on the command line, behind a rigctld (--rig) or by its model
+// (--rig-model), replaces the other kind of radio the file names, as an option
+// wins over the file; --rig-port or --rig-speed alone change the file's radio.
+void RadioOfTheCommandLineWins(const Settings& commandLine, Settings& settings) {
+    if (!commandLine.rig.empty()) {
+        settings.rig_model = 0;
+        settings.rig_port.clear();
+        settings.rig_speed = 0;
+    }
+    if (commandLine.rig_model != 0) settings.rig.clear();
+}
+
+}  // namespace
+
 StartUpSettings ReadSettings(int argc, const char* const* argv, FileOps& ops,
                              const std::string& directory) {
     StartUpSettings result;
     // --help, --version and a usage error answer before the file is looked at.
-    if (auto answer = AnswerCommandLine(argc, argv)) {
+    Settings commandLine;
+    if (auto answer = ApplyCommandLine(argc, argv, commandLine)) {
         result.answer = std::move(answer);
         return result;
     }
@@ -103,6 +120,7 @@ StartUpSettings ReadSettings(int argc, const char* const* argv, FileOps& ops,
         result.answer = CommandLineAnswer{"quorvex: " + *fault + "\n", 2, true};
         return result;
     }
+    RadioOfTheCommandLineWins(commandLine, result.settings);
     result.answer = ApplyCommandLine(argc, argv, result.settings);
     return result;
 }
