@@ -133,7 +133,14 @@ std::optional<std::string> ReadSettingsFileIn(FileOps& ops, const std::string& d
                                  std::to_string(kSettingsFileLimit / 1024) +
                                  " KiB, so not a settings file";
     struct stat info {};
-    if (ops.Stat(path.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
+    if (ops.Stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        // A symbolic link to nothing (a folder not there yet) is a settings
+        // file meant, not an absent one: running without it would be silent.
+        if (ops.Lstat(path.c_str(), &info) == 0)
+            return "cannot read the settings file " + name +
+                   ": it is a symbolic link to a file that is not there";
+        return std::nullopt;
+    }
     // A huge file is not read at all; anything but a regular file is refused
     // by the reading, which never waits on it.
     if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kSettingsFileLimit)

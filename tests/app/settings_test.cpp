@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -112,6 +113,17 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedWithoutWaitingOnIt) {
         ASSERT_TRUE(read.answer.has_value());
         EXPECT_EQ(read.answer->text,
                   "quorvex: quorvex.toml:1: error: larger than 64 KiB, so not a settings file\n");
+    }
+    {
+        // A link to a file that is not there is not taken for no file at all.
+        testing::TempDir dir;
+        ASSERT_EQ(::symlink("../club/quorvex.toml", dir.File("quorvex.toml").c_str()), 0);
+        const StartUpSettings read = Read(dir, {});
+        ASSERT_TRUE(read.answer.has_value());
+        EXPECT_EQ(read.answer->exitCode, 2);
+        EXPECT_EQ(read.answer->text,
+                  "quorvex: cannot read the settings file quorvex.toml: it is a symbolic link to "
+                  "a file that is not there\n");
     }
     // --help answers whatever the file holds.
     testing::TempDir dir;
