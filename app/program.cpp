@@ -31,6 +31,11 @@ void Program::FollowRig(const RigConnection& rig) {
     kit_.SetAfterEvent([this] { rigFollower_->FocusMayHaveMoved(); });
 }
 
+void Program::Run() {
+    kit_.Run();
+    if (wsjtx_) wsjtx_->TakeWaiting();
+}
+
 void Program::Bind() {
     ShowContacts(Get<ListBox>("List1"), contacts_);
     entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_, contacts_);
@@ -54,7 +59,12 @@ void Program::Bind() {
     };
     for (const auto& b : kMenu)
         Get<MenuItem>(b.item).Click = [this, p = b.procedure] { (this->*p)(); };
-    Get<MenuItem>("ctlreports").Click = [this] { report_->ctlreports_Click(); };
+    Get<MenuItem>("ctlreports").Click = [this] {
+        // The report goes through List1 by index, and its boxes run the
+        // event loop: contacts that come in meanwhile wait for its end.
+        const ContactStore::Hold hold(contacts_);
+        report_->ctlreports_Click();
+    };
 }
 
 void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {

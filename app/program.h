@@ -38,8 +38,9 @@ public:
     // After Start: the band/mode box follows the radio, asked from a thread
     // of its own; the notice line speaks for it.
     void FollowRig(const RigConnection& rig);
-    // The event loop, until Exit or the main window is closed.
-    void Run() { kit_.Run(); }
+    // The event loop, until Exit, the main window is closed or a signal;
+    // then the contacts WSJT-X sent that the loop had not read yet are logged.
+    void Run();
 
     Toolkit& Kit() { return kit_; }
     // The contacts: a line inserted here is in the contact list at the next

@@ -18,6 +18,9 @@ RigFollower::RigFollower(Window& form, NoticeLine& notice, const std::string& ri
 }
 
 void RigFollower::Say(const std::string& text) {
+    // A loud notice (a contact from WSJT-X not written) is for the operator
+    // to act on: a radio being tuned must not replace it within a second.
+    if (notice_.Loud()) return;
     if (text != notice_.Text()) notice_.Set(text, false);
 }
 

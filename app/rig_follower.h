@@ -10,7 +10,8 @@
 // a mode the log does not map leaves Text4 as it is.
 //
 // The notice line speaks for the radio: its frequency and mode, or why Text4
-// does not follow it, or that it does not answer.
+// does not follow it, or that it does not answer; never over a loud notice,
+// which stands until another notice replaces it.
 #include <optional>
 #include <string>
 

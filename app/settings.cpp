@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 
 #include "log/wsjtx_listener.h"
 #include "platform/files/text_file.h"
@@ -42,7 +43,26 @@ const std::vector<SettingKey>& SettingKeys() {
 
 bool CommandLineOnly(std::string_view name) { return name == "take_over" || name == "laptop"; }
 
-std::string QuotedValue(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string QuotedValue(std::string_view text) {
+    // A control character, C0, DEL or C1 in UTF-8, goes out as TOML writes it,
+    // never raw to the operator's terminal.
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned code = static_cast<unsigned char>(text[i]);
+        const bool c1 = code == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) code = static_cast<unsigned char>(text[++i]);
+        if (code < 0x20 || code == 0x7F || c1) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", code);
+            quoted += escaped;
+        } else {
+            quoted += text[i];
+        }
+    }
+    return quoted + "\"";
+}
 
 std::optional<std::string> SetFromText(const SettingKey& key, std::string_view text,
                                        Settings& settings) {
@@ -73,11 +93,28 @@ std::optional<std::string> SetFromText(const SettingKey& key, std::string_view t
     return refused("not allowed");
 }
 
+namespace {
+
+// A radio named on the command line, behind a rigctld (--rig) or by its model
+// (--rig-model), replaces the other kind of radio the file names, as an option
+// wins over the file; --rig-port or --rig-speed alone change the file's radio.
+void RadioOfTheCommandLineWins(const Settings& commandLine, Settings& settings) {
+    if (!commandLine.rig.empty()) {
+        settings.rig_model = 0;
+        settings.rig_port.clear();
+        settings.rig_speed = 0;
+    }
+    if (commandLine.rig_model != 0) settings.rig.clear();
+}
+
+}  // namespace
+
 StartUpSettings ReadSettings(int argc, const char* const* argv, FileOps& ops,
                              const std::string& directory) {
     StartUpSettings result;
     // --help, --version and a usage error answer before the file is looked at.
-    if (auto answer = AnswerCommandLine(argc, argv)) {
+    Settings commandLine;
+    if (auto answer = ApplyCommandLine(argc, argv, commandLine)) {
         result.answer = std::move(answer);
         return result;
     }
@@ -85,6 +122,7 @@ StartUpSettings ReadSettings(int argc, const char* const* argv, FileOps& ops,
         result.answer = CommandLineAnswer{"quorvex: " + *fault + "\n", 2, true};
         return result;
     }
+    RadioOfTheCommandLineWins(commandLine, result.settings);
     result.answer = ApplyCommandLine(argc, argv, result.settings);
     return result;
 }
@@ -97,7 +135,14 @@ std::optional<std::string> ReadSettingsFileIn(FileOps& ops, const std::string& d
                                  std::to_string(kSettingsFileLimit / 1024) +
                                  " KiB, so not a settings file";
     struct stat info {};
-    if (ops.Stat(path.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
+    if (ops.Stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        // A symbolic link to nothing (a folder not there yet) is a settings
+        // file meant, not an absent one: running without it would be silent.
+        if (ops.Lstat(path.c_str(), &info) == 0)
+            return "cannot read the settings file " + name +
+                   ": it is a symbolic link to a file that is not there";
+        return std::nullopt;
+    }
     // A huge file is not read at all; anything but a regular file is refused
     // by the reading, which never waits on it.
     if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kSettingsFileLimit)

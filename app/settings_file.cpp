@@ -45,8 +45,8 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
         const auto key = std::find_if(keys.begin(), keys.end(),
                                       [&](const SettingKey& k) { return k.name == given; });
         if (key == keys.end())
-            return At(file, name.source()) + "unknown key \"" + std::string(name.str()) +
-                   "\"; the keys are " + KeyList();
+            return At(file, name.source()) + "unknown key " + QuotedValue(name.str()) +
+                   "; the keys are " + KeyList();
         if (CommandLineOnly(key->name))
             return At(file, name.source()) + std::string(key->name) +
                    ": only on the command line (" + key->Option() +

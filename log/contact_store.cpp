@@ -35,6 +35,10 @@ std::string_view ContactStore::Line(int index) const {
 }
 
 int ContactStore::Insert(std::string_view line) {
+    if (Held()) {
+        waiting_.emplace_back(line);
+        return -1;
+    }
     const int index = lines_.Insert(line);
     for (Listener* l : listeners_) l->ItemInserted(index);
     return index;
@@ -54,6 +58,13 @@ void ContactStore::ReplaceAll(std::string&& bytes, const std::vector<std::string
     lines_ = TextList(true);
     lines_.InsertMany(std::move(bytes), lines);
     TellReplaced();
+}
+
+void ContactStore::Release() {
+    if (--holds_ > 0) return;
+    std::vector<std::string> waiting;
+    waiting.swap(waiting_);
+    for (const std::string& line : waiting) Insert(line);
 }
 
 void ContactStore::TellReplaced() {

@@ -14,6 +14,11 @@
 // One thread uses a store: the event loop's. Listeners (the contact list, an
 // index of calls) are told of every change after it happened; a listener must
 // leave (RemoveListener) before the store ends.
+//
+// A reader that goes through the lines by index while modal boxes may run the
+// event loop (the report, whose printer alert waits for the operator) holds
+// the store: lines inserted meanwhile (contacts from WSJT-X) wait, and take
+// their places, in the order they came, when the last hold ends.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,7 +50,8 @@ public:
     // A copy of every line, in order.
     std::vector<std::string> Lines() const { return lines_.Copy(); }
 
-    // Puts the line in its place and returns its index.
+    // Puts the line in its place and returns its index; while the store is
+    // held, keeps it for the end of the hold and returns -1.
     int Insert(std::string_view line);
     // Many lines at once, as if inserted one by one in this order.
     void Add(const std::vector<std::string>& lines);
@@ -62,15 +68,31 @@ public:
     // case), or -1.
     int FindCall(std::string_view callSign) const;
 
+    // Holds the store for as long as it lives.
+    class Hold {
+    public:
+        explicit Hold(ContactStore& store) : store_(store) { ++store_.holds_; }
+        ~Hold() { store_.Release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        ContactStore& store_;
+    };
+    bool Held() const { return holds_ > 0; }
+
     void AddListener(Listener& listener) { listeners_.push_back(&listener); }
     void RemoveListener(Listener& listener);
 
 private:
     void CheckIndex(int index) const;
     void TellReplaced();
+    void Release();
 
     TextList lines_{true};
     std::vector<Listener*> listeners_;
+    int holds_ = 0;
+    std::vector<std::string> waiting_;  // inserted while held
 };
 
 }  // namespace qx

@@ -58,6 +58,13 @@ void FindDelete::cmddelentry_Click() {
         return;
     }
     if (kit.MessageBox(DeleteQuestion(List1.Text()), Buttons::YesNo, kDeleteTitle) == Answer::Yes) {
+        // Contacts may have come in while the question was open (WSJT-X):
+        // the selection has stayed on the line asked about, wherever it is now.
+        if (List1.ListIndex() == -1) {
+            // The line itself has left the list: nothing is deleted.
+            Text1.SetFocus();
+            return;
+        }
         // The delete acts on the log as it is on disk now: another program's
         // entries stay, and a contact no longer there is not deleted.
         const std::string line(List1.Text());
@@ -68,9 +75,10 @@ void FindDelete::cmddelentry_Click() {
             Text1.SetFocus();
             return;
         }
-        const int target = readAgain.value() ? IndexOfLine(contacts_, line) : selected;
-        if (readAgain.value() && target >= 0)
+        if (readAgain.value() && IndexOfLine(contacts_, line) >= 0)
             kit.MessageBox(LogReadAgainMessage(log_.Name()), Buttons::OK, kDeleteTitle);
+        // Looked up after the boxes, which let contacts come in too.
+        const int target = readAgain.value() ? IndexOfLine(contacts_, line) : List1.ListIndex();
         if (target < 0) {
             kit.MessageBox(ContactGoneMessage(log_.Name()), Buttons::OK, kLogErrorTitle);
             Text1.SetFocus();

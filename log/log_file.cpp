@@ -15,6 +15,10 @@
 namespace qx {
 namespace {
 
+// How much may be appended after an entry that may be in the log before a
+// retry of it no longer looks for it there.
+constexpr std::size_t kMaxSinceUnsure = 64 * 1024;
+
 // The temporaries of a rewrite always carry the lower-case name, whatever the
 // spelling of the log itself, so that the clean-up finds them.
 const std::string& TemporaryPrefix() {
@@ -227,10 +231,17 @@ FileStatus LogFile::Append(std::string_view line) {
         error.mayBeWritten = true;
         status = error;
     }
-    if (status.ok() || !status.error().mayBeWritten) {
+    const bool another = unsure_ && *unsure_ != entry;
+    if (another && status.ok() && sinceUnsure_.size() < kMaxSinceUnsure) {
+        sinceUnsure_ += entry;
+    } else if (another && !status.ok() && !status.error().mayBeWritten) {
+        // Nothing of this one is in the log; the one before may still be.
+    } else if (status.ok() || !status.error().mayBeWritten) {
         unsure_.reset();
+        sinceUnsure_.clear();
     } else {
         unsure_ = entry;
+        sinceUnsure_.clear();
     }
     return status;
 }
@@ -253,8 +264,9 @@ FileStatus LogFile::AppendEntry(const std::string& entry) {
 }
 
 // An append that failed but could not be undone may have left `entry` at the
-// end of the file: when the log's data ends with exactly that entry, after the
-// end of an entry, it is flushed to disk and counts as written. Nothing when
+// end of the file: when the log's data ends with exactly that entry and the
+// entries appended since, after the end of an entry, it is flushed to disk and
+// counts as written. Nothing when
 // the log does not end so; then the entry is written as usual.
 std::optional<FileStatus> LogFile::KeepIfAlreadyWritten(const std::string& path,
                                                         const std::string& entry) {
@@ -264,8 +276,9 @@ std::optional<FileStatus> LogFile::KeepIfAlreadyWritten(const std::string& path,
         return FileStatus(data.error());
     }
     const std::string_view log = data.value();
-    if (HoldsEndOfData(log) || !log.ends_with(entry)) return std::nullopt;
-    if (!SeparatorBeforeAppend(log.substr(0, log.size() - entry.size())).empty())
+    const std::string written = entry + sinceUnsure_;
+    if (HoldsEndOfData(log) || !log.ends_with(written)) return std::nullopt;
+    if (!SeparatorBeforeAppend(log.substr(0, log.size() - written.size())).empty())
         return std::nullopt;
     auto file = FileHandle::Open(*ops_, path, O_WRONLY | O_APPEND | O_NONBLOCK);
     if (!file) return FileStatus(file.error());

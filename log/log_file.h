@@ -108,7 +108,8 @@ public:
     // log, and they are saved first (see above).
     // A failed append that may have left its entry in the file all the same
     // (`FileError::mayBeWritten`) is safe to repeat: when the log then ends
-    // with exactly that entry, it is flushed to disk and not written again.
+    // with exactly that entry, followed only by the entries appended since
+    // (contacts from WSJT-X), it is flushed to disk and not written again.
     FileStatus Append(std::string_view line);
 
     // Replaces the file by `count` entries, the i-th being `lineAt(i)`. No
@@ -152,6 +153,8 @@ private:
     // missing then; `looked_` once this object has read, written or missed it.
     std::optional<FileStamp> seen_;
     bool looked_ = false;
+    // The entries appended whole since then, in order.
+    std::string sinceUnsure_;
     std::optional<DirectoryLock> lock_;
     // The lock on the directory a symbolic link in the log's place points into.
     std::optional<DirectoryLock> targetLock_;

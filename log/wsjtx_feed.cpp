@@ -12,10 +12,20 @@ WsjtxFeed::WsjtxFeed(wsjtx::UdpListener listener, LogFile& log, ContactStore& co
                      Notice notice)
     : listener_(std::move(listener)), log_(log), contacts_(contacts), notice_(std::move(notice)) {}
 
-void WsjtxFeed::OnReadable() {
-    listener_.Receive(kPerTurn, [this](const wsjtx::Arrival& arrival) {
+std::size_t WsjtxFeed::TakeUpTo(std::size_t most) {
+    return listener_.Receive(most, [this](const wsjtx::Arrival& arrival) {
         Take(arrival.bytes, arrival.from.sin_addr, arrival.heard);
     });
+}
+
+void WsjtxFeed::OnReadable() { (void)TakeUpTo(kPerTurn); }
+
+void WsjtxFeed::TakeWaiting() {
+    for (std::size_t taken = 0; taken < kAtEnd;) {
+        const std::size_t now = TakeUpTo(kPerTurn);
+        if (now == 0) return;
+        taken += now;
+    }
 }
 
 void WsjtxFeed::Take(std::string_view bytes, const in_addr& from, bool heard) {

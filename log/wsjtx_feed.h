@@ -36,11 +36,19 @@ public:
 
     // The event loop's procedure for the socket: takes at most kPerTurn.
     void OnReadable();
+    // As the program ends: takes what is still waiting in the socket (at most
+    // kAtEnd datagrams), so that a contact WSJT-X sent while the loop was
+    // held (a terminal that takes no output, then the hangup) is logged.
+    static constexpr std::size_t kAtEnd = 4096;
+    void TakeWaiting();
 
     // The bytes of one datagram from `from`, as OnReadable takes each.
     void Take(std::string_view bytes, const in_addr& from, bool heard);
 
 private:
+    // Takes at most `most` datagrams waiting; how many there were.
+    std::size_t TakeUpTo(std::size_t most);
+
     wsjtx::UdpListener listener_;
     LogFile& log_;
     ContactStore& contacts_;

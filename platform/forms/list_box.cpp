@@ -79,6 +79,9 @@ void ListBox::RemoveItem(int index) {
 
 void ListBox::ItemInserted(int index) {
     if (selected_ >= index) ++selected_;
+    // A line above the top row moves the view down with its lines, so that
+    // lines coming in from elsewhere never scroll away what is shown.
+    if (index < top_) ++top_;
 }
 
 void ListBox::ItemRemoved(int index) {
@@ -86,6 +89,7 @@ void ListBox::ItemRemoved(int index) {
         selected_ = -1;
     else if (selected_ > index)
         --selected_;
+    if (index < top_) --top_;
     if (top_ > 0 && top_ > ListCount() - Height()) top_ = std::max(0, ListCount() - Height());
 }
 

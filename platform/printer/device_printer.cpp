@@ -62,7 +62,13 @@ void DevicePrinter::Open() {
         throw PrinterError(kPrinterUnavailable, path_ + ": " + SystemReason(errno));
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode)) {
+    if (::fstat(fd, &info) == 0 && S_ISBLK(info.st_mode)) {
+        // A disk named by mistake (/dev/sdb for /dev/usb/lp0): the report
+        // would overwrite its first blocks.
+        ::close(fd);
+        throw PrinterError(kPrinterUnavailable, path_ + ": a disk, not a printer");
+    }
+    if (S_ISCHR(info.st_mode)) {
         // The lp driver then reports a printer error at once instead of
         // retrying inside the write; other devices refuse the request.
         (void)::ioctl(fd, LPABORT, 1);

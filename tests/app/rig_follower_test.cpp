@@ -71,6 +71,22 @@ TEST_F(RigFollowerTest, FollowsTheRadioWhileTheOperatorIsElsewhere) {
     EXPECT_FALSE(f.Prog().Notice().Loud());
 }
 
+TEST_F(RigFollowerTest, TheRadioNeverTalksOverALoudNotice) {
+    // WSJT-X's contact could not be written: the operator must see it, also
+    // while the radio is tuned.
+    f.Prog().Notice().Set("NOT logged K1ABC: No space left on device", true);
+    follower().Take(On(14'250'000, "USB"));
+    follower().Take(On(14'251'000, "USB"));
+    follower().Take({.answering = false, .hz = 0, .mode = "", .problem = "No answer from"});
+    EXPECT_EQ(Text4(), "20m SSB");
+    EXPECT_EQ(Notice(), "NOT logged K1ABC: No space left on device");
+    EXPECT_TRUE(f.Prog().Notice().Loud());
+    // Once a quiet notice stands, the radio speaks again.
+    f.Prog().Notice().Set("WSJT-X: logged W9XYZ, 40m DATA", false);
+    follower().Take(On(14'252'000, "USB"));
+    EXPECT_EQ(Notice(), "Radio 14.252 MHz USB");
+}
+
 TEST_F(RigFollowerTest, WaitsWhileTheOperatorIsChoosing) {
     follower().Take(On(7'030'000, "CW"));
     Keys("W1AW\r3A\r");

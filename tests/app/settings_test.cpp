@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -62,9 +63,22 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
         {"", {"--printer", ""}, "--printer \"\": not allowed; DEST is " + printers},
         {"", {"--printer", "cups:a/b"}, "--printer \"cups:a/b\": not allowed; DEST is " + printers},
         // The command line is checked even where it would win over a good file.
+        // A control character in a value or key never reaches the terminal raw.
         {"printer = \"/dev/lp0\"\n",
          {"--printer=\x1b[2J"},
-         "--printer \"\x1b[2J\": not allowed; DEST is " + printers},
+         "--printer \"\\u001B[2J\": not allowed; DEST is " + printers},
+        {"printer = \"a\\u001b]0;x\\u0007\\u007f\"\n",
+         {},
+         "quorvex.toml:1: error: printer: \"a\\u001B]0;x\\u0007\\u007F\" not allowed; DEST is " +
+             printers},
+        {"\"\\u001b[2J\" = 1\n",
+         {},
+         "quorvex.toml:1: error: unknown key \"\\u001B[2J\"; the keys are printer, rig, "
+         "rig_model, rig_port, rig_speed, wsjtx"},
+        {"rig = \"\\u009b2J\\u00e9\"\n",
+         {},
+         std::string("quorvex.toml:1: error: rig: \"\\u009B2J\xc3\xa9\" not allowed; ") +
+             "HOST[:PORT] is " + std::string(kRigAddress.words)},
     };
     for (const Case& c : cases) {
         testing::TempDir dir;
@@ -101,6 +115,17 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedWithoutWaitingOnIt) {
         ASSERT_TRUE(read.answer.has_value());
         EXPECT_EQ(read.answer->text,
                   "quorvex: quorvex.toml:1: error: larger than 64 KiB, so not a settings file\n");
+    }
+    {
+        // A link to a file that is not there is not taken for no file at all.
+        testing::TempDir dir;
+        ASSERT_EQ(::symlink("../club/quorvex.toml", dir.File("quorvex.toml").c_str()), 0);
+        const StartUpSettings read = Read(dir, {});
+        ASSERT_TRUE(read.answer.has_value());
+        EXPECT_EQ(read.answer->exitCode, 2);
+        EXPECT_EQ(read.answer->text,
+                  "quorvex: cannot read the settings file quorvex.toml: it is a symbolic link to "
+                  "a file that is not there\n");
     }
     // --help answers whatever the file holds.
     testing::TempDir dir;

@@ -13,6 +13,7 @@
 #include "log/contact_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
+#include "platform/printer/printer.h"
 #include "platform/testing/faulty_file_ops.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/support/fixed_time_zone.h"
@@ -106,6 +107,68 @@ TEST_F(WsjtxProgramTest, ContactsAreLoggedWhileTheOperatorTypes) {
     EXPECT_EQ(app_.Prog().Contacts().Count(), 5);
     EXPECT_EQ(app_.Dir().Read("quorvex.log"), log);
     EXPECT_EQ(app_.Prog().Notice().Text(), "WSJT-X: K1ABC sent again, logged once");
+}
+
+TEST_F(WsjtxProgramTest, AContactArrivingWhileDeleteAsksLeavesTheContactAskedAbout) {
+    Start();
+    const std::string zz9z = Line("ZZ9Z", "3A VT", "10:02:00 06-27-2026", "20m CW", "Y");
+    // K1ABC sorts between AA1A and M1M, so it comes in above the line found.
+    Send(QsoLoggedDatagram(QsoFields{}));
+    app_.Backend().Alt('s').Type("ZZ9Z").Alt('f').Alt('d').Fire(Fd()).Type("Y");
+    app_.Run();
+
+    const auto lines = app_.Prog().Contacts().Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 4), "AA1A");
+    EXPECT_EQ(lines[1].substr(0, 5), "K1ABC");
+    EXPECT_EQ(lines[2].substr(0, 3), "M1M");
+    const std::string log = app_.Dir().Read("quorvex.log");
+    EXPECT_EQ(log.find(zz9z), std::string::npos) << log;
+    EXPECT_NE(log.find("M1M"), std::string::npos) << log;
+}
+
+TEST_F(WsjtxProgramTest, AContactArrivingWhileAPrinterAlertIsOpenLeavesTheReportRight) {
+    Start();
+    // The printer is off line at the first line; K1ABC comes in while the
+    // alert asks, above two of the 20m CW contacts.
+    app_.PrinterDevice().FailOpen(kPrinterDeviceFault);
+    Send(QsoLoggedDatagram(QsoFields{}));
+    app_.Backend().Alt('p').Type("W1AW\ry").Fire(Fd()).Type("y");
+    app_.Run();
+    ASSERT_EQ(app_.Prog().Contacts().Count(), 4);
+
+    const std::string& printed = app_.PrinterDevice().Bytes();
+    const auto count = [&](std::string_view what) {
+        std::size_t n = 0;
+        for (auto at = printed.find(what); at != std::string::npos; at = printed.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* call : {"AA1A ", "M1M ", "ZZ9Z "}) EXPECT_EQ(count(call), 1u) << call;
+    // K1ABC stood in no line when the report began; if it is printed, it is
+    // printed once and under 20m DATA, never in place of a 20m CW contact.
+    const auto k1abc = printed.find("K1ABC");
+    EXPECT_LE(count("K1ABC"), 1u);
+    if (k1abc != std::string::npos) {
+        EXPECT_GT(k1abc, printed.find("20m DATA")) << printed;
+    }
+}
+
+TEST_F(WsjtxProgramTest, ContactsWaitingInTheSocketAreLoggedWhenTheProgramEnds) {
+    Start();
+    // A terminating signal (or Exit) comes before the loop has read what
+    // WSJT-X sent: a terminal that takes no output holds the loop in its
+    // write, and the hangup that ends the link ends the program.
+    QsoFields second;
+    second.dxCall = "W9XYZ";
+    Send(QsoLoggedDatagram(QsoFields{}));
+    Send(QsoLoggedDatagram(second));
+    app_.Backend().Push(Event::Of(Key::Quit));
+    app_.Prog().Run();
+    const std::string log = app_.Dir().Read("quorvex.log");
+    EXPECT_NE(log.find("\"K1ABC "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"W9XYZ "), std::string::npos) << log;
+    EXPECT_EQ(app_.Prog().Contacts().Count(), 5);
 }
 
 TEST_F(WsjtxProgramTest, AContactTheLogCannotTakeIsSaidLoudAndTakenWhenSentAgain) {

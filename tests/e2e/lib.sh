@@ -207,4 +207,35 @@ qx_stop_scheduler() {
   qx_cleanup
 }
 
+# qx_stall PID: stops the terminal's reader (the session's tmux server, as a
+# frozen ssh link stops) and has program PID draw whole frames (a SIGWINCH
+# repaints all) until its frames no longer go out: what it writes then is the
+# signal handler's one wake-up byte per signal. qx_resume_terminal lets the
+# reader go on; the EXIT trap of a test that stalls must call it.
+QX_STALLED_SERVER=""
+qx_resume_terminal() {
+  [ -z "$QX_STALLED_SERVER" ] || kill -CONT "$QX_STALLED_SERVER" 2>/dev/null || true
+  QX_STALLED_SERVER=""
+}
+qx_written() { awk '/^wchar:/ { print $2 }' "/proc/$1/io" 2>/dev/null; }
+qx_stall() {
+  local pid="$1" before
+  [ -r /proc/self/io ] || { echo "SKIP: no /proc/PID/io to see what a process writes"; exit 77; }
+  QX_STALLED_SERVER="$(qx_pane '#{pid}')"
+  kill -STOP "$QX_STALLED_SERVER"
+  for _ in $(seq 400); do
+    before="$(qx_written "$pid")"
+    kill -WINCH "$pid"
+    sleep 0.02
+    if [ $(($(qx_written "$pid") - before)) -lt 16 ]; then
+      before="$(qx_written "$pid")"
+      kill -WINCH "$pid"
+      sleep 0.2
+      [ $(($(qx_written "$pid") - before)) -lt 16 ] && return 0
+    fi
+  done
+  qx_resume_terminal
+  qx_fail "the terminal never filled up"
+}
+
 qx_pass() { echo "PASS: $(basename "$0")"; }

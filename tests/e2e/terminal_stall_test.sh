@@ -8,38 +8,11 @@
 . "$(dirname "$0")/lib.sh" "$1"
 
 command -v perl >/dev/null 2>&1 || { echo "SKIP: perl is not installed"; exit 77; }
-[ -r /proc/self/io ] || { echo "SKIP: no /proc/PID/io to see what a process writes"; exit 77; }
 
 CAPTION="Tevrin's Quorvex System"
 BOTTOM="  └─────────────────────────────────────────────────────────────────────────┘"
 
-server=""
-resume_server() { [ -z "$server" ] || kill -CONT "$server" 2>/dev/null || true; }
-trap 'resume_server; qx_cleanup' EXIT
-
-written() { awk '/^wchar:/ { print $2 }' "/proc/$1/io" 2>/dev/null; }
-
-# stall PID: stops the terminal's reader and has the program draw whole
-# frames (a SIGWINCH repaints all) until its frames no longer go out: what it
-# writes then is the signal handler's one wake-up byte per signal.
-stall() {
-  local pid="$1" before
-  server="$(qx_pane '#{pid}')"
-  kill -STOP "$server"
-  for _ in $(seq 400); do
-    before="$(written "$pid")"
-    kill -WINCH "$pid"
-    sleep 0.02
-    if [ $(($(written "$pid") - before)) -lt 16 ]; then
-      before="$(written "$pid")"
-      kill -WINCH "$pid"
-      sleep 0.2
-      [ $(($(written "$pid") - before)) -lt 16 ] && return 0
-    fi
-  done
-  resume_server
-  qx_fail "the terminal never filled up"
-}
+trap 'qx_resume_terminal; qx_cleanup' EXIT
 
 # 1. A stalled terminal and a terminating signal: the program gives the
 #    terminal a quarter of a second, then ends without it (the bound here is
@@ -50,16 +23,15 @@ for signal in TERM HUP; do
   qx_start 25
   qx_wait_for "$CAPTION"
   pid="$(qx_pid)"
-  stall "$pid"
+  qx_stall "$pid"
   started="$(date +%s%N)"
   kill "-$signal" "$pid"
   if ! qx_until 3 qx_gone "$pid"; then
-    resume_server
+    qx_resume_terminal
     qx_fail "SIG$signal did not end the program on a stalled terminal"
   fi
   echo "SIG$signal on a stalled terminal: ended after $((($(date +%s%N) - started) / 1000000)) ms"
-  resume_server
-  server=""
+  qx_resume_terminal
   qx_expect_exit 0
 done
 
@@ -82,9 +54,8 @@ qx_start 25
 qx_wait_for "$CAPTION"
 [ "$(cat "$QX_DIR/.flags-before")" = non-blocking ] || qx_fail "the terminal was not made non-blocking"
 program="$(pgrep -P "$(qx_pid)")" || qx_fail "no program under the wrapper"
-stall "$program"
-resume_server
-server=""
+qx_stall "$program"
+qx_resume_terminal
 qx_until 5 qx_shows "$BOTTOM" || qx_fail "the bottom border is missing after the burst"
 qx_expect_row 0 "$CAPTION"
 qx_expect_row 8 "Record"

@@ -89,4 +89,20 @@ w9="$(grep -n 'W9XYZ      1D WI     23:59:59 06-27-2026  40m DATA' <<<"$screen" 
 
 qx_alt e
 qx_expect_exit 0
+
+# A terminal that takes no output holds the program in its write (a frozen
+# ssh link); WSJT-X logs a contact meanwhile, and the hangup ends the program:
+# the contact is in the log all the same.
+trap 'qx_resume_terminal; qx_cleanup' EXIT
+qx_workdir
+qx_start 25
+qx_wait_for "Tevrin's Quorvex System"
+pid="$(qx_pid)"
+qx_stall "$pid"
+"$send" "$port" logged K3HUP "2A WPA" 2026-06-27 18:10:00 14075500
+kill -HUP "$pid"
+qx_until 5 qx_gone "$pid" || { qx_resume_terminal; qx_fail "SIGHUP did not end the program"; }
+qx_resume_terminal
+grep -q '^"K3HUP      2A WPA    14:10:00 06-27-2026  20m DATA' "$QX_DIR/quorvex.log" ||
+  qx_fail "the contact sent while the terminal was stalled is not in the log"
 qx_pass

@@ -106,18 +106,76 @@ TEST(ContactStore, TellsItsListenersOfEveryChange) {
     EXPECT_EQ(recorder.told, (std::vector<std::string>{"all", "+1", "-0"}));
 }
 
-TEST(ContactList, TheSelectionStaysOnItsLineAsLinesComeAndGo) {
+TEST(ContactStore, LinesInsertedWhileHeldTakeTheirPlacesWhenTheLastHoldEnds) {
+    ContactStore store;
+    store.Add(Lines{"B2", "D4"});
+    Recorder recorder;
+    store.AddListener(recorder);
+    {
+        const ContactStore::Hold outer(store);
+        {
+            const ContactStore::Hold inner(store);
+            EXPECT_EQ(store.Insert("C3"), -1);
+            EXPECT_EQ(store.Insert("A1"), -1);
+        }
+        EXPECT_TRUE(store.Held());
+        EXPECT_EQ(store.Lines(), (Lines{"B2", "D4"}));
+    }
+    EXPECT_FALSE(store.Held());
+    EXPECT_EQ(store.Lines(), (Lines{"A1", "B2", "C3", "D4"}));
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"+1", "+0"}));
+    store.RemoveListener(recorder);
+}
+
+// A window with a list box of three rows, List1, for a store.
+struct ListWindow {
+    ListWindow() {
+        WindowDef def{.name = "W", .height = 10, .width = 40};
+        def.controls = {{.index = 1,
+                         .name = "List1",
+                         .kind = ControlKind::ListBox,
+                         .height = 3,
+                         .width = 30,
+                         .sorted = true}};
+        w = &kit.Create(def);
+    }
     ContactStore store;
     HeadlessBackend backend;
-    Toolkit kit(backend, "Quorvex");
-    WindowDef def{.name = "W", .height = 10, .width = 40};
-    def.controls = {{.index = 1,
-                     .name = "List1",
-                     .kind = ControlKind::ListBox,
-                     .height = 3,
-                     .width = 30,
-                     .sorted = true}};
-    Window& w = kit.Create(def);
+    Toolkit kit{backend, "Quorvex"};
+    Window* w = nullptr;
+};
+
+TEST(ContactList, LinesComingInAboveAScrolledListLeaveTheViewOnItsLines) {
+    ListWindow f;
+    ContactStore& store = f.store;
+    Toolkit& kit = f.kit;
+    Window& w = *f.w;
+    ListBox& List1 = w.Get<ListBox>("List1");
+    store.Add(Lines{"M1", "N2", "P3", "Q4", "R5", "S6"});
+    ShowContacts(List1, store);
+    List1.SetListIndex(4);  // R5, shown on the list's last row: P3 Q4 R5
+    ASSERT_EQ(List1.TopIndex(), 2);
+    // Many contacts from outside, all sorting before the lines shown.
+    for (const char* line : {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"}) store.Insert(line);
+    EXPECT_EQ(List1.Text(), "R5");
+    EXPECT_EQ(List1.List(List1.TopIndex()), "P3");
+    kit.Show(w);
+    const Screen& screen = kit.Render();
+    EXPECT_EQ(screen.RowText(w.ClientRow() + 2, w.ClientCol(), 2), "R5");
+    // A line coming in among the lines shown takes its place there.
+    store.Insert("Q5");
+    EXPECT_EQ(List1.List(List1.TopIndex()), "P3");
+    EXPECT_EQ(List1.Text(), "R5");
+    // And one leaving from above it too.
+    store.Remove(0);
+    EXPECT_EQ(List1.List(List1.TopIndex()), "P3");
+}
+
+TEST(ContactList, TheSelectionStaysOnItsLineAsLinesComeAndGo) {
+    ListWindow f;
+    ContactStore& store = f.store;
+    Toolkit& kit = f.kit;
+    Window& w = *f.w;
     ListBox& List1 = w.Get<ListBox>("List1");
     store.Add(Lines{"B2", "D4"});
     ShowContacts(List1, store);

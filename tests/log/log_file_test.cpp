@@ -475,7 +475,9 @@ TEST(LogFileFaults, AnAppendThatCannotBeUndoneIsNeverWrittenTwice) {
 }
 
 // A different contact after one that may have been left is written as usual,
-// after it.
+// after it. When that was a contact from elsewhere (WSJT-X) between the
+// failed append and the operator's Record again, the entry that may be there
+// is found before it and not written a second time.
 TEST(LogFileFaults, AnotherContactAfterAnUndoneAppendIsWrittenAfterIt) {
     TempDir dir;
     const std::string path = dir.File("quorvex.log");
@@ -489,6 +491,14 @@ TEST(LogFileFaults, AnotherContactAfterAnUndoneAppendIsWrittenAfterIt) {
     ops.failing = false;
     ASSERT_TRUE(IsOk(log.Append("OTHER")));
     EXPECT_EQ(ReadFile(path), Entries(kLines) + LogEntry("NEW") + LogEntry("OTHER"));
+    ASSERT_TRUE(IsOk(log.Append("WSJTX")));
+    ASSERT_TRUE(IsOk(log.Append("NEW")));
+    const std::string found =
+        Entries(kLines) + LogEntry("NEW") + LogEntry("OTHER") + LogEntry("WSJTX");
+    EXPECT_EQ(ReadFile(path), found);
+    // Found, it is a contact like any other: the same line again is a new one.
+    ASSERT_TRUE(IsOk(log.Append("NEW")));
+    EXPECT_EQ(ReadFile(path), found + LogEntry("NEW"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +102,49 @@ TEST_F(DevicePrinterTest, PathThatCannotBeOpenedIs68) {
         EXPECT_FALSE(printer.IsOpen());
     }
     EXPECT_FALSE(fs::exists(missing));  // never created
+}
+
+// A block device bound to a file of the test's (a loop device); needs root.
+class LoopDevice {
+public:
+    explicit LoopDevice(const std::string& backing) {
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        if (control < 0) return;
+        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+        ::close(control);
+        if (number < 0) return;
+        const std::string path = "/dev/loop" + std::to_string(number);
+        const int file = ::open(backing.c_str(), O_RDWR | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (file >= 0 && fd_ >= 0 && ::ioctl(fd_, LOOP_SET_FD, file) == 0) path_ = path;
+        if (file >= 0) ::close(file);
+    }
+    ~LoopDevice() {
+        if (!path_.empty()) ::ioctl(fd_, LOOP_CLR_FD, 0);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LoopDevice(const LoopDevice&) = delete;
+    LoopDevice& operator=(const LoopDevice&) = delete;
+    const std::string& Path() const { return path_; }  // empty where none could be had
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+// A printer setting that names a disk (/dev/sdb for /dev/usb/lp0) must not
+// have the report written over the disk's first blocks.
+TEST_F(DevicePrinterTest, ABlockDeviceIsNoPrinterAndIsNeverWritten) {
+    const fs::path backing = dir / "disk.img";
+    const std::string blocks(64 * 1024, 'D');
+    std::ofstream(backing, std::ios::binary) << blocks;
+    const LoopDevice disk(backing.string());
+    if (disk.Path().empty()) GTEST_SKIP() << "no loop device to be had here (needs root)";
+    DevicePrinter device(disk.Path(), 300ms);
+    LinePrinter printer(device);
+    EXPECT_EQ(CodeOf([&] { printer.PrintLine("Field Day Report for station W1AW"); }), 68);
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_TRUE(ReadFile(backing) == blocks) << "the report went onto the disk";
 }
 
 TEST_F(DevicePrinterTest, MissingPrinterFailsEveryLineWith68) {
