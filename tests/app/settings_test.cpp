@@ -73,8 +73,7 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
              printers},
         {"\"\\u001b[2J\" = 1\n",
          {},
-         "quorvex.toml:1: error: unknown key \"\\u001B[2J\"; the keys are printer, rig, "
-         "rig_model, rig_port, rig_speed, wsjtx"},
+         "quorvex.toml:1: error: unknown key \"\\u001B[2J\"; the keys are " + keys},
         {"rig = \"\\u009b2J\\u00e9\"\n",
          {},
          std::string("quorvex.toml:1: error: rig: \"\\u009B2J\xc3\xa9\" not allowed; ") +
