@@ -57,6 +57,7 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
 }
 
 void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line) {
+    line_ = &line;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
@@ -80,7 +81,9 @@ void ClubSession::Watched() {
         if (auto name = StationFileTimeZone(clubFolder_, *ops_))
             if (auto offset = ZoneOffsetMinutes(*name, ownMark_->mark.clock))
                 zone = ClubZone{*name, *offset};
-        notices_->SetStanding(ClockNotices(*ownMark_, club_.Clocks(), zone));
+        // Given again at each check while it holds, withdrawn when it no longer does.
+        const std::vector<std::string> clock = ClockNotices(*ownMark_, club_.Clocks(), zone);
+        line_->Set(NoticeSlot::clock, clock.empty() ? std::string() : clock.front(), true);
     }
 }
 
@@ -93,7 +96,7 @@ void ClubSession::Tick() {
 void ClubSession::SayMessages() {
     for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
     if (said_.empty()) return;
-    notices_->Say(JoinedForTheNoticeLine(said_));
+    line_->Set(NoticeSlot::event, JoinedForTheNoticeLine(said_));
     said_.clear();
 }
 

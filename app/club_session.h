@@ -45,8 +45,6 @@ public:
     // The stations skipped at start, with the reasons, for the same.
     std::vector<SkippedStation> Skipped() const { return club_.Skipped(); }
 
-    DupeNotices* Notices() { return notices_.get(); }
-
 private:
     ClubSession(const ClubChoice& choice, std::string station, FileOps& ops);
     void Tick();
@@ -60,6 +58,7 @@ private:
     std::optional<StationKeeper> keeper_;
     std::optional<FoundMark> ownMark_;
     std::unique_ptr<OwnContactsIndex> own_;
+    NoticeLine* line_ = nullptr;
     std::unique_ptr<DupeNotices> notices_;
     std::vector<std::string> said_;
 };

@@ -45,7 +45,7 @@ void Program::Bind() {
     report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
     notice_ = std::make_unique<NoticeLine>(*main_);
     // Record says on the notice line that it read the log again.
-    SetTell([this](const std::string& text) { notice_->Set(text, false); });
+    SetTell([this](const std::string& text) { notice_->Set(NoticeSlot::event, text); });
 
     struct MenuBinding {
         const char* item;
@@ -69,13 +69,10 @@ void Program::Bind() {
 
 void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {
     auto opened = wsjtx::UdpListener::Open(address);
-    if (!opened.ok()) return notice_->Set(opened.error().Notice(), true);
-    wsjtx_ = std::make_unique<WsjtxFeed>(std::move(opened.value()), log_, contacts_,
-                                         [this](std::string_view text, bool loud) {
-                                             // A text standing already is not set again.
-                                             if (notice_->Text() != text || notice_->Loud() != loud)
-                                                 notice_->Set(text, loud);
-                                         });
+    if (!opened.ok()) return notice_->Set(NoticeSlot::wsjtxProblem, opened.error().Notice(), true);
+    wsjtx_ = std::make_unique<WsjtxFeed>(
+        std::move(opened.value()), log_, contacts_,
+        [this](std::string_view text, bool loud) { notice_->Set(NoticeSlot::event, text, loud); });
     kit_.AddSource(wsjtx_->Fd(), [this] { wsjtx_->OnReadable(); });
 }
 

@@ -46,7 +46,8 @@ public:
     // The contacts: a line inserted here is in the contact list at the next
     // frame (it is not written to the log).
     ContactStore& Contacts() { return contacts_; }
-    // The notice line of log-entry mode (the DUPE notice).
+    // The notice line of log-entry mode, where the DUPE notice, the radio,
+    // WSJT-X and the club each speak in a slot of their own.
     NoticeLine& Notice() { return *notice_; }
     // Where Record tells the operator that it read the log again (another
     // program had changed it): at first the notice line. (Delete, in search

@@ -14,14 +14,7 @@ RigFollower::RigFollower(Window& form, NoticeLine& notice, const std::string& ri
       notice_(notice),
       // The settings are UTF-8; the screen's texts code page 850.
       rigName_(Utf8ToCp850(rigName)) {
-    Say("Looking for " + rigName_);
-}
-
-void RigFollower::Say(const std::string& text) {
-    // A loud notice (a contact from WSJT-X not written) is for the operator
-    // to act on: a radio being tuned must not replace it within a second.
-    if (notice_.Loud()) return;
-    if (text != notice_.Text()) notice_.Set(text, false);
+    notice_.Set(NoticeSlot::radio, "Looking for " + rigName_);
 }
 
 void RigFollower::Bind() {
@@ -34,21 +27,24 @@ void RigFollower::Bind() {
 
 void RigFollower::Take(const RigReading& reading) {
     if (!reading.answering) {
-        Say(reading.problem + " " + rigName_);
+        // Text4 no longer follows: loud until the radio answers again.
+        notice_.Set(NoticeSlot::radioProblem, reading.problem + " " + rigName_, true);
         return;
     }
     const std::string heard = "Radio " + FrequencyText(reading.hz);
     const auto band = BandOfFrequency(reading.hz);
     const auto mode = LogModeOfRigMode(reading.mode);
     if (!band || !mode) {
-        Say(band ? heard + " " + reading.mode + ": no log mode" : heard + ": no band of the list");
+        notice_.Set(NoticeSlot::radioProblem, band ? heard + " " + reading.mode + ": no log mode"
+                                                   : heard + ": no band of the list");
         // Back on a band and mode of the list, the radio sets the band/mode again.
         radioBandMode_.reset();
         waiting_ = false;
         return;
     }
     const std::string bandMode = std::string(*band) + " " + std::string(*mode);
-    Say(heard + " " + reading.mode);
+    notice_.Clear(NoticeSlot::radioProblem);
+    notice_.Set(NoticeSlot::radio, heard + " " + reading.mode);
     if (radioBandMode_ == bandMode) return;
     radioBandMode_ = bandMode;
     waiting_ = true;

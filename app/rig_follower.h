@@ -9,9 +9,10 @@
 // band/mode changes nothing. A frequency on no band of the band/mode table or
 // a mode the log does not map leaves Text4 as it is.
 //
-// The notice line speaks for the radio: its frequency and mode, or why Text4
-// does not follow it, or that it does not answer; never over a loud notice,
-// which stands until another notice replaces it.
+// The notice line speaks for the radio: its frequency and mode, under
+// everything else on the line; why Text4 does not follow it (a frequency or
+// mode off the list, quiet; no answer, loud) as a standing condition while it
+// holds.
 #include <optional>
 #include <string>
 
@@ -38,8 +39,6 @@ public:
     void FocusMayHaveMoved();
 
 private:
-    void Say(const std::string& text);
-
     TextBox& Text4;
     ListBox& List2;
     NoticeLine& notice_;

@@ -20,39 +20,9 @@ void DupeNotices::Text4_Change() { Refresh(); }
 
 void DupeNotices::Refresh() {
     notice_ = ComposeDupeNotice(index_, Text1.Text(), Text4.Text(), width_);
-    Show();
-}
-
-void DupeNotices::Say(const std::string& message) {
-    message_ = message;
-    Show();
-}
-
-void DupeNotices::SetStanding(const std::vector<std::string>& conditions) {
-    standing_ = conditions;
-    Show();
-}
-
-// A call typed has the line to itself: its notice, or nothing when it was not
-// worked. With the call box empty, a standing condition (the clock) comes
-// before the latest message.
-void DupeNotices::Show() {
-    std::string text;
-    bool loud = false;
-    if (!CallKey(Text1.Text()).empty()) {
-        text = notice_.text;
-        loud = notice_.kind == DupeNotice::Kind::dupe;
-    } else if (!standing_.empty()) {
-        text = standing_.front();
-        loud = true;
-    } else {
-        text = message_;
-    }
-    if (text.size() > width_) text.resize(width_);
-    if (text == shown_ && loud == loud_) return;
-    shown_ = text;
-    loud_ = loud;
-    line_.Set(shown_, loud_);
+    // A contact without a call is no dupe of an empty call box.
+    shown_ = CallKey(Text1.Text()).empty() ? std::string() : notice_.text;
+    line_.Set(NoticeSlot::call, shown_, notice_.kind == DupeNotice::Kind::dupe);
 }
 
 }  // namespace qx

@@ -7,9 +7,13 @@ constexpr std::uint8_t kLoud = Attr(4, 15);
 constexpr std::uint8_t kQuiet = Attr(3, 0);
 }  // namespace
 
-void NoticeLine::Set(std::string_view text, bool loud) {
-    text_ = std::string(text);
-    loud_ = loud;
+void NoticeLine::Set(NoticeSlot slot, std::string_view text, bool loud) {
+    Said& said = slots_[static_cast<std::size_t>(slot)];
+    if (text.empty()) loud = false;
+    // A text standing already is not drawn again (a flood of one bad datagram).
+    if (said.text == text && said.loud == loud) return;
+    said.text = std::string(text);
+    said.loud = loud;
     Refresh();
 }
 
@@ -18,8 +22,15 @@ void NoticeLine::ShowInLogEntryMode(bool logEntryMode) {
     Refresh();
 }
 
+const NoticeLine::Said& NoticeLine::Shown() const {
+    for (const Said& said : slots_)
+        if (!said.text.empty()) return said;
+    return slots_.back();
+}
+
 void NoticeLine::Refresh() {
-    Notice.Show(logEntryMode_ ? text_ : std::string(), loud_ ? kLoud : kQuiet);
+    const Said& shown = Shown();
+    Notice.Show(logEntryMode_ ? shown.text : std::string(), shown.loud ? kLoud : kQuiet);
 }
 
 }  // namespace qx

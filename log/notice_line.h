@@ -6,6 +6,13 @@
 // is as without it. A loud notice (a dupe) is bright white on red, a quieter
 // one in the window's colours. Search mode hides it; back in log-entry mode it
 // shows again. Text is code page 850, cut to the row's width.
+//
+// Several features speak on the one line, each in a slot of its own; the line
+// shows the first slot that holds a text, in the order below, so that nothing
+// the radio or WSJT-X says hides the DUPE notice of the call being typed, and
+// what a higher slot hid shows again once that slot is emptied.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,23 +21,41 @@
 
 namespace qx {
 
+// Highest first.
+enum class NoticeSlot : std::size_t {
+    call,          // the typed call's notice: DUPE, or the band/modes it was worked on
+    clock,         // standing: the club's clocks or time zone differ
+    radioProblem,  // standing: the radio does not answer, or is on no band/mode of the list
+    wsjtxProblem,  // standing: WSJT-X cannot be heard
+    event,         // the newest event (a contact from WSJT-X, the log read again), until the next
+    radio,         // the radio's frequency and mode
+};
+
 class NoticeLine {
 public:
     explicit NoticeLine(Window& form) : Notice(form.Get<qx::Notice>("Notice")) {}
 
-    void Set(std::string_view text, bool loud);
-    void Clear() { Set("", false); }
-    const std::string& Text() const { return text_; }
-    bool Loud() const { return loud_; }
+    // The empty text empties the slot.
+    void Set(NoticeSlot slot, std::string_view text, bool loud = false);
+    void Clear(NoticeSlot slot) { Set(slot, "", false); }
+    // What the line shows (in log-entry mode).
+    const std::string& Text() const { return Shown().text; }
+    bool Loud() const { return Shown().loud; }
     // Called by the mode procedures: shown in log-entry mode only.
     void ShowInLogEntryMode(bool logEntryMode);
 
 private:
+    struct Said {
+        std::string text;
+        bool loud = false;
+    };
+    static constexpr std::size_t kSlots = static_cast<std::size_t>(NoticeSlot::radio) + 1;
+
+    const Said& Shown() const;
     void Refresh();
 
     qx::Notice& Notice;
-    std::string text_;
-    bool loud_ = false;
+    std::array<Said, kSlots> slots_;
     bool logEntryMode_ = true;
 };
 

@@ -37,8 +37,6 @@ void WsjtxFeed::Take(std::string_view bytes, const in_addr& from, bool heard) {
     if (FileStatus status = log_.Append(toLog->contact.line); !status.ok())
         return notice_(wsjtx::NotWrittenNotice(toLog->contact, status.error().Reason()), true);
     repeats_.Add(toLog->qso);
-    // Said before the store is told, so that what the insertion sets off (the
-    // DUPE notice) has the last word on the notice line.
     notice_(wsjtx::LoggedNotice(toLog->contact), false);
     contacts_.Insert(toLog->contact.line);
 }

@@ -4,7 +4,7 @@
 // Day mode of Frequency/Mode, the quieter line for other band/modes, the line
 // following a band/mode chosen anew, cleared when the call box is emptied or
 // the contact recorded; the own contacts in the index as they are recorded;
-// the club's word and the clock in the line while no call is typed.
+// the club's word and the clock on the line, under the call's notice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,18 +97,19 @@ TEST_F(ClubNotice, ARecordedContactClearsTheLineAndIsADupeFromThenOn) {
     EXPECT_FALSE(f.Get<Notice>("Notice").Shown());
 }
 
-TEST_F(ClubNotice, TheClubsWordAndTheClockWaitForAnEmptyCallBox) {
-    notices->Say("station c skipped: not a log");
+TEST_F(ClubNotice, TheClubsWordAndTheClockGiveWayToTheCallsNotice) {
+    NoticeLine& line = f.Prog().Notice();
+    line.Set(NoticeSlot::event, "station c skipped: not a log");
     EXPECT_EQ(Line(), Padded("station c skipped: not a log"));
     EXPECT_EQ(Colour(), kQuiet);
-    notices->SetStanding({"CLOCK: this laptop 2 h 0 min ahead of a, b"});
+    line.Set(NoticeSlot::clock, "CLOCK: this laptop 2 h 0 min ahead of a, b", true);
     EXPECT_EQ(Line(), Padded("CLOCK: this laptop 2 h 0 min ahead of a,"));
     EXPECT_EQ(Colour(), kLoud);
     Type("K9XYZ");
     EXPECT_EQ(Line(), Padded("K9XYZ worked 40m CW (b)"));
     Type("\b\b\b\b\b");
     EXPECT_EQ(Colour(), kLoud);
-    notices->SetStanding({});
+    line.Clear(NoticeSlot::clock);
     EXPECT_EQ(Line(), Padded("station c skipped: not a log"));
 }
 

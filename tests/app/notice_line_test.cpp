@@ -25,8 +25,8 @@ TEST(NoticeLine, EmptyItLeavesTheScreenAsWithoutIt) {
     ProgramFixture f;
     f.Start();
     const Screen before = f.Screen();
-    f.Prog().Notice().Set("DUPE W1AW 20m CW", true);
-    f.Prog().Notice().Clear();
+    f.Prog().Notice().Set(NoticeSlot::call, "DUPE W1AW 20m CW", true);
+    f.Prog().Notice().Clear(NoticeSlot::call);
     EXPECT_FALSE(f.Get<Notice>("Notice").Shown());
     const Screen& after = f.Screen();
     for (int r = 0; r < kScreenRows; ++r) EXPECT_EQ(after.RowText(r), before.RowText(r)) << r;
@@ -37,7 +37,7 @@ TEST(NoticeLine, ShowsItsTextInItsRowLoudOrQuietCutToTheRow) {
     ProgramFixture f;
     f.Start();
     NoticeLine& notice = f.Prog().Notice();
-    notice.Set("DUPE W1AW 20m CW: a 14:05:07 06-27-2026", true);
+    notice.Set(NoticeSlot::call, "DUPE W1AW 20m CW: a 14:05:07 06-27-2026", true);
     const Screen& loud = f.Screen();
     EXPECT_EQ(loud.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kNoticeWidth),
               "DUPE W1AW 20m CW: a 14:05:07 06-27-2026  ");
@@ -49,7 +49,8 @@ TEST(NoticeLine, ShowsItsTextInItsRowLoudOrQuietCutToTheRow) {
     // The caret stays in the call sign box.
     EXPECT_TRUE(f.Get<TextBox>("Text1").HasFocus());
 
-    notice.Set("W1AW worked on 40m SSB, 15m CW, 10m CW, 6m CW and 2m VOICE", false);
+    notice.Set(NoticeSlot::call, "W1AW worked on 40m SSB, 15m CW, 10m CW, 6m CW and 2m VOICE",
+               false);
     const Screen& quiet = f.Screen();
     EXPECT_EQ(quiet.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kNoticeWidth + 1),
               "W1AW worked on 40m SSB, 15m CW, 10m CW, 6 ");
@@ -59,7 +60,7 @@ TEST(NoticeLine, ShowsItsTextInItsRowLoudOrQuietCutToTheRow) {
 TEST(NoticeLine, LiesOverNoControlOfLogEntryModeThePickListAndItsHintIncluded) {
     ProgramFixture f;
     f.Start();
-    f.Prog().Notice().Set("DUPE", true);
+    f.Prog().Notice().Set(NoticeSlot::call, "DUPE", true);
     f.Get<ListBox>("List2").SetVisible(-1);
     f.Get<Label>("Label3").SetVisible(-1);
     const Control& notice = f.Get<Notice>("Notice");
@@ -77,13 +78,13 @@ TEST(NoticeLine, LiesOverNoControlOfLogEntryModeThePickListAndItsHintIncluded) {
 TEST(NoticeLine, SearchModeHidesItAndLogEntryModeShowsItAgain) {
     ProgramFixture f;
     f.Start();
-    f.Prog().Notice().Set("DUPE W1AW", true);
+    f.Prog().Notice().Set(NoticeSlot::call, "DUPE W1AW", true);
     f.Backend().Alt('s');
     f.Run();
     EXPECT_FALSE(f.Get<Notice>("Notice").Shown());
     EXPECT_NE(f.Screen().RowText(kRow + kNoticeRow, kCol + kNoticeLeft, 4), "DUPE");
     // Set meanwhile, it waits for log-entry mode.
-    f.Prog().Notice().Set("DUPE K1ABC", true);
+    f.Prog().Notice().Set(NoticeSlot::call, "DUPE K1ABC", true);
     EXPECT_FALSE(f.Get<Notice>("Notice").Shown());
     f.Backend().Alt('l');
     f.Run();

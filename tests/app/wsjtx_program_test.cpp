@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program with WSJT-X: datagrams sent to its real socket on the loopback
 // and taken on its event loop (headless) while the operator types. The log's
-// bytes, the store's order, the list's selection, the boxes and the notice.
+// bytes, the store's order, the list's selection, the boxes and the notice;
+// the notice line shared with the DUPE notice and the radio.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/program.h"
+#include "app/rig_follower.h"
 #include "log/contact_line.h"
+#include "log/dupe_notices.h"
+#include "log/own_contacts_index.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/printer/printer.h"
@@ -203,6 +210,65 @@ TEST_F(WsjtxProgramTest, APortInUseIsSaidLoudAndTheProgramRunsOn) {
     EXPECT_EQ(second.Prog().Notice().Text(),
               "WSJT-X NOT heard: port " + std::to_string(taken) + " in use");
     EXPECT_TRUE(second.Prog().Notice().Loud());
+}
+
+// The radio tuned and a contact from WSJT-X while a DUPE notice shows: it
+// stays until the call box is emptied; then the newest event, a standing
+// condition over it while it holds, and the radio when nothing else is said.
+TEST_F(WsjtxProgramTest, NothingHidesTheDupeNoticeWhileTheCallIsTyped) {
+    Start();
+    DupeIndex index;
+    const std::vector<std::string> atB = {Line("W1AW", "3A CT", "14:05:07 06-27-2026", "40m CW")};
+    index.Replace(index.Station("b"), std::vector<std::string_view>(atB.begin(), atB.end()));
+    DupeNotices notices(app_.Main(), index, app_.Prog().Notice(), 41);
+    OwnContactsIndex own(app_.Prog().Contacts(), index, index.Station("own"),
+                         [&notices] { notices.Refresh(); });
+    notices.Bind();
+    RigFollower rig(app_.Main(), app_.Prog().Notice(), "rigctld 127.0.0.1:4532");
+    rig.Bind();
+
+    const auto tune = [&rig](std::int64_t hz) {
+        return [&rig, hz] { rig.Take({.answering = true, .hz = hz, .mode = "CW"}); };
+    };
+    const auto lose = [&rig] { rig.Take({.answering = false, .problem = "No answer from"}); };
+    const auto keys = [this](const char* keys) {
+        return [this, keys] { app_.Backend().Type(keys); };
+    };
+    const auto datagram = [this] {
+        Send(QsoLoggedDatagram(QsoFields{}));
+        app_.Backend().Fire(Fd());
+    };
+    const std::string dupe = "DUPE W1AW 40m CW: b 14:05 06-27";
+    const std::string logged = "WSJT-X: logged K1ABC, 20m DATA";
+    const std::string again = "WSJT-X: K1ABC sent again, logged once";
+    const std::string lost = "No answer from rigctld 127.0.0.1:4532";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string shown;
+        bool loud;
+    };
+    const Step steps[] = {
+        {"nothing else: the radio", tune(7'030'000), "Radio 7.030 MHz CW", false},
+        {"a dupe typed", keys("w1aw"), dupe, true},
+        {"the radio tuned", tune(7'031'500), dupe, true},
+        {"a contact from WSJT-X", datagram, dupe, true},
+        {"the radio lost", lose, dupe, true},
+        {"the call box emptied", keys("\b\b\b\b"), lost, true},
+        {"the radio back", tune(7'031'500), logged, false},
+        {"a new event", datagram, again, false},
+        {"the contact from WSJT-X typed", keys("k1abc"), "K1ABC worked 20m DATA (own)", false},
+        {"emptied again", keys("\b\b\b\b\b"), again, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        app_.Run();
+        EXPECT_EQ(app_.Prog().Notice().Text(), step.shown) << step.what;
+        EXPECT_EQ(app_.Prog().Notice().Loud(), step.loud) << step.what;
+        EXPECT_EQ(app_.Screen().RowText(11, 4, static_cast<int>(step.shown.size())), step.shown)
+            << step.what;
+    }
+    EXPECT_EQ(app_.Prog().Contacts().Count(), 4);
 }
 
 }  // namespace
