@@ -46,6 +46,9 @@ void RigFollower::Take(const RigReading& reading) {
     notice_.Clear(NoticeSlot::radioProblem);
     notice_.Set(NoticeSlot::radio, heard + " " + reading.mode);
     if (radioBandMode_ == bandMode) return;
+    // A new band or mode: the radio's word outlasts an older quiet event
+    // (a contact logged), so that the line shows what the radio is on again.
+    if (radioBandMode_) notice_.ClearIfQuiet(NoticeSlot::event);
     radioBandMode_ = bandMode;
     waiting_ = true;
     FocusMayHaveMoved();

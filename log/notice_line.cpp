@@ -17,14 +17,21 @@ void NoticeLine::Set(NoticeSlot slot, std::string_view text, bool loud) {
     Refresh();
 }
 
+void NoticeLine::ClearIfQuiet(NoticeSlot slot) {
+    if (!slots_[static_cast<std::size_t>(slot)].loud) Clear(slot);
+}
+
 void NoticeLine::ShowInLogEntryMode(bool logEntryMode) {
     logEntryMode_ = logEntryMode;
     Refresh();
 }
 
 const NoticeLine::Said& NoticeLine::Shown() const {
-    for (const Said& said : slots_)
-        if (!said.text.empty()) return said;
+    const Said& event = slots_[static_cast<std::size_t>(NoticeSlot::event)];
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        if (slot == static_cast<std::size_t>(NoticeSlot::radioProblem) && event.loud) return event;
+        if (!slots_[slot].text.empty()) return slots_[slot];
+    }
     return slots_.back();
 }
 

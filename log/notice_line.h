@@ -10,7 +10,9 @@
 // Several features speak on the one line, each in a slot of its own; the line
 // shows the first slot that holds a text, in the order below, so that nothing
 // the radio or WSJT-X says hides the DUPE notice of the call being typed, and
-// what a higher slot hid shows again once that slot is emptied.
+// what a higher slot hid shows again once that slot is emptied. A loud event
+// (a contact that could not be written) stands above the radio's and WSJT-X's
+// standing conditions.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -38,6 +40,8 @@ public:
     // The empty text empties the slot.
     void Set(NoticeSlot slot, std::string_view text, bool loud = false);
     void Clear(NoticeSlot slot) { Set(slot, "", false); }
+    // Empties the slot unless what it holds is loud (a word the operator must act on).
+    void ClearIfQuiet(NoticeSlot slot);
     // What the line shows (in log-entry mode).
     const std::string& Text() const { return Shown().text; }
     bool Loud() const { return Shown().loud; }

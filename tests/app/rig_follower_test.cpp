@@ -74,17 +74,20 @@ TEST_F(RigFollowerTest, FollowsTheRadioWhileTheOperatorIsElsewhere) {
 TEST_F(RigFollowerTest, TheRadioNeverTalksOverALoudNotice) {
     // WSJT-X's contact could not be written: the operator must see it, also
     // while the radio is tuned.
-    f.Prog().Notice().Set("NOT logged K1ABC: No space left on device", true);
+    f.Prog().Notice().Set(NoticeSlot::event, "NOT logged K1ABC: No space left on device", true);
     follower().Take(On(14'250'000, "USB"));
     follower().Take(On(14'251'000, "USB"));
     follower().Take({.answering = false, .hz = 0, .mode = "", .problem = "No answer from"});
     EXPECT_EQ(Text4(), "20m SSB");
     EXPECT_EQ(Notice(), "NOT logged K1ABC: No space left on device");
     EXPECT_TRUE(f.Prog().Notice().Loud());
-    // Once a quiet notice stands, the radio speaks again.
-    f.Prog().Notice().Set("WSJT-X: logged W9XYZ, 40m DATA", false);
+    // A quiet event stands while the radio is only tuned; a new band or mode
+    // ends it, and the line shows the radio again.
+    f.Prog().Notice().Set(NoticeSlot::event, "WSJT-X: logged W9XYZ, 40m DATA", false);
     follower().Take(On(14'252'000, "USB"));
-    EXPECT_EQ(Notice(), "Radio 14.252 MHz USB");
+    EXPECT_EQ(Notice(), "WSJT-X: logged W9XYZ, 40m DATA");
+    follower().Take(On(7'030'000, "CW"));
+    EXPECT_EQ(Notice(), "Radio 7.030 MHz CW");
 }
 
 TEST_F(RigFollowerTest, WaitsWhileTheOperatorIsChoosing) {
