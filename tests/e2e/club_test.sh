@@ -9,8 +9,12 @@
 #   - a Delete on a removes the dupe on b;
 #   - a second laptop started in station folder a is refused, naming laptop a;
 #   - the log changed under the running program on a loses nothing through Delete;
+#   - quorvex-fd on laptop c scores the club folder as replicated there, as on a;
 #   - laptop c, its clock two hours ahead (libfaketime), gets the clock notice,
 #     a and b, whose clocks are right, none.
+# The second argument is quorvex-fd.
+QX_FD="${2:?usage: $0 PATH_TO_QUORVEX PATH_TO_QUORVEX_FD}"
+QX_FD="$(cd "$(dirname "$QX_FD")" && pwd)/$(basename "$QX_FD")"
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/syncthing_lib.sh"
 trap 'st_stop_all; qx_cleanup' EXIT
@@ -147,6 +151,18 @@ qx_wait_for "N0EXT"
 grep -q 'N0EXT' "$(log_of a a)" || qx_fail "the Delete dropped the entry another program appended"
 grep -q 'K1N10' "$(log_of a a)" && qx_fail "K1N10 was not deleted"
 qx_alt l
+
+# quorvex-fd on laptop c, with no log named, scores the club folder: the same
+# figures as on laptop a once c has every station's log.
+fd_score() { (cd "$(st_club "$1")" && "$QX_FD" score 2>&1); }
+qx_until 30 cmp -s "$(log_of a a)" "$(log_of c a)" || qx_fail "c did not catch up with a's log"
+qx_until 30 sh -c '[ ! -f "$1" ] || cmp -s "$1" "$2"' - "$(log_of b b)" "$(log_of c b)" ||
+  qx_fail "c did not catch up with b's log"
+fd_score a >"$QX_TMP/score.a" || qx_fail "quorvex-fd score failed on a: $(cat "$QX_TMP/score.a")"
+fd_score c >"$QX_TMP/score.c" || qx_fail "quorvex-fd score failed on c: $(cat "$QX_TMP/score.c")"
+grep -qF "a/quorvex.log" "$QX_TMP/score.c" || qx_fail "quorvex-fd on c did not read station a"
+cmp -s "$QX_TMP/score.a" "$QX_TMP/score.c" ||
+  qx_fail "quorvex-fd scores the club differently on c: $(diff "$QX_TMP/score.a" "$QX_TMP/score.c")"
 
 # Laptop c two hours ahead: it gets the clock notice, a and b none.
 if command -v faketime >/dev/null 2>&1; then
