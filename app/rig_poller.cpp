@@ -37,12 +37,12 @@ std::string ProblemText(int code) {
     switch (code < 0 ? -code : code) {
         case RIG_ETIMEOUT: return "No answer from";
         case RIG_EIO: return "Cannot reach";
-        case RIG_EPROTO: return "Garbled answer from";
+        case RIG_EPROTO: return "Garbled reply from";
         case RIG_ERJCTED: return "Refused by";
         case RIG_ECONF:
         case RIG_EINVAL: return "Bad model, port or speed:";
         case RIG_ENIMPL:
-        case RIG_ENAVAIL: return "No frequency or mode from";
+        case RIG_ENAVAIL: return "No reading from";
         case RIG_EPOWER: return "Switched off:";
         default: return "Hamlib error " + std::to_string(code < 0 ? -code : code) + " from";
     }
