@@ -71,21 +71,21 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
     const std::string stationCall = UpperCase850(station.call);
     out.reserve(out.size() + entry.contacts.size() * 260);
     for (const Contact& contact : entry.contacts) {
-        AddField(out, "CALL", CallKey(contact.logged.call));
+        AddField(out, "CALL", CallKey(contact.logged.Call()));
         AddField(out, "QSO_DATE", UtcText(contact.utc, "Ymd"));
         AddField(out, "TIME_ON", UtcText(contact.utc, "HMS"));
-        AddField(out, "BAND", contact.logged.band);
+        AddField(out, "BAND", contact.logged.Band());
         AddField(out, "MODE", AdifMode(contact, station));
         AddField(out, "STATION_CALLSIGN",
                  contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall);
         AddField(out, "CONTEST_ID", kContestId);
         if (contact.received) {
-            AddField(out, "CLASS", contact.received->fieldDayClass);
-            if (contact.received->section != kDxSection)
-                AddField(out, "ARRL_SECT", contact.received->section);
+            AddField(out, "CLASS", contact.received->FieldDayClass());
+            if (contact.received->Section() != kDxSection)
+                AddField(out, "ARRL_SECT", contact.received->Section());
         }
-        AddField(out, "SRX_STRING", contact.logged.exchange);
-        AddField(out, "QSL_SENT", QslSent(contact.logged.qsl));
+        AddField(out, "SRX_STRING", contact.logged.ExchangeText());
+        AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
         out += "<EOR>";
         out += kLineEnd;
     }

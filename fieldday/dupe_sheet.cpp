@@ -38,7 +38,7 @@ std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& r
         if (contact.band && contact.standing != Standing::invalid)
             buckets[static_cast<std::size_t>(contact.band - rules.bands.data()) * kModeCount +
                     static_cast<std::size_t>(contact.mode)]
-                .push_back({CallKey(contact.logged.call), &contact});
+                .push_back({CallKey(contact.logged.Call()), &contact});
     std::vector<Section> sections;
     for (std::size_t b = 0; b < rules.bands.size(); ++b) {
         for (FieldDayMode mode : kModes) {

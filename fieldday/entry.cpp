@@ -26,9 +26,17 @@ int YearOf(date::local_seconds local) {
 // The year most contacts were logged in (the earlier one on a tie), so that
 // one laptop whose clock lost its date does not move the period of all.
 int LogsYear(const std::vector<Contact>& contacts, int none) {
+    // The contacts are in time order: a year is looked up once a day.
     std::map<int, std::size_t> counts;
-    for (const Contact& contact : contacts)
-        ++counts[YearOf(date::local_seconds{contact.utc.time_since_epoch()})];
+    date::sys_days day{};
+    std::size_t* count = nullptr;
+    for (const Contact& contact : contacts) {
+        if (!count || date::floor<date::days>(contact.utc) != day) {
+            day = date::floor<date::days>(contact.utc);
+            count = &counts[YearOf(date::local_seconds{contact.utc.time_since_epoch()})];
+        }
+        ++*count;
+    }
     int year = none;
     std::size_t most = 0;
     for (const auto& [candidate, count] : counts)
@@ -36,7 +44,7 @@ int LogsYear(const std::vector<Contact>& contacts, int none) {
     return year;
 }
 
-bool HasSpaceInside(const std::string& call) {
+bool HasSpaceInside(std::string_view call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
@@ -56,7 +64,7 @@ struct DupeKey {
 };
 
 DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_t index) {
-    const std::string call = UpperCase850(contact.logged.call);
+    const std::string call = UpperCase850(contact.logged.Call());
     std::uint8_t bytes[16] = {};
     std::copy_n(call.begin(), std::min<std::size_t>(call.size(), 12), bytes);
     bytes[12] = static_cast<std::uint8_t>(contact.band - rules.bands.data());
@@ -68,60 +76,45 @@ DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_
     return key;
 }
 
-// Parses the entries of `log` into `contacts` from its start, in their
-// order; gives how many it wrote. What is no contact goes into `problems`.
-std::size_t ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
-                     Contact* contacts, std::vector<Problem>& problems) {
-    std::size_t written = 0;
+// Parses the entries of `log` into `contacts`, in their order. Each contact
+// line is copied into `lines`, which the contacts view into. What is no
+// contact goes into `problems`.
+void ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
+              std::vector<Contact>& contacts, std::string& lines, std::vector<Problem>& problems) {
+    std::size_t size = 0;
+    for (const std::string& entry : log.entries) size += entry.size();
+    lines.reserve(size);  // never grows further: the views stay valid
+    contacts.reserve(log.entries.size());
     for (std::size_t i = 0; i < log.entries.size(); ++i) {
-        auto line = ParseContactLine(log.entries[i]);
+        const std::size_t at = lines.size();
+        lines += log.entries[i];
+        auto line = ParseContactLine(std::string_view(lines).substr(at));
         if (auto* error = std::get_if<LineError>(&line)) {
+            lines.resize(at);
             problems.push_back({.log = index,
                                 .entry = i + 1,
                                 .severity = Severity::error,
                                 .message = std::move(error->message)});
             continue;
         }
-        Contact& contact = contacts[written];
-        contact.logged = std::move(std::get<LoggedContact>(line));
-        contact.log = index;
-        contact.entry = i + 1;
-        const auto mode = ModeOfLogMode(contact.logged.logMode);
+        const LoggedContact& logged = std::get<LoggedContact>(line);
+        const auto mode = ModeOfLogMode(logged.LogMode());
         if (!mode) {
+            lines.resize(at);
             problems.push_back({.log = index,
                                 .entry = i + 1,
                                 .severity = Severity::error,
-                                .message = "mode \"" + std::string(contact.logged.logMode) +
+                                .message = "mode \"" + std::string(logged.LogMode()) +
                                            "\" is none of the Field Day modes"});
             continue;
         }
-        contact.mode = *mode;
-        contact.gota = setting.gota;
-        contact.utc = setting.zone.ToUtc(contact.logged.local - setting.clockOffset);
-        contact.received = ParseExchange(contact.logged.exchange);
-        ++written;
-    }
-    return written;
-}
-
-// Puts `contacts` in the order `order` gives (the index of the contact for
-// each place), moving each contact about once and in place.
-void Permute(std::vector<Contact>& contacts, const std::vector<std::uint32_t>& order) {
-    std::vector<bool> placed(contacts.size(), false);
-    for (std::size_t start = 0; start < contacts.size(); ++start) {
-        if (placed[start] || order[start] == start) continue;
-        Contact first = std::move(contacts[start]);
-        std::size_t at = start;
-        for (;;) {
-            placed[at] = true;
-            const std::size_t from = order[at];
-            if (from == start) {
-                contacts[at] = std::move(first);
-                break;
-            }
-            contacts[at] = std::move(contacts[from]);
-            at = from;
-        }
+        contacts.push_back({.logged = logged,
+                            .log = static_cast<std::uint32_t>(index),
+                            .entry = static_cast<std::uint32_t>(i + 1),
+                            .utc = setting.zone.ToUtc(logged.Local() - setting.clockOffset),
+                            .received = ParseExchange(logged.ExchangeText()),
+                            .mode = *mode,
+                            .gota = setting.gota});
     }
 }
 
@@ -137,18 +130,18 @@ void AddStandingProblems(FieldDayEntry& entry) {
                                       .severity = Severity::warning,
                                       .message = std::move(message)});
         };
-        if (HasSpaceInside(contact.logged.call))
-            warn("call sign \"" + contact.logged.call +
+        if (HasSpaceInside(contact.logged.Call()))
+            warn("call sign \"" + std::string(contact.logged.Call()) +
                  "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
                  "writes it as " +
-                 CallKey(contact.logged.call));
+                 CallKey(contact.logged.Call()));
         // Each reason a contact does not count says that it is left out.
         const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
-            warn(std::string(contact.logged.band) + ": Field Day allows no contacts on this band" +
-                 leftOut);
+            warn(std::string(contact.logged.Band()) +
+                 ": Field Day allows no contacts on this band" + leftOut);
         if (!contact.received)
-            warn("exchange \"" + contact.logged.exchange +
+            warn("exchange \"" + std::string(contact.logged.ExchangeText()) +
                  "\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section or DX" +
                  leftOut);
         if (!contact.insidePeriod)
@@ -157,8 +150,8 @@ void AddStandingProblems(FieldDayEntry& entry) {
                  MinuteText(entry.period.last) + " UTC)" + leftOut);
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
-            warn("dupe: " + CallKey(contact.logged.call) + " on " +
-                 std::string(contact.logged.band) + " " + std::string(ModeName(contact.mode)) +
+            warn("dupe: " + CallKey(contact.logged.Call()) + " on " +
+                 std::string(contact.logged.Band()) + " " + std::string(ModeName(contact.mode)) +
                  " already worked at " + Where(entry, first) + " (" + MinuteText(first.utc) +
                  " UTC)");
         }
@@ -254,15 +247,12 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
     }
-    // Each log is read on a thread of its own, into its own range of one
-    // array of the contacts.
-    std::vector<std::size_t> offsets, written(logs.size(), 0);
-    std::size_t total = 0;
-    for (const StationLog& log : logs) {
-        offsets.push_back(total);
-        total += log.entries.size();
-    }
-    entry.contacts.resize(total);
+    // Each log is read on a thread of its own, into its own contacts and
+    // block of lines.
+    std::vector<std::vector<Contact>> parsed(logs.size());
+    std::vector<std::shared_ptr<std::string>> lines;
+    for (std::size_t log = 0; log < logs.size(); ++log)
+        lines.push_back(std::make_shared<std::string>());
     std::vector<std::vector<Problem>> problems(logs.size());
     {
         std::vector<std::thread> threads;
@@ -272,8 +262,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::size_t log = 0; log < logs.size(); ++log) {
             auto work = [&, log] {
                 try {
-                    written[log] = ParseLog(logs[log], log, settings[log],
-                                            entry.contacts.data() + offsets[log], problems[log]);
+                    ParseLog(logs[log], log, settings[log], parsed[log], *lines[log],
+                             problems[log]);
                 } catch (...) {
                     const std::lock_guard<std::mutex> hold(failureLock);
                     failure = std::current_exception();
@@ -287,33 +277,37 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::thread& thread : threads) thread.join();
         if (failure) std::rethrow_exception(failure);
     }
-    std::size_t count = 0;
+    entry.lines.assign(lines.begin(), lines.end());
+    // In UTC time order, then by log and entry, which is the order they were
+    // read in: their times are sorted with their places, and the contacts
+    // are moved into the entry in that order (each log's run is read front
+    // to back, where moving them about in place would jump all over).
+    struct Place {
+        date::sys_seconds utc;
+        std::uint32_t log;
+        std::uint32_t index;
+        bool operator<(const Place& other) const {
+            return std::tie(utc, log, index) < std::tie(other.utc, other.log, other.index);
+        }
+    };
+    std::vector<Place> byTime;
     for (std::size_t log = 0; log < logs.size(); ++log) {
-        for (std::size_t i = 0; i < written[log]; ++i, ++count)
-            if (count != offsets[log] + i)
-                entry.contacts[count] = std::move(entry.contacts[offsets[log] + i]);
+        for (std::size_t i = 0; i < parsed[log].size(); ++i)
+            byTime.push_back({parsed[log][i].utc, static_cast<std::uint32_t>(log),
+                              static_cast<std::uint32_t>(i)});
         for (Problem& problem : problems[log]) entry.problems.push_back(std::move(problem));
     }
-    entry.contacts.resize(count);
-    // In UTC time order, then by log and entry, which is the order they were
-    // read in. The contacts are large: their times are sorted with their
-    // places, and the contacts are moved into place.
-    std::vector<std::pair<date::sys_seconds, std::uint32_t>> byTime;
-    byTime.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        byTime.emplace_back(entry.contacts[i].utc, static_cast<std::uint32_t>(i));
     std::sort(byTime.begin(), byTime.end());
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
-    for (const auto& [utc, index] : byTime) order.push_back(index);
-    Permute(entry.contacts, order);
+    entry.contacts.reserve(byTime.size());
+    for (const Place& place : byTime)
+        entry.contacts.push_back(std::move(parsed[place.log][place.index]));
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
     entry.rules = &RulesFor(year);
     const FieldDayRules& rules = *entry.rules;
     entry.period = period ? *period : DefaultPeriod(rules, year);
-    for (Contact& contact : entry.contacts) contact.band = FindBand(rules, contact.logged.band);
+    for (Contact& contact : entry.contacts) contact.band = FindBand(rules, contact.logged.Band());
 
     // The dupe rule on compact keys: the contacts that count, sorted by call,
     // band, mode and station kind, then by time (their index); in each run the
@@ -324,7 +318,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         Contact& contact = entry.contacts[i];
         contact.insidePeriod = entry.period.Contains(contact.utc);
         if (!contact.band || !contact.insidePeriod || !contact.received ||
-            HasSpaceInside(contact.logged.call)) {
+            HasSpaceInside(contact.logged.Call())) {
             contact.standing = Standing::invalid;
             continue;
         }
@@ -338,7 +332,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
             continue;
         }
         entry.contacts[keys[k].index].standing = Standing::dupe;
-        entry.contacts[keys[k].index].dupeOf = first;
+        entry.contacts[keys[k].index].dupeOf = static_cast<std::uint32_t>(first);
     }
 
     AddStandingProblems(entry);

@@ -6,6 +6,7 @@
 // are pure functions of the logs' entries, each log's clock and the period.
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ struct FieldDayEntry {
     std::size_t entryCount = 0;
     Period period;
     std::vector<Contact> contacts;  // every entry that parses, in UTC time order
+    // The contact lines the contacts' text views into, a block for each log;
+    // copies of the entry share them.
+    std::vector<std::shared_ptr<const std::string>> lines;
     std::vector<Problem> problems;  // by log, then entry
     // Of the station file against the logs: "station.toml: warning: ...".
     std::vector<std::string> warnings;
