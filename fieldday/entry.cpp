@@ -76,21 +76,14 @@ DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_
     return key;
 }
 
-// Parses the entries of `log` into `contacts`, in their order. Each contact
-// line is copied into `lines`, which the contacts view into. What is no
+// Parses the entries of `log` into `contacts`, in their order. What is no
 // contact goes into `problems`.
 void ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
-              std::vector<Contact>& contacts, std::string& lines, std::vector<Problem>& problems) {
-    std::size_t size = 0;
-    for (const std::string& entry : log.entries) size += entry.size();
-    lines.reserve(size);  // never grows further: the views stay valid
+              std::vector<Contact>& contacts, std::vector<Problem>& problems) {
     contacts.reserve(log.entries.size());
     for (std::size_t i = 0; i < log.entries.size(); ++i) {
-        const std::size_t at = lines.size();
-        lines += log.entries[i];
-        auto line = ParseContactLine(std::string_view(lines).substr(at));
+        auto line = ParseContactLine(log.entries[i]);
         if (auto* error = std::get_if<LineError>(&line)) {
-            lines.resize(at);
             problems.push_back({.log = index,
                                 .entry = i + 1,
                                 .severity = Severity::error,
@@ -100,7 +93,6 @@ void ParseLog(const StationLog& log, std::size_t index, const LogSetting& settin
         const LoggedContact& logged = std::get<LoggedContact>(line);
         const auto mode = ModeOfLogMode(logged.LogMode());
         if (!mode) {
-            lines.resize(at);
             problems.push_back({.log = index,
                                 .entry = i + 1,
                                 .severity = Severity::error,
@@ -247,12 +239,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
     }
-    // Each log is read on a thread of its own, into its own contacts and
-    // block of lines.
+    // Each log is read on a thread of its own, into its own contacts.
     std::vector<std::vector<Contact>> parsed(logs.size());
-    std::vector<std::shared_ptr<std::string>> lines;
-    for (std::size_t log = 0; log < logs.size(); ++log)
-        lines.push_back(std::make_shared<std::string>());
     std::vector<std::vector<Problem>> problems(logs.size());
     {
         std::vector<std::thread> threads;
@@ -262,8 +250,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::size_t log = 0; log < logs.size(); ++log) {
             auto work = [&, log] {
                 try {
-                    ParseLog(logs[log], log, settings[log], parsed[log], *lines[log],
-                             problems[log]);
+                    ParseLog(logs[log], log, settings[log], parsed[log], problems[log]);
                 } catch (...) {
                     const std::lock_guard<std::mutex> hold(failureLock);
                     failure = std::current_exception();
@@ -277,7 +264,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::thread& thread : threads) thread.join();
         if (failure) std::rethrow_exception(failure);
     }
-    entry.lines.assign(lines.begin(), lines.end());
+    for (const StationLog& log : logs) entry.texts.push_back(log.entries.Text());
     // In UTC time order, then by log and entry, which is the order they were
     // read in: their times are sorted with their places, and the contacts
     // are moved into the entry in that order (each log's run is read front
