@@ -35,6 +35,7 @@ public:
     std::string_view Band() const;     // "20m"
     std::string_view LogMode() const;  // "CW"
     date::local_seconds Local() const { return local_; }
+    std::size_t BandModeIndex() const { return bandMode_; }  // its place in the log's table
 
 private:
     friend std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);

@@ -13,6 +13,8 @@
 #include <thread>
 #include <tuple>
 
+#include "log/band_modes.h"
+#include "log/contact_line.h"
 #include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 
@@ -48,31 +50,36 @@ bool HasSpaceInside(std::string_view call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
-// What makes two contacts the same for the dupe rule, packed into two
-// numbers that compare as the upper-case call (its first 8 bytes, then the
-// rest of the logger's 11), band, mode and station kind would; and the
-// contact's index (its place in time order).
+// What makes two contacts the same for the dupe rule, and the contact's
+// index (its place in time order), packed into 16 bytes that sort as the
+// upper-case call (at most the logger's 11 bytes), one byte for the band,
+// mode and station kind, then the index would.
 struct DupeKey {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    std::size_t index = 0;
+    std::uint64_t high = 0;  // the call's bytes 0-7
+    std::uint64_t low = 0;   // its bytes 8-10, the band/mode/kind byte, the index
 
-    bool SameAs(const DupeKey& other) const { return high == other.high && low == other.low; }
+    bool SameAs(const DupeKey& other) const {
+        return high == other.high && low >> 32 == other.low >> 32;
+    }
+    std::uint32_t Index() const { return static_cast<std::uint32_t>(low); }
     bool operator<(const DupeKey& other) const {
-        return std::tie(high, low, index) < std::tie(other.high, other.low, other.index);
+        return high < other.high || (high == other.high && low < other.low);
     }
 };
 
-DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_t index) {
+DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint32_t index) {
+    static_assert(kCallSignWidth == 11);
     const std::string call = UpperCase850(contact.logged.Call());
-    std::uint8_t bytes[16] = {};
-    std::copy_n(call.begin(), std::min<std::size_t>(call.size(), 12), bytes);
-    bytes[12] = static_cast<std::uint8_t>(contact.band - rules.bands.data());
-    bytes[13] = static_cast<std::uint8_t>(contact.mode);
-    bytes[14] = contact.gota ? 1 : 0;
-    DupeKey key{.index = index};
+    std::uint8_t bytes[12] = {};
+    std::copy_n(call.begin(), std::min(call.size(), kCallSignWidth), bytes);
+    // Three modes and two station kinds: six values for each band.
+    const auto band = static_cast<std::size_t>(contact.band - rules.bands.data());
+    bytes[11] = static_cast<std::uint8_t>(band * 6 + static_cast<std::size_t>(contact.mode) * 2 +
+                                          (contact.gota ? 1 : 0));
+    DupeKey key;
     for (int i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
-    for (int i = 8; i < 16; ++i) key.low = key.low << 8 | bytes[i];
+    for (int i = 8; i < 12; ++i) key.low = key.low << 8 | bytes[i];
+    key.low = key.low << 32 | index;
     return key;
 }
 
@@ -294,7 +301,13 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     entry.rules = &RulesFor(year);
     const FieldDayRules& rules = *entry.rules;
     entry.period = period ? *period : DefaultPeriod(rules, year);
-    for (Contact& contact : entry.contacts) contact.band = FindBand(rules, contact.logged.Band());
+    // Each of the log's 44 band/modes is looked up once.
+    std::vector<std::optional<const FieldDayBand*>> bandOf(BandModeTable().size());
+    for (Contact& contact : entry.contacts) {
+        auto& band = bandOf[contact.logged.BandModeIndex()];
+        if (!band) band = FindBand(rules, contact.logged.Band());
+        contact.band = *band;
+    }
 
     // The dupe rule on compact keys: the contacts that count, sorted by call,
     // band, mode and station kind, then by time (their index); in each run the
@@ -309,17 +322,17 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
             contact.standing = Standing::invalid;
             continue;
         }
-        keys.push_back(DupeKeyOf(contact, rules, i));
+        keys.push_back(DupeKeyOf(contact, rules, static_cast<std::uint32_t>(i)));
     }
     std::sort(keys.begin(), keys.end());
-    std::size_t first = 0;
+    std::uint32_t first = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
-            first = keys[k].index;
+            first = keys[k].Index();
             continue;
         }
-        entry.contacts[keys[k].index].standing = Standing::dupe;
-        entry.contacts[keys[k].index].dupeOf = static_cast<std::uint32_t>(first);
+        entry.contacts[keys[k].Index()].standing = Standing::dupe;
+        entry.contacts[keys[k].Index()].dupeOf = first;
     }
 
     AddStandingProblems(entry);
