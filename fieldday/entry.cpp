@@ -88,6 +88,7 @@ DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint3
 void ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
               std::vector<Contact>& contacts, std::vector<Problem>& problems) {
     contacts.reserve(log.entries.size());
+    LocalToUtc toUtc(setting.zone);
     for (std::size_t i = 0; i < log.entries.size(); ++i) {
         auto line = ParseContactLine(log.entries[i]);
         if (auto* error = std::get_if<LineError>(&line)) {
@@ -110,7 +111,7 @@ void ParseLog(const StationLog& log, std::size_t index, const LogSetting& settin
         contacts.push_back({.logged = logged,
                             .log = static_cast<std::uint32_t>(index),
                             .entry = static_cast<std::uint32_t>(i + 1),
-                            .utc = setting.zone.ToUtc(logged.Local() - setting.clockOffset),
+                            .utc = toUtc(logged.Local() - setting.clockOffset),
                             .received = ParseExchange(logged.ExchangeText()),
                             .mode = *mode,
                             .gota = setting.gota});

@@ -166,13 +166,16 @@ std::string_view Exchange::Section() const {
 
 std::optional<Exchange> ParseExchange(std::string_view logged) {
     std::string packed;
-    for (char c : UpperCase850(logged))
-        if (c != ' ') packed += c;
+    packed.reserve(logged.size());
+    for (char c : logged)
+        if (c != ' ') packed += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
     // The class ends at its first letter.
-    const std::size_t letter = packed.find_first_not_of("0123456789");
-    if (letter == std::string::npos) return std::nullopt;
+    const auto letter =
+        std::find_if(packed.begin(), packed.end(), [](char c) { return c < '0' || c > '9'; });
+    if (letter == packed.end()) return std::nullopt;
     const std::string_view text(packed);
-    return Exchange::Of(text.substr(0, letter + 1), text.substr(letter + 1));
+    const auto classLength = static_cast<std::size_t>(letter - packed.begin()) + 1;
+    return Exchange::Of(text.substr(0, classLength), text.substr(classLength));
 }
 
 }  // namespace qx::fd

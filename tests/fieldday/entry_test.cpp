@@ -42,6 +42,24 @@ TEST(LocalTime, SummerTimeIsTakenIntoAccount) {
     EXPECT_THROW(LocalZone::Named("Mars/Olympus_Mons"), UnknownTimeZone);
 }
 
+TEST(LocalTime, TheRunningConversionAgreesAcrossTheSummerTimeChanges) {
+    for (const std::string name : {"America/New_York", "Australia/Lord_Howe", "UTC"}) {
+        const LocalZone zone = LocalZone::Named(name);
+        LocalToUtc toUtc(zone);
+        // Every 10 minutes through 2026, and back through the changes of March and November.
+        date::local_seconds local{date::local_days{date::year{2026} / 1 / 1}};
+        for (int i = 0; i < 6 * 24 * 365; ++i, local += std::chrono::minutes{10})
+            ASSERT_EQ(toUtc(local), zone.ToUtc(local))
+                << name << " " << date::format("%F %T", local);
+        for (const auto day : {date::local_days{date::year{2026} / 3 / 8},
+                               date::local_days{date::year{2026} / 11 / 1}})
+            for (int minute = 0; minute < 6 * 60; minute += 7) {
+                const date::local_seconds at{day + std::chrono::minutes{minute}};
+                ASSERT_EQ(toUtc(at), zone.ToUtc(at)) << name << " " << date::format("%F %T", at);
+            }
+    }
+}
+
 // The contacts view into the logs' text: the entry keeps it when the logs,
 // read from bytes or made one entry at a time, are gone, and a copy of the
 // entry keeps it when the entry is gone.
