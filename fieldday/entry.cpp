@@ -13,6 +13,7 @@
 #include <thread>
 #include <tuple>
 
+#include "fieldday/parallel_sort.h"
 #include "log/band_modes.h"
 #include "log/contact_line.h"
 #include "platform/files/file_io.h"
@@ -325,7 +326,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         }
         keys.push_back(DupeKeyOf(contact, rules, static_cast<std::uint32_t>(i)));
     }
-    std::sort(keys.begin(), keys.end());
+    ParallelSort(keys);
     std::uint32_t first = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
