@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
@@ -11,24 +13,34 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kAdifVersion = "3.1.4";
 constexpr std::string_view kContestId = "ARRL-FIELD-DAY";
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Values are code page 850 inside; the file carries them as UTF-8, and the
 // length counts the bytes written.
 void AddField(std::string& out, std::string_view name, std::string_view cp850) {
     if (cp850.empty()) return;
-    const bool ascii = std::all_of(cp850.begin(), cp850.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::string converted = ascii ? std::string() : Cp850ToUtf8(cp850);
-    const std::string_view value = ascii ? cp850 : std::string_view(converted);
-    out += '<';
-    out += name;
-    out += ':';
-    out += std::to_string(value.size());
-    out += '>';
-    out += value;
-    out += ' ';
+    const std::string converted = IsAscii(cp850) ? std::string() : Cp850ToUtf8(cp850);
+    const std::string_view value = converted.empty() ? cp850 : std::string_view(converted);
+    char length[24];
+    const std::string_view digits(length,
+                                  std::to_chars(length, std::end(length), value.size()).ptr);
+    // "<NAME:LENGTH>VALUE ", written in one step: there are millions of them.
+    const std::size_t at = out.size();
+    out.resize(at + name.size() + digits.size() + value.size() + 4);
+    char* to = out.data() + at;
+    *to++ = '<';
+    to = std::copy(name.begin(), name.end(), to);
+    *to++ = ':';
+    to = std::copy(digits.begin(), digits.end(), to);
+    *to++ = '>';
+    to = std::copy(value.begin(), value.end(), to);
+    *to = ' ';
 }
 
-std::string AdifMode(const Contact& contact, const Station& station) {
+std::string_view AdifMode(const Contact& contact, const Station& station) {
     switch (contact.mode) {
         case FieldDayMode::cw: return "CW";
         case FieldDayMode::digital: return station.dataMode;
@@ -71,21 +83,21 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
     const std::string stationCall = UpperCase850(station.call);
     out.reserve(out.size() + entry.contacts.size() * 260);
     for (const Contact& contact : entry.contacts) {
-        AddField(out, "CALL", CallKey(contact.logged.call));
+        AddField(out, "CALL", CallKey(contact.logged.Call()));
         AddField(out, "QSO_DATE", UtcText(contact.utc, "Ymd"));
         AddField(out, "TIME_ON", UtcText(contact.utc, "HMS"));
-        AddField(out, "BAND", contact.logged.band);
+        AddField(out, "BAND", contact.logged.Band());
         AddField(out, "MODE", AdifMode(contact, station));
         AddField(out, "STATION_CALLSIGN",
                  contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall);
         AddField(out, "CONTEST_ID", kContestId);
         if (contact.received) {
-            AddField(out, "CLASS", contact.received->fieldDayClass);
-            if (contact.received->section != kDxSection)
-                AddField(out, "ARRL_SECT", contact.received->section);
+            AddField(out, "CLASS", contact.received->FieldDayClass());
+            if (contact.received->Section() != kDxSection)
+                AddField(out, "ARRL_SECT", contact.received->Section());
         }
-        AddField(out, "SRX_STRING", contact.logged.exchange);
-        AddField(out, "QSL_SENT", QslSent(contact.logged.qsl));
+        AddField(out, "SRX_STRING", contact.logged.ExchangeText());
+        AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
         out += "<EOR>";
         out += kLineEnd;
     }

@@ -71,11 +71,11 @@ void AddQsoLine(std::string& log, const Contact& contact, const Station& station
     log += ' ';
     AddField(log, station.section, 3);
     log += ' ';
-    AddField(log, CallKey(contact.logged.call), 13);
+    AddField(log, CallKey(contact.logged.Call()), 13);
     log += ' ';
-    AddField(log, received.fieldDayClass, 3);
+    AddField(log, received.FieldDayClass(), 3);
     log += ' ';
-    log += received.section;
+    log += received.Section();
     while (log.back() == ' ') log.pop_back();
 }
 

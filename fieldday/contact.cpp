@@ -2,7 +2,9 @@
 #include "fieldday/contact.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "log/band_modes.h"
@@ -17,6 +19,7 @@ constexpr std::size_t kStampColumn = kExchangeColumn + kExchangeWidth;
 constexpr std::size_t kStampLength = 19;
 constexpr std::size_t kBandModeColumn = kStampColumn + kStampLength + 2;
 constexpr std::size_t kQslColumn = kBandModeColumn + kBandModeWidth + 4;
+static_assert(kQslColumn == 64 && kCallSignWidth + kExchangeWidth < 256);
 
 std::string_view TrimSpaces(std::string_view text) {
     return TrimLeadingSpaces(TrimTrailingSpaces(text));
@@ -26,16 +29,22 @@ bool AllSpaces(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-// The entry of the log's band/mode table named `name`, or an empty view.
-std::string_view FindBandMode(std::string_view name) {
+// The place of `name` in the log's band/mode table, or nothing.
+std::optional<std::size_t> FindBandMode(std::string_view name) {
     // Every entry's band/mode is looked up: a sorted copy, searched.
-    static const std::vector<std::string_view> sorted = [] {
-        std::vector<std::string_view> table(BandModeTable().begin(), BandModeTable().end());
+    using Entry = std::pair<std::string_view, std::size_t>;
+    static const std::vector<Entry> sorted = [] {
+        std::vector<Entry> table;
+        for (std::size_t i = 0; i < BandModeTable().size(); ++i)
+            table.emplace_back(BandModeTable()[i], i);
         std::sort(table.begin(), table.end());
         return table;
     }();
-    const auto found = std::lower_bound(sorted.begin(), sorted.end(), name);
-    return found != sorted.end() && *found == name ? *found : std::string_view();
+    const auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), name,
+                         [](const Entry& a, std::string_view b) { return a.first < b; });
+    if (found == sorted.end() || found->first != name) return std::nullopt;
+    return found->second;
 }
 
 // Two digits at `at`, or -1.
@@ -82,30 +91,46 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
                          std::to_string(control - line.begin() + 1)};
     }
     // The cut leaves at least two spaces after the call sign and one after the
-    // exchange; the separators around the band/mode are fixed.
-    if (line.size() < kQslColumn || !AllSpaces(line.substr(kCallSignCut, 2)) ||
-        line[kStampColumn - 1] != ' ' || !AllSpaces(line.substr(kBandModeColumn - 2, 2)) ||
+    // exchange; the separators around the band/mode are fixed. The reader
+    // gives no entry longer than 32767 bytes.
+    if (line.size() < kQslColumn || line.size() - kQslColumn > UINT16_MAX ||
+        !AllSpaces(line.substr(kCallSignCut, 2)) || line[kStampColumn - 1] != ' ' ||
+        !AllSpaces(line.substr(kBandModeColumn - 2, 2)) ||
         !AllSpaces(line.substr(kQslColumn - 4, 4)))
         return LineError{"not a contact line (its columns do not match the logger's)"};
-    LoggedContact contact{
-        .call = std::string(TrimSpaces(line.substr(0, kCallSignWidth))),
-        .exchange = std::string(TrimSpaces(line.substr(kExchangeColumn, kExchangeWidth))),
-        .qsl = std::string(line.substr(kQslColumn)),
+    LoggedContact contact;
+    contact.line_ = line.data();
+    const auto place = [&](std::size_t column, std::size_t width, std::uint8_t& at,
+                           std::uint8_t& length) {
+        const std::string_view text = TrimSpaces(line.substr(column, width));
+        at = static_cast<std::uint8_t>(text.data() - line.data());
+        length = static_cast<std::uint8_t>(text.size());
     };
-    if (contact.call.empty()) return LineError{"empty call sign"};
+    place(0, kCallSignWidth, contact.callAt_, contact.callLength_);
+    place(kExchangeColumn, kExchangeWidth, contact.exchangeAt_, contact.exchangeLength_);
+    contact.qslLength_ = static_cast<std::uint16_t>(line.size() - kQslColumn);
+    if (contact.callLength_ == 0) return LineError{"empty call sign"};
     const std::string_view logged =
         TrimTrailingSpaces(line.substr(kBandModeColumn, kBandModeWidth));
-    const std::string_view bandMode = FindBandMode(logged);
-    if (bandMode.empty())
+    const auto bandMode = FindBandMode(logged);
+    if (!bandMode)
         return LineError{"band/mode \"" + std::string(logged) + "\" is not one of the 44"};
-    const std::size_t space = bandMode.find(' ');
-    contact.band = bandMode.substr(0, space);
-    contact.logMode = bandMode.substr(space + 1);
+    contact.bandMode_ = static_cast<std::uint8_t>(*bandMode);
     const std::string_view stamp = line.substr(kStampColumn, kStampLength);
     auto local = ParseStamp(stamp);
     if (!local) return LineError{"time/date \"" + std::string(stamp) + "\" does not parse"};
-    contact.local = *local;
+    contact.local_ = *local;
     return contact;
+}
+
+std::string_view LoggedContact::Band() const {
+    const std::string_view bandMode = BandModeTable()[bandMode_];
+    return bandMode.substr(0, bandMode.find(' '));
+}
+
+std::string_view LoggedContact::LogMode() const {
+    const std::string_view bandMode = BandModeTable()[bandMode_];
+    return bandMode.substr(bandMode.find(' ') + 1);
 }
 
 }  // namespace qx::fd

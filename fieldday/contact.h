@@ -8,6 +8,7 @@
 #include <date/date.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,22 +19,39 @@
 
 namespace qx::fd {
 
-// What the contact line holds, as logged.
-struct LoggedContact {
-    std::string call{};      // columns 1-11 without the spaces around it
-    std::string exchange{};  // columns 12-21 without the spaces around it
-    // Of the band/mode in columns 43-60, into the log's table of the 44.
-    std::string_view band{};     // "20m"
-    std::string_view logMode{};  // "CW"
-    std::string qsl{};           // from column 65
-    date::local_seconds local{};
-};
-
 // Why an entry is not a contact that can be scored.
 struct LineError {
     std::string message;
 };
 
+// What the contact line holds, as logged, in a few bytes: each contact
+// holds one. Its texts are views into the line it was read from.
+class LoggedContact {
+public:
+    std::string_view Call() const { return Text(callAt_, callLength_); }  // columns 1-11, trimmed
+    std::string_view ExchangeText() const { return Text(exchangeAt_, exchangeLength_); }  // 12-21
+    std::string_view Qsl() const { return Text(kQslAt, qslLength_); }  // from column 65
+    // Of the band/mode in columns 43-60, out of the log's table of the 44.
+    std::string_view Band() const;     // "20m"
+    std::string_view LogMode() const;  // "CW"
+    date::local_seconds Local() const { return local_; }
+    std::size_t BandModeIndex() const { return bandMode_; }  // its place in the log's table
+
+private:
+    friend std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);
+    static constexpr std::size_t kQslAt = 64;
+
+    std::string_view Text(std::size_t at, std::size_t length) const { return {line_ + at, length}; }
+
+    const char* line_ = "";
+    date::local_seconds local_{};
+    std::uint16_t qslLength_ = 0;
+    std::uint8_t callAt_ = 0, callLength_ = 0;
+    std::uint8_t exchangeAt_ = 0, exchangeLength_ = 0;
+    std::uint8_t bandMode_ = 0;  // its place in the log's table
+};
+
+// The contact of `line`, which must outlive it.
 std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);
 
 // "HH:MM:SS MM-DD-YYYY" as the logger stamps it; 24:00:00 (the clock's
@@ -51,16 +69,16 @@ enum class Standing {
 // A contact of the merged entry.
 struct Contact {
     LoggedContact logged{};
-    std::size_t log = 0;    // index of the log it came from
-    std::size_t entry = 0;  // 1-based position among that log's entries
-    FieldDayMode mode = FieldDayMode::phone;
+    std::uint32_t log = 0;    // index of the log it came from
+    std::uint32_t entry = 0;  // 1-based position among that log's entries
     date::sys_seconds utc{};
     std::optional<Exchange> received{};
     const FieldDayBand* band = nullptr;  // nullptr on a band without contacts
+    FieldDayMode mode = FieldDayMode::phone;
     bool insidePeriod = false;
     bool gota = false;  // made by the GOTA station
     Standing standing = Standing::counts;
-    std::optional<std::size_t> dupeOf{};  // index in the entry's contacts of the one that counts
+    std::optional<std::uint32_t> dupeOf{};  // index in the entry's contacts of the one that counts
 };
 
 }  // namespace qx::fd

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <tuple>
 
 #include "fieldday/writers.h"
+#include "log/contact_line.h"
 #include "platform/text/collate.h"
 
 namespace qx::fd {
@@ -18,16 +21,26 @@ struct Section {
     std::vector<std::string> rows{};
 };
 
+// A call as the sheet shows it (at most the logger's 11 bytes, held in
+// place: there is one for each contact, and they are sorted), and its contact.
 struct Worked {
-    std::string call;  // as the sheet shows it
+    Worked(std::string_view shown, const Contact* of) : contact(of) {
+        length = static_cast<std::uint8_t>(std::min(shown.size(), bytes.size()));
+        std::copy_n(shown.begin(), length, bytes.begin());
+    }
+    std::string_view Call() const { return {bytes.data(), length}; }
+
+    std::array<char, kCallSignWidth> bytes{};
+    std::uint8_t length = 0;
     const Contact* contact;
 };
 
-std::string Cell(const Worked& worked) {
-    std::string cell = worked.call;
-    if (worked.contact->standing == Standing::dupe) cell += '*';
-    cell.resize(kCellWidth, ' ');
-    return cell;
+// The cell of `worked` appended to `row`.
+void AddCell(std::string& row, const Worked& worked) {
+    const std::size_t end = row.size() + kCellWidth;
+    row += worked.Call();
+    if (worked.contact->standing == Standing::dupe) row += '*';
+    row.resize(end, ' ');
 }
 
 std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& rules) {
@@ -38,7 +51,7 @@ std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& r
         if (contact.band && contact.standing != Standing::invalid)
             buckets[static_cast<std::size_t>(contact.band - rules.bands.data()) * kModeCount +
                     static_cast<std::size_t>(contact.mode)]
-                .push_back({CallKey(contact.logged.call), &contact});
+                .emplace_back(CallKey(contact.logged.Call()), &contact);
     std::vector<Section> sections;
     for (std::size_t b = 0; b < rules.bands.size(); ++b) {
         for (FieldDayMode mode : kModes) {
@@ -47,7 +60,7 @@ std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& r
             // Contacts are in time order already: a stable sort by call keeps
             // the one that counts before its dupes.
             std::stable_sort(worked.begin(), worked.end(), [](const Worked& x, const Worked& y) {
-                return Collate(x.call, y.call) < 0;
+                return Collate(x.Call(), y.Call()) < 0;
             });
             const auto dupes = std::count_if(worked.begin(), worked.end(), [](const Worked& w) {
                 return w.contact->standing == Standing::dupe;
@@ -59,7 +72,7 @@ std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& r
             for (std::size_t i = 0; i < worked.size(); i += kCellsPerRow) {
                 std::string row;
                 for (std::size_t j = i; j < std::min(worked.size(), i + kCellsPerRow); ++j)
-                    row += Cell(worked[j]);
+                    AddCell(row, worked[j]);
                 while (!row.empty() && row.back() == ' ') row.pop_back();
                 section.rows.push_back(std::move(row));
             }
@@ -80,7 +93,8 @@ public:
     }
     void Line(const std::string& line) {
         if (!started_ || used_ == static_cast<std::size_t>(kDupeSheetPageLines)) NewPage();
-        text_ += line + "\n";
+        text_ += line;
+        text_ += '\n';
         ++used_;
     }
     void NewPage() {

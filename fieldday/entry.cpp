@@ -13,6 +13,9 @@
 #include <thread>
 #include <tuple>
 
+#include "fieldday/parallel_sort.h"
+#include "log/band_modes.h"
+#include "log/contact_line.h"
 #include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 
@@ -26,9 +29,17 @@ int YearOf(date::local_seconds local) {
 // The year most contacts were logged in (the earlier one on a tie), so that
 // one laptop whose clock lost its date does not move the period of all.
 int LogsYear(const std::vector<Contact>& contacts, int none) {
+    // The contacts are in time order: a year is looked up once a day.
     std::map<int, std::size_t> counts;
-    for (const Contact& contact : contacts)
-        ++counts[YearOf(date::local_seconds{contact.utc.time_since_epoch()})];
+    date::sys_days day{};
+    std::size_t* count = nullptr;
+    for (const Contact& contact : contacts) {
+        if (!count || date::floor<date::days>(contact.utc) != day) {
+            day = date::floor<date::days>(contact.utc);
+            count = &counts[YearOf(date::local_seconds{contact.utc.time_since_epoch()})];
+        }
+        ++*count;
+    }
     int year = none;
     std::size_t most = 0;
     for (const auto& [candidate, count] : counts)
@@ -36,43 +47,49 @@ int LogsYear(const std::vector<Contact>& contacts, int none) {
     return year;
 }
 
-bool HasSpaceInside(const std::string& call) {
+bool HasSpaceInside(std::string_view call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
-// What makes two contacts the same for the dupe rule, packed into two
-// numbers that compare as the upper-case call (its first 8 bytes, then the
-// rest of the logger's 11), band, mode and station kind would; and the
-// contact's index (its place in time order).
+// What makes two contacts the same for the dupe rule, and the contact's
+// index (its place in time order), packed into 16 bytes that sort as the
+// upper-case call (at most the logger's 11 bytes), one byte for the band,
+// mode and station kind, then the index would.
 struct DupeKey {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    std::size_t index = 0;
+    std::uint64_t high = 0;  // the call's bytes 0-7
+    std::uint64_t low = 0;   // its bytes 8-10, the band/mode/kind byte, the index
 
-    bool SameAs(const DupeKey& other) const { return high == other.high && low == other.low; }
+    bool SameAs(const DupeKey& other) const {
+        return high == other.high && low >> 32 == other.low >> 32;
+    }
+    std::uint32_t Index() const { return static_cast<std::uint32_t>(low); }
     bool operator<(const DupeKey& other) const {
-        return std::tie(high, low, index) < std::tie(other.high, other.low, other.index);
+        return high < other.high || (high == other.high && low < other.low);
     }
 };
 
-DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::size_t index) {
-    const std::string call = UpperCase850(contact.logged.call);
-    std::uint8_t bytes[16] = {};
-    std::copy_n(call.begin(), std::min<std::size_t>(call.size(), 12), bytes);
-    bytes[12] = static_cast<std::uint8_t>(contact.band - rules.bands.data());
-    bytes[13] = static_cast<std::uint8_t>(contact.mode);
-    bytes[14] = contact.gota ? 1 : 0;
-    DupeKey key{.index = index};
+DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint32_t index) {
+    static_assert(kCallSignWidth == 11);
+    const std::string call = UpperCase850(contact.logged.Call());
+    std::uint8_t bytes[12] = {};
+    std::copy_n(call.begin(), std::min(call.size(), kCallSignWidth), bytes);
+    // Three modes and two station kinds: six values for each band.
+    const auto band = static_cast<std::size_t>(contact.band - rules.bands.data());
+    bytes[11] = static_cast<std::uint8_t>(band * 6 + static_cast<std::size_t>(contact.mode) * 2 +
+                                          (contact.gota ? 1 : 0));
+    DupeKey key;
     for (int i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
-    for (int i = 8; i < 16; ++i) key.low = key.low << 8 | bytes[i];
+    for (int i = 8; i < 12; ++i) key.low = key.low << 8 | bytes[i];
+    key.low = key.low << 32 | index;
     return key;
 }
 
-// Parses the entries of `log` into `contacts` from its start, in their
-// order; gives how many it wrote. What is no contact goes into `problems`.
-std::size_t ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
-                     Contact* contacts, std::vector<Problem>& problems) {
-    std::size_t written = 0;
+// Parses the entries of `log` into `contacts`, in their order. What is no
+// contact goes into `problems`.
+void ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
+              std::vector<Contact>& contacts, std::vector<Problem>& problems) {
+    contacts.reserve(log.entries.size());
+    LocalToUtc toUtc(setting.zone);
     for (std::size_t i = 0; i < log.entries.size(); ++i) {
         auto line = ParseContactLine(log.entries[i]);
         if (auto* error = std::get_if<LineError>(&line)) {
@@ -82,46 +99,23 @@ std::size_t ParseLog(const StationLog& log, std::size_t index, const LogSetting&
                                 .message = std::move(error->message)});
             continue;
         }
-        Contact& contact = contacts[written];
-        contact.logged = std::move(std::get<LoggedContact>(line));
-        contact.log = index;
-        contact.entry = i + 1;
-        const auto mode = ModeOfLogMode(contact.logged.logMode);
+        const LoggedContact& logged = std::get<LoggedContact>(line);
+        const auto mode = ModeOfLogMode(logged.LogMode());
         if (!mode) {
             problems.push_back({.log = index,
                                 .entry = i + 1,
                                 .severity = Severity::error,
-                                .message = "mode \"" + std::string(contact.logged.logMode) +
+                                .message = "mode \"" + std::string(logged.LogMode()) +
                                            "\" is none of the Field Day modes"});
             continue;
         }
-        contact.mode = *mode;
-        contact.gota = setting.gota;
-        contact.utc = setting.zone.ToUtc(contact.logged.local - setting.clockOffset);
-        contact.received = ParseExchange(contact.logged.exchange);
-        ++written;
-    }
-    return written;
-}
-
-// Puts `contacts` in the order `order` gives (the index of the contact for
-// each place), moving each contact about once and in place.
-void Permute(std::vector<Contact>& contacts, const std::vector<std::uint32_t>& order) {
-    std::vector<bool> placed(contacts.size(), false);
-    for (std::size_t start = 0; start < contacts.size(); ++start) {
-        if (placed[start] || order[start] == start) continue;
-        Contact first = std::move(contacts[start]);
-        std::size_t at = start;
-        for (;;) {
-            placed[at] = true;
-            const std::size_t from = order[at];
-            if (from == start) {
-                contacts[at] = std::move(first);
-                break;
-            }
-            contacts[at] = std::move(contacts[from]);
-            at = from;
-        }
+        contacts.push_back({.logged = logged,
+                            .log = static_cast<std::uint32_t>(index),
+                            .entry = static_cast<std::uint32_t>(i + 1),
+                            .utc = toUtc(logged.Local() - setting.clockOffset),
+                            .received = ParseExchange(logged.ExchangeText()),
+                            .mode = *mode,
+                            .gota = setting.gota});
     }
 }
 
@@ -137,18 +131,18 @@ void AddStandingProblems(FieldDayEntry& entry) {
                                       .severity = Severity::warning,
                                       .message = std::move(message)});
         };
-        if (HasSpaceInside(contact.logged.call))
-            warn("call sign \"" + contact.logged.call +
+        if (HasSpaceInside(contact.logged.Call()))
+            warn("call sign \"" + std::string(contact.logged.Call()) +
                  "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
                  "writes it as " +
-                 CallKey(contact.logged.call));
+                 CallKey(contact.logged.Call()));
         // Each reason a contact does not count says that it is left out.
         const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
-            warn(std::string(contact.logged.band) + ": Field Day allows no contacts on this band" +
-                 leftOut);
+            warn(std::string(contact.logged.Band()) +
+                 ": Field Day allows no contacts on this band" + leftOut);
         if (!contact.received)
-            warn("exchange \"" + contact.logged.exchange +
+            warn("exchange \"" + std::string(contact.logged.ExchangeText()) +
                  "\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section or DX" +
                  leftOut);
         if (!contact.insidePeriod)
@@ -157,8 +151,8 @@ void AddStandingProblems(FieldDayEntry& entry) {
                  MinuteText(entry.period.last) + " UTC)" + leftOut);
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
-            warn("dupe: " + CallKey(contact.logged.call) + " on " +
-                 std::string(contact.logged.band) + " " + std::string(ModeName(contact.mode)) +
+            warn("dupe: " + CallKey(contact.logged.Call()) + " on " +
+                 std::string(contact.logged.Band()) + " " + std::string(ModeName(contact.mode)) +
                  " already worked at " + Where(entry, first) + " (" + MinuteText(first.utc) +
                  " UTC)");
         }
@@ -254,15 +248,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
     }
-    // Each log is read on a thread of its own, into its own range of one
-    // array of the contacts.
-    std::vector<std::size_t> offsets, written(logs.size(), 0);
-    std::size_t total = 0;
-    for (const StationLog& log : logs) {
-        offsets.push_back(total);
-        total += log.entries.size();
-    }
-    entry.contacts.resize(total);
+    // Each log is read on a thread of its own, into its own contacts.
+    std::vector<std::vector<Contact>> parsed(logs.size());
     std::vector<std::vector<Problem>> problems(logs.size());
     {
         std::vector<std::thread> threads;
@@ -272,8 +259,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::size_t log = 0; log < logs.size(); ++log) {
             auto work = [&, log] {
                 try {
-                    written[log] = ParseLog(logs[log], log, settings[log],
-                                            entry.contacts.data() + offsets[log], problems[log]);
+                    ParseLog(logs[log], log, settings[log], parsed[log], problems[log]);
                 } catch (...) {
                     const std::lock_guard<std::mutex> hold(failureLock);
                     failure = std::current_exception();
@@ -287,33 +273,43 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::thread& thread : threads) thread.join();
         if (failure) std::rethrow_exception(failure);
     }
-    std::size_t count = 0;
+    for (const StationLog& log : logs) entry.texts.push_back(log.entries.Text());
+    // In UTC time order, then by log and entry, which is the order they were
+    // read in: their times are sorted with their places, and the contacts
+    // are moved into the entry in that order (each log's run is read front
+    // to back, where moving them about in place would jump all over).
+    struct Place {
+        date::sys_seconds utc;
+        std::uint32_t log;
+        std::uint32_t index;
+        bool operator<(const Place& other) const {
+            return std::tie(utc, log, index) < std::tie(other.utc, other.log, other.index);
+        }
+    };
+    std::vector<Place> byTime;
     for (std::size_t log = 0; log < logs.size(); ++log) {
-        for (std::size_t i = 0; i < written[log]; ++i, ++count)
-            if (count != offsets[log] + i)
-                entry.contacts[count] = std::move(entry.contacts[offsets[log] + i]);
+        for (std::size_t i = 0; i < parsed[log].size(); ++i)
+            byTime.push_back({parsed[log][i].utc, static_cast<std::uint32_t>(log),
+                              static_cast<std::uint32_t>(i)});
         for (Problem& problem : problems[log]) entry.problems.push_back(std::move(problem));
     }
-    entry.contacts.resize(count);
-    // In UTC time order, then by log and entry, which is the order they were
-    // read in. The contacts are large: their times are sorted with their
-    // places, and the contacts are moved into place.
-    std::vector<std::pair<date::sys_seconds, std::uint32_t>> byTime;
-    byTime.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        byTime.emplace_back(entry.contacts[i].utc, static_cast<std::uint32_t>(i));
     std::sort(byTime.begin(), byTime.end());
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
-    for (const auto& [utc, index] : byTime) order.push_back(index);
-    Permute(entry.contacts, order);
+    entry.contacts.reserve(byTime.size());
+    for (const Place& place : byTime)
+        entry.contacts.push_back(std::move(parsed[place.log][place.index]));
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
     entry.rules = &RulesFor(year);
     const FieldDayRules& rules = *entry.rules;
     entry.period = period ? *period : DefaultPeriod(rules, year);
-    for (Contact& contact : entry.contacts) contact.band = FindBand(rules, contact.logged.band);
+    // Each of the log's 44 band/modes is looked up once.
+    std::vector<std::optional<const FieldDayBand*>> bandOf(BandModeTable().size());
+    for (Contact& contact : entry.contacts) {
+        auto& band = bandOf[contact.logged.BandModeIndex()];
+        if (!band) band = FindBand(rules, contact.logged.Band());
+        contact.band = *band;
+    }
 
     // The dupe rule on compact keys: the contacts that count, sorted by call,
     // band, mode and station kind, then by time (their index); in each run the
@@ -324,21 +320,21 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         Contact& contact = entry.contacts[i];
         contact.insidePeriod = entry.period.Contains(contact.utc);
         if (!contact.band || !contact.insidePeriod || !contact.received ||
-            HasSpaceInside(contact.logged.call)) {
+            HasSpaceInside(contact.logged.Call())) {
             contact.standing = Standing::invalid;
             continue;
         }
-        keys.push_back(DupeKeyOf(contact, rules, i));
+        keys.push_back(DupeKeyOf(contact, rules, static_cast<std::uint32_t>(i)));
     }
-    std::sort(keys.begin(), keys.end());
-    std::size_t first = 0;
+    ParallelSort(keys);
+    std::uint32_t first = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
-            first = keys[k].index;
+            first = keys[k].Index();
             continue;
         }
-        entry.contacts[keys[k].index].standing = Standing::dupe;
-        entry.contacts[keys[k].index].dupeOf = first;
+        entry.contacts[keys[k].Index()].standing = Standing::dupe;
+        entry.contacts[keys[k].Index()].dupeOf = first;
     }
 
     AddStandingProblems(entry);

@@ -6,11 +6,13 @@
 // are pure functions of the logs' entries, each log's clock and the period.
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fieldday/contact.h"
+#include "fieldday/log_entries.h"
 #include "fieldday/period.h"
 #include "fieldday/rules.h"
 #include "fieldday/station.h"
@@ -23,7 +25,7 @@ namespace qx::fd {
 // its entries by the logger's reading rule.
 struct StationLog {
     std::string name{};
-    std::vector<std::string> entries{};
+    LogEntries entries{};
     std::string station{};
 };
 
@@ -64,6 +66,9 @@ struct FieldDayEntry {
     std::size_t entryCount = 0;
     Period period;
     std::vector<Contact> contacts;  // every entry that parses, in UTC time order
+    // The logs' text, which the contacts view into; copies of the entry
+    // share it.
+    std::vector<std::shared_ptr<const void>> texts;
     std::vector<Problem> problems;  // by log, then entry
     // Of the station file against the logs: "station.toml: warning: ...".
     std::vector<std::string> warnings;

@@ -2,6 +2,7 @@
 #include "fieldday/sections.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text/cp850.h"
 
@@ -114,15 +115,28 @@ const std::vector<std::string_view>& Sections() {
     return sections;
 }
 
-bool IsSection(std::string_view abbreviation) {
+namespace {
+
+// The place of `abbreviation` in `Sections()`, or nothing.
+std::optional<std::size_t> SectionIndex(std::string_view abbreviation) {
     // Every contact's exchange is looked up: a sorted copy, searched.
-    static const std::vector<std::string_view> sorted = [] {
-        std::vector<std::string_view> all = Sections();
+    using Entry = std::pair<std::string_view, std::size_t>;
+    static const std::vector<Entry> sorted = [] {
+        std::vector<Entry> all;
+        for (std::size_t i = 0; i < Sections().size(); ++i) all.emplace_back(Sections()[i], i);
         std::sort(all.begin(), all.end());
         return all;
     }();
-    return std::binary_search(sorted.begin(), sorted.end(), abbreviation);
+    const auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), abbreviation,
+                         [](const Entry& a, std::string_view b) { return a.first < b; });
+    if (found == sorted.end() || found->first != abbreviation) return std::nullopt;
+    return found->second;
 }
+
+}  // namespace
+
+bool IsSection(std::string_view abbreviation) { return SectionIndex(abbreviation).has_value(); }
 
 bool IsFieldDayClass(std::string_view fieldDayClass) {
     if (fieldDayClass.size() < 2 || fieldDayClass.front() == '0') return false;
@@ -132,18 +146,36 @@ bool IsFieldDayClass(std::string_view fieldDayClass) {
     return std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::optional<Exchange> Exchange::Of(std::string_view fieldDayClass, std::string_view section) {
+    if (!IsFieldDayClass(fieldDayClass) || fieldDayClass.size() > kMaxClassLength)
+        return std::nullopt;
+    Exchange exchange;
+    std::copy(fieldDayClass.begin(), fieldDayClass.end(), exchange.class_.begin());
+    exchange.classLength_ = static_cast<std::uint8_t>(fieldDayClass.size());
+    if (section != kDxSection) {
+        const auto index = SectionIndex(section);
+        if (!index) return std::nullopt;
+        exchange.section_ = static_cast<std::uint8_t>(*index);
+    }
+    return exchange;
+}
+
+std::string_view Exchange::Section() const {
+    return section_ == kDx ? kDxSection : Sections()[section_];
+}
+
 std::optional<Exchange> ParseExchange(std::string_view logged) {
     std::string packed;
-    for (char c : UpperCase850(logged))
-        if (c != ' ') packed += c;
+    packed.reserve(logged.size());
+    for (char c : logged)
+        if (c != ' ') packed += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
     // The class ends at its first letter.
-    const std::size_t letter = packed.find_first_not_of("0123456789");
-    if (letter == std::string::npos) return std::nullopt;
-    Exchange exchange{.fieldDayClass = packed.substr(0, letter + 1),
-                      .section = packed.substr(letter + 1)};
-    if (!IsFieldDayClass(exchange.fieldDayClass)) return std::nullopt;
-    if (exchange.section != kDxSection && !IsSection(exchange.section)) return std::nullopt;
-    return exchange;
+    const auto letter =
+        std::find_if(packed.begin(), packed.end(), [](char c) { return c < '0' || c > '9'; });
+    if (letter == packed.end()) return std::nullopt;
+    const std::string_view text(packed);
+    const auto classLength = static_cast<std::size_t>(letter - packed.begin()) + 1;
+    return Exchange::Of(text.substr(0, classLength), text.substr(classLength));
 }
 
 }  // namespace qx::fd

@@ -34,10 +34,10 @@ std::string ReadBytes(FileOps& ops, const std::string& path, FileStamp* stamp = 
 StationLog ReadOneLog(const std::string& path, FileOps& ops, FileStamp* stamp) {
     try {
         StationLog log{.name = path,
-                       .entries = ReadLogEntries(ReadBytes(ops, path, stamp)),
+                       .entries = LogEntries::Read(ReadBytes(ops, path, stamp)),
                        .station = StationNameOf(path)};
         const bool anyContact =
-            std::any_of(log.entries.begin(), log.entries.end(), [](const std::string& entry) {
+            std::any_of(log.entries.begin(), log.entries.end(), [](std::string_view entry) {
                 return std::holds_alternative<LoggedContact>(ParseContactLine(entry));
             });
         if (!log.entries.empty() && !anyContact)

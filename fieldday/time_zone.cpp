@@ -38,6 +38,22 @@ date::sys_seconds LocalZone::ToUtc(date::local_seconds local) const {
     return zone_->to_sys(local, date::choose::earliest);
 }
 
+date::sys_seconds LocalToUtc::operator()(date::local_seconds local) {
+    if (!zone_.zone_) return zone_.ToUtc(local);
+    if (local >= from_ && local < until_)
+        return date::sys_seconds{(local - offset_).time_since_epoch()};
+    const date::local_info info = zone_.zone_->get_info(local);
+    if (info.result == date::local_info::unique) {
+        // The offsets of a zone differ by less than a day: a day inside the
+        // span of this offset no summer-time change can reach.
+        const auto day = std::chrono::days{1};
+        offset_ = info.first.offset;
+        from_ = date::local_seconds{info.first.begin.time_since_epoch() + offset_ + day};
+        until_ = date::local_seconds{info.first.end.time_since_epoch() + offset_ - day};
+    }
+    return zone_.ToUtc(local);
+}
+
 std::optional<date::sys_seconds> ParseUtcTime(const std::string& text) {
     std::istringstream in(text);
     date::sys_seconds time;

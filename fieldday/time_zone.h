@@ -34,10 +34,26 @@ public:
     date::sys_seconds ToUtc(date::local_seconds local) const;
 
 private:
+    friend class LocalToUtc;
     LocalZone(std::string name, const date::time_zone* zone)
         : name_(std::move(name)), zone_(zone) {}
     std::string name_;
     const date::time_zone* zone_ = nullptr;  // nullptr: UTC
+};
+
+// `LocalZone::ToUtc` for many times close to each other, as a log's are: the
+// zone's offset is looked up again only away from the span it was found
+// for. Not to be shared between threads.
+class LocalToUtc {
+public:
+    explicit LocalToUtc(const LocalZone& zone) : zone_(zone) {}
+    date::sys_seconds operator()(date::local_seconds local);
+
+private:
+    const LocalZone& zone_;
+    // Local times from `from` until `until` are UTC + `offset`; none at first.
+    date::local_seconds from_{}, until_{};
+    std::chrono::seconds offset_{0};
 };
 
 // "2026-06-27T18:00:00Z"; nothing when the text is not that form.

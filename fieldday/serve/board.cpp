@@ -91,10 +91,10 @@ std::string SectionsPart(const FieldDayEntry& entry) {
     int dx = 0;
     for (const Contact& contact : entry.contacts) {
         if (contact.standing != Standing::counts || !contact.received) continue;
-        if (contact.received->section == kDxSection)
+        if (contact.received->Section() == kDxSection)
             ++dx;
         else
-            worked.push_back(contact.received->section);
+            worked.push_back(contact.received->Section());
     }
     std::sort(worked.begin(), worked.end());
     const auto isWorked = [&](std::string_view section) {
@@ -121,9 +121,9 @@ std::string LastPart(const BoardInput& input) {
         const std::string station = contact->log < input.entry->stationNames.size()
                                         ? input.entry->stationNames[contact->log]
                                         : "";
-        return "{\"time\": " + UtcText(contact->utc) + ", \"call\": " + JsonString(logged.call) +
-               ", \"exchange\": " + JsonString(logged.exchange) +
-               ", \"band\": " + JsonString(logged.band) +
+        return "{\"time\": " + UtcText(contact->utc) + ", \"call\": " + JsonString(logged.Call()) +
+               ", \"exchange\": " + JsonString(logged.ExchangeText()) +
+               ", \"band\": " + JsonString(logged.Band()) +
                ", \"mode\": " + JsonString(ModeName(contact->mode)) +
                ", \"station\": " + JsonString(station) +
                ", \"dupe\": " + (contact->standing == Standing::dupe ? "true" : "false") + "}";

@@ -18,12 +18,12 @@ TEST(ContactLine, ReadsBackWhatTheLoggerComposes) {
     auto parsed = ParseContactLine(line);
     ASSERT_TRUE(std::holds_alternative<LoggedContact>(parsed));
     const LoggedContact& contact = std::get<LoggedContact>(parsed);
-    EXPECT_EQ(contact.call, "W1AW");
-    EXPECT_EQ(contact.exchange, "3A CT");
-    EXPECT_EQ(contact.band, "1.25m");
-    EXPECT_EQ(contact.logMode, "DATA");
-    EXPECT_EQ(contact.qsl, "Y");
-    EXPECT_EQ(date::format("%F %T", contact.local), "2026-06-27 14:05:07");
+    EXPECT_EQ(contact.Call(), "W1AW");
+    EXPECT_EQ(contact.ExchangeText(), "3A CT");
+    EXPECT_EQ(contact.Band(), "1.25m");
+    EXPECT_EQ(contact.LogMode(), "DATA");
+    EXPECT_EQ(contact.Qsl(), "Y");
+    EXPECT_EQ(date::format("%F %T", contact.Local()), "2026-06-27 14:05:07");
 }
 
 TEST(ContactLine, ErrorsNameWhatIsWrong) {
@@ -95,8 +95,8 @@ TEST(Exchange, ClassAndSection) {
         auto exchange = ParseExchange(c.logged);
         ASSERT_EQ(exchange.has_value(), c.fieldDayClass.has_value()) << c.logged;
         if (!exchange) continue;
-        EXPECT_EQ(exchange->fieldDayClass, *c.fieldDayClass) << c.logged;
-        EXPECT_EQ(exchange->section, *c.section) << c.logged;
+        EXPECT_EQ(exchange->FieldDayClass(), *c.fieldDayClass) << c.logged;
+        EXPECT_EQ(exchange->Section(), *c.section) << c.logged;
     }
 }
 

@@ -42,6 +42,54 @@ TEST(LocalTime, SummerTimeIsTakenIntoAccount) {
     EXPECT_THROW(LocalZone::Named("Mars/Olympus_Mons"), UnknownTimeZone);
 }
 
+TEST(LocalTime, TheRunningConversionAgreesAcrossTheSummerTimeChanges) {
+    for (const std::string name : {"America/New_York", "Australia/Lord_Howe", "UTC"}) {
+        const LocalZone zone = LocalZone::Named(name);
+        LocalToUtc toUtc(zone);
+        // Every 10 minutes through 2026, and back through the changes of March and November.
+        date::local_seconds local{date::local_days{date::year{2026} / 1 / 1}};
+        for (int i = 0; i < 6 * 24 * 365; ++i, local += std::chrono::minutes{10})
+            ASSERT_EQ(toUtc(local), zone.ToUtc(local))
+                << name << " " << date::format("%F %T", local);
+        for (const auto day : {date::local_days{date::year{2026} / 3 / 8},
+                               date::local_days{date::year{2026} / 11 / 1}})
+            for (int minute = 0; minute < 6 * 60; minute += 7) {
+                const date::local_seconds at{day + std::chrono::minutes{minute}};
+                ASSERT_EQ(toUtc(at), zone.ToUtc(at)) << name << " " << date::format("%F %T", at);
+            }
+    }
+}
+
+// The contacts view into the logs' text: the entry keeps it when the logs,
+// read from bytes or made one entry at a time, are gone, and a copy of the
+// entry keeps it when the entry is gone.
+TEST(Merge, TheEntryKeepsTheTextItsContactsViewInto) {
+    std::optional<FieldDayEntry> entry;
+    {
+        StationLog made{.name = "a.log"};
+        made.entries.push_back(Entry("k1abc", "19:00:00 06-27-2026", "20m CW", "3a ct"));
+        // A NUL between quotes is dropped: that entry is rebuilt.
+        const std::string bytes = "\"" + Entry("W1AW/3", "19:01:00 06-27-2026", "40m SSB") +
+                                  "\"\r\n" + std::string("\"ju\0nk\"\r\n", 9);
+        const std::vector<StationLog> logs{
+            made, {.name = "b.log", .entries = LogEntries::Read(bytes), .station = "b"}};
+        entry = Merge(logs);
+        made.entries.push_back(Entry("N0CALL", "19:02:00 06-27-2026", "20m CW"));
+    }
+    const FieldDayEntry copy = *entry;
+    entry.reset();
+    ASSERT_EQ(copy.contacts.size(), 2u);
+    EXPECT_EQ(copy.contacts[0].logged.Call(), "k1abc");
+    EXPECT_EQ(copy.contacts[0].logged.ExchangeText(), "3a ct");
+    EXPECT_EQ(copy.contacts[0].received->FieldDayClass(), "3A");
+    EXPECT_EQ(copy.contacts[0].received->Section(), "CT");
+    EXPECT_EQ(copy.contacts[1].logged.Call(), "W1AW/3");
+    EXPECT_EQ(copy.contacts[1].logged.Band(), "40m");
+    EXPECT_EQ(copy.contacts[1].logged.Qsl(), "N");
+    ASSERT_EQ(copy.problems.size(), 1u);  // "junk" is no contact line
+    EXPECT_EQ(copy.problems[0].entry, 2u);
+}
+
 TEST(Dupes, SameCallBandAndFieldDayModeAcrossLogs) {
     const FieldDayEntry entry = Merge({
         {.name = "a.log",
