@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <vector>
 
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kAdifVersion = "3.1.4";
 constexpr std::string_view kContestId = "ARRL-FIELD-DAY";
+constexpr std::size_t kPiece = 64 * 1024;  // what goes to the sink at once
 
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
@@ -52,9 +54,10 @@ std::string_view AdifMode(const Contact& contact, const Station& station) {
 // The QSL? answer: Y means the station worked asked for a card, which ADIF's
 // QSL_SENT says with R (requested); N is N (do not send).
 std::string_view QslSent(std::string_view answer) {
-    const std::string upper = UpperCase850(answer);
-    if (upper == "Y") return "R";
-    if (upper == "N") return "N";
+    if (answer.size() != 1) return "";
+    const std::uint8_t upper = UpperCase850(static_cast<std::uint8_t>(answer[0]));
+    if (upper == 'Y') return "R";
+    if (upper == 'N') return "N";
     return "";
 }
 
@@ -62,6 +65,13 @@ std::string_view QslSent(std::string_view answer) {
 
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created) {
+    std::string out;
+    WriteAdifLog(entry, station, program, created, [&](std::string_view bytes) { out += bytes; });
+    return out;
+}
+
+void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
+                  date::sys_seconds created, const ByteSink& sink) {
     // The header's free text holds no "<": the call sign is letters, digits
     // and "/", and the program's name and version are ours.
     std::string out = "ARRL Field Day log of " + UpperCase850(station.call) + ", written by " +
@@ -81,15 +91,24 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
     out += "<EOH>";
     out += kLineEnd;
     const std::string stationCall = UpperCase850(station.call);
-    out.reserve(out.size() + entry.contacts.size() * 260);
+    std::vector<std::string> gotaCalls;
+    for (const LogSetting& setting : entry.settings)
+        gotaCalls.push_back(UpperCase850(setting.gotaCall));
+    std::string callKey;
+    std::string date;
+    std::string time;
+    out.reserve(kPiece + 1024);
     for (const Contact& contact : entry.contacts) {
-        AddField(out, "CALL", CallKey(contact.logged.Call()));
-        AddField(out, "QSO_DATE", UtcText(contact.utc, "Ymd"));
-        AddField(out, "TIME_ON", UtcText(contact.utc, "HMS"));
+        date.clear();
+        AppendUtcText(date, contact.utc, "Ymd");
+        time.clear();
+        AppendUtcText(time, contact.utc, "HMS");
+        AddField(out, "CALL", CallKeyInto(callKey, contact.logged.Call()));
+        AddField(out, "QSO_DATE", date);
+        AddField(out, "TIME_ON", time);
         AddField(out, "BAND", contact.logged.Band());
         AddField(out, "MODE", AdifMode(contact, station));
-        AddField(out, "STATION_CALLSIGN",
-                 contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall);
+        AddField(out, "STATION_CALLSIGN", contact.gota ? gotaCalls[contact.log] : stationCall);
         AddField(out, "CONTEST_ID", kContestId);
         if (contact.received) {
             AddField(out, "CLASS", contact.received->FieldDayClass());
@@ -100,8 +119,12 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
         AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
         out += "<EOR>";
         out += kLineEnd;
+        if (out.size() >= kPiece) {
+            sink(out);
+            out.clear();
+        }
     }
-    return out;
+    sink(out);
 }
 
 }  // namespace qx::fd

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <string>
+#include <vector>
+
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -54,7 +57,7 @@ void AddField(std::string& line, std::string_view text, std::size_t width, bool 
 
 // One QSO line, without its line end, appended to `log`.
 void AddQsoLine(std::string& log, const Contact& contact, const Station& station,
-                const std::string& sentCall) {
+                const std::string& sentCall, std::string& callKey) {
     // Only contacts that count and dupes are written: both have a class and
     // a section.
     const Exchange& received = *contact.received;
@@ -63,7 +66,7 @@ void AddQsoLine(std::string& log, const Contact& contact, const Station& station
     log += ' ';
     log += CabrilloMode(contact.mode);
     log += ' ';
-    log += UtcText(contact.utc, "Y-m-d HM");
+    AppendUtcText(log, contact.utc, "Y-m-d HM");
     log += ' ';
     AddField(log, sentCall, 13);
     log += ' ';
@@ -71,7 +74,7 @@ void AddQsoLine(std::string& log, const Contact& contact, const Station& station
     log += ' ';
     AddField(log, station.section, 3);
     log += ' ';
-    AddField(log, CallKey(contact.logged.Call()), 13);
+    AddField(log, CallKeyInto(callKey, contact.logged.Call()), 13);
     log += ' ';
     AddField(log, received.FieldDayClass(), 3);
     log += ' ';
@@ -113,12 +116,15 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
     for (const std::string& line : station.soapbox) tag("SOAPBOX", line);
     tag("CREATED-BY", program.id + " " + program.version);
     const std::string stationCall = UpperCase850(station.call);
+    std::vector<std::string> gotaCalls;
+    for (const LogSetting& setting : entry.settings)
+        gotaCalls.push_back(UpperCase850(setting.gotaCall));
+    std::string callKey;
     log.reserve(log.size() + entry.contacts.size() * 84);
     for (const Contact& contact : entry.contacts) {
         if (contact.standing == Standing::invalid) continue;
-        const std::string sentCall =
-            contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall;
-        AddQsoLine(log, contact, station, sentCall);
+        const std::string& sentCall = contact.gota ? gotaCalls[contact.log] : stationCall;
+        AddQsoLine(log, contact, station, sentCall, callKey);
         log += kLineEnd;
     }
     log += "END-OF-LOG:";

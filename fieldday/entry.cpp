@@ -233,8 +233,15 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
 }
 
 std::string CallKey(std::string_view call) {
-    std::string key = UpperCase850(call);
-    std::erase(key, ' ');
+    std::string key;
+    CallKeyInto(key, call);
+    return key;
+}
+
+std::string_view CallKeyInto(std::string& key, std::string_view call) {
+    key.clear();
+    for (char c : call)
+        if (c != ' ') key += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
     return key;
 }
 

@@ -6,7 +6,9 @@
 // goes to a terminal.
 #include <date/date.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "fieldday/entry.h"
 #include "fieldday/score.h"
@@ -39,6 +41,12 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
 // UTF-8, which the header says; lengths count bytes. CR LF ends each line.
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created);
+
+// Where a long output goes piece by piece (standard output, say), so that it
+// is never held whole in memory. The pieces are a few kilobytes each.
+using ByteSink = std::function<void(std::string_view bytes)>;
+void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
+                  date::sys_seconds created, const ByteSink& sink);
 
 // The fields of the ARRL's web entry form, in its order: call, GOTA call,
 // club, participants, transmitters, class, power sources, section, contacts
