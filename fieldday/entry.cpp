@@ -293,14 +293,22 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
             return std::tie(utc, log, index) < std::tie(other.utc, other.log, other.index);
         }
     };
+    // A log is nearly always in time order already: each log's run is sorted
+    // where it is not, and the runs are merged one after the other.
+    std::size_t total = 0;
+    for (const std::vector<Contact>& contacts : parsed) total += contacts.size();
     std::vector<Place> byTime;
+    byTime.reserve(total);
     for (std::size_t log = 0; log < logs.size(); ++log) {
+        const auto merged = static_cast<std::ptrdiff_t>(byTime.size());
         for (std::size_t i = 0; i < parsed[log].size(); ++i)
             byTime.push_back({parsed[log][i].utc, static_cast<std::uint32_t>(log),
                               static_cast<std::uint32_t>(i)});
+        const auto run = byTime.begin() + merged;
+        if (!std::is_sorted(run, byTime.end())) std::sort(run, byTime.end());
+        std::inplace_merge(byTime.begin(), run, byTime.end());
         for (Problem& problem : problems[log]) entry.problems.push_back(std::move(problem));
     }
-    std::sort(byTime.begin(), byTime.end());
     entry.contacts.reserve(byTime.size());
     for (const Place& place : byTime)
         entry.contacts.push_back(std::move(parsed[place.log][place.index]));
