@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "fieldday/parallel_parts.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kAdifVersion = "3.1.4";
 constexpr std::string_view kContestId = "ARRL-FIELD-DAY";
-constexpr std::size_t kPiece = 64 * 1024;  // what goes to the sink at once
 
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
@@ -61,6 +61,33 @@ std::string_view QslSent(std::string_view answer) {
     return "";
 }
 
+// One contact's record; `callKey`, `date` and `time` are buffers kept from
+// record to record.
+void AddRecord(std::string& out, const Contact& contact, const Station& station,
+               std::string_view sentCall, std::string& callKey, std::string& date,
+               std::string& time) {
+    date.clear();
+    AppendUtcText(date, contact.utc, "Ymd");
+    time.clear();
+    AppendUtcText(time, contact.utc, "HMS");
+    AddField(out, "CALL", CallKeyInto(callKey, contact.logged.Call()));
+    AddField(out, "QSO_DATE", date);
+    AddField(out, "TIME_ON", time);
+    AddField(out, "BAND", contact.logged.Band());
+    AddField(out, "MODE", AdifMode(contact, station));
+    AddField(out, "STATION_CALLSIGN", sentCall);
+    AddField(out, "CONTEST_ID", kContestId);
+    if (contact.received) {
+        AddField(out, "CLASS", contact.received->FieldDayClass());
+        if (contact.received->Section() != kDxSection)
+            AddField(out, "ARRL_SECT", contact.received->Section());
+    }
+    AddField(out, "SRX_STRING", contact.logged.ExchangeText());
+    AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
+    out += "<EOR>";
+    out += kLineEnd;
+}
+
 }  // namespace
 
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
@@ -90,41 +117,18 @@ void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Prog
     headerField("CREATED_TIMESTAMP", UtcText(created, "Ymd HMS"));
     out += "<EOH>";
     out += kLineEnd;
-    const std::string stationCall = UpperCase850(station.call);
-    std::vector<std::string> gotaCalls;
-    for (const LogSetting& setting : entry.settings)
-        gotaCalls.push_back(UpperCase850(setting.gotaCall));
-    std::string callKey;
-    std::string date;
-    std::string time;
-    out.reserve(kPiece + 1024);
-    for (const Contact& contact : entry.contacts) {
-        date.clear();
-        AppendUtcText(date, contact.utc, "Ymd");
-        time.clear();
-        AppendUtcText(time, contact.utc, "HMS");
-        AddField(out, "CALL", CallKeyInto(callKey, contact.logged.Call()));
-        AddField(out, "QSO_DATE", date);
-        AddField(out, "TIME_ON", time);
-        AddField(out, "BAND", contact.logged.Band());
-        AddField(out, "MODE", AdifMode(contact, station));
-        AddField(out, "STATION_CALLSIGN", contact.gota ? gotaCalls[contact.log] : stationCall);
-        AddField(out, "CONTEST_ID", kContestId);
-        if (contact.received) {
-            AddField(out, "CLASS", contact.received->FieldDayClass());
-            if (contact.received->Section() != kDxSection)
-                AddField(out, "ARRL_SECT", contact.received->Section());
-        }
-        AddField(out, "SRX_STRING", contact.logged.ExchangeText());
-        AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
-        out += "<EOR>";
-        out += kLineEnd;
-        if (out.size() >= kPiece) {
-            sink(out);
-            out.clear();
-        }
-    }
     sink(out);
+    const std::vector<std::string> sentCalls = SentCalls(entry, station);
+    WriteInParts(entry.contacts.size(), sink,
+                 [&](std::string& text, std::size_t begin, std::size_t end) {
+                     std::string callKey;
+                     std::string date;
+                     std::string time;
+                     text.reserve((end - begin) * 256);
+                     for (std::size_t i = begin; i < end; ++i)
+                         AddRecord(text, entry.contacts[i], station,
+                                   sentCalls[entry.contacts[i].log], callKey, date, time);
+                 });
 }
 
 }  // namespace qx::fd

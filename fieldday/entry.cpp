@@ -4,16 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <map>
-#include <mutex>
 #include <numeric>
-#include <thread>
 #include <tuple>
 
+#include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
 #include "log/band_modes.h"
 #include "log/contact_line.h"
@@ -250,6 +247,13 @@ std::string CallKey(std::string_view call) {
     return key;
 }
 
+std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station) {
+    std::vector<std::string> calls;
+    for (const LogSetting& setting : entry.settings)
+        calls.push_back(UpperCase850(setting.gota ? setting.gotaCall : station.call));
+    return calls;
+}
+
 std::string_view CallKeyInto(std::string& key, std::string_view call) {
     key.clear();
     for (char c : call)
@@ -270,9 +274,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     // The logs are cut into parts of consecutive entries, about one per
     // core, each read on a thread into its own contacts: three logs keep
     // more than three cores busy.
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t partSize =
-        std::max<std::size_t>(kEntriesPerPart, entry.entryCount / cores + 1);
+        std::max<std::size_t>(kEntriesPerPart, entry.entryCount / Cores() + 1);
     std::vector<LogPart> parts;
     for (std::size_t log = 0; log < logs.size(); ++log)
         for (std::size_t begin = 0; begin < logs[log].entries.size(); begin += partSize)
@@ -281,27 +284,10 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
                              .end = std::min(begin + partSize, logs[log].entries.size())});
     std::vector<std::vector<Contact>> parsed(parts.size());
     std::vector<std::vector<Problem>> problems(parts.size());
-    {
-        std::atomic<std::size_t> next{0};
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        auto work = [&] {
-            for (std::size_t p = next++; p < parts.size(); p = next++) {
-                try {
-                    const LogPart& part = parts[p];
-                    ParseLogPart(logs[part.log], part, settings[part.log], parsed[p], problems[p]);
-                } catch (...) {
-                    const std::lock_guard<std::mutex> hold(failureLock);
-                    failure = std::current_exception();
-                }
-            }
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t t = 1; t < std::min(cores, parts.size()); ++t) threads.emplace_back(work);
-        work();
-        for (std::thread& thread : threads) thread.join();
-        if (failure) std::rethrow_exception(failure);
-    }
+    ForEachPart(parts.size(), [&](std::size_t p) {
+        const LogPart& part = parts[p];
+        ParseLogPart(logs[part.log], part, settings[part.log], parsed[p], problems[p]);
+    });
     for (const StationLog& log : logs) entry.texts.push_back(log.entries.Text());
     // In UTC time order, then by log and entry, which is the order they were
     // read in: their times are sorted with their places, and the contacts

@@ -108,8 +108,11 @@ Output RunScore(const Input& in) {
 }
 
 Output RunCabrillo(const Input& in) {
-    return {.bytes = Utf8(CabrilloLog(in.entry, *in.station,
-                                      ScoreEntry(in.entry, in.StationOrNone()), ThisProgram()))};
+    return {.bytes = {}, .stream = [&in](const ByteSink& sink) {
+                WriteCabrilloLog(in.entry, *in.station, ScoreEntry(in.entry, in.StationOrNone()),
+                                 ThisProgram(),
+                                 [&](std::string_view cp850) { sink(Utf8(std::string(cp850))); });
+            }};
 }
 
 Output RunAdif(const Input& in) {

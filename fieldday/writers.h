@@ -28,12 +28,18 @@ struct Program {
     std::string version;
 };
 
+// Where a long output goes piece by piece (standard output, say), so that it
+// is never held whole in memory. The pieces are a few megabytes at most.
+using ByteSink = std::function<void(std::string_view bytes)>;
+
 // CONTEST: ARRL-FD, the header from the station file, and one QSO: line per
 // contact the score reads, in UTC time order: those that count and the
 // dupes, nothing the score threw out. The GOTA station's contacts carry its
 // own call as the call sent. CR LF ends each line.
 std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
                         const Program& program);
+void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
+                      const Program& program, const ByteSink& sink);
 
 // A header and one record per contact that parses, dupes and contacts on
 // bands without Field Day contacts included, at its corrected UTC time; the
@@ -41,10 +47,6 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
 // UTF-8, which the header says; lengths count bytes. CR LF ends each line.
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created);
-
-// Where a long output goes piece by piece (standard output, say), so that it
-// is never held whole in memory. The pieces are a few kilobytes each.
-using ByteSink = std::function<void(std::string_view bytes)>;
 void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                   date::sys_seconds created, const ByteSink& sink);
 
