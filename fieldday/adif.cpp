@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <vector>
 
+#include "fieldday/parallel_parts.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -52,16 +54,51 @@ std::string_view AdifMode(const Contact& contact, const Station& station) {
 // The QSL? answer: Y means the station worked asked for a card, which ADIF's
 // QSL_SENT says with R (requested); N is N (do not send).
 std::string_view QslSent(std::string_view answer) {
-    const std::string upper = UpperCase850(answer);
-    if (upper == "Y") return "R";
-    if (upper == "N") return "N";
+    if (answer.size() != 1) return "";
+    const std::uint8_t upper = UpperCase850(static_cast<std::uint8_t>(answer[0]));
+    if (upper == 'Y') return "R";
+    if (upper == 'N') return "N";
     return "";
+}
+
+// One contact's record; `callKey`, `date` and `time` are buffers kept from
+// record to record.
+void AddRecord(std::string& out, const Contact& contact, const Station& station,
+               std::string_view sentCall, std::string& callKey, std::string& date,
+               std::string& time) {
+    date.clear();
+    AppendUtcText(date, contact.utc, "Ymd");
+    time.clear();
+    AppendUtcText(time, contact.utc, "HMS");
+    AddField(out, "CALL", CallKeyInto(callKey, contact.logged.Call()));
+    AddField(out, "QSO_DATE", date);
+    AddField(out, "TIME_ON", time);
+    AddField(out, "BAND", contact.logged.Band());
+    AddField(out, "MODE", AdifMode(contact, station));
+    AddField(out, "STATION_CALLSIGN", sentCall);
+    AddField(out, "CONTEST_ID", kContestId);
+    if (contact.received) {
+        AddField(out, "CLASS", contact.received->FieldDayClass());
+        if (contact.received->Section() != kDxSection)
+            AddField(out, "ARRL_SECT", contact.received->Section());
+    }
+    AddField(out, "SRX_STRING", contact.logged.ExchangeText());
+    AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
+    out += "<EOR>";
+    out += kLineEnd;
 }
 
 }  // namespace
 
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created) {
+    std::string out;
+    WriteAdifLog(entry, station, program, created, [&](std::string_view bytes) { out += bytes; });
+    return out;
+}
+
+void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
+                  date::sys_seconds created, const ByteSink& sink) {
     // The header's free text holds no "<": the call sign is letters, digits
     // and "/", and the program's name and version are ours.
     std::string out = "ARRL Field Day log of " + UpperCase850(station.call) + ", written by " +
@@ -80,28 +117,18 @@ std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Pr
     headerField("CREATED_TIMESTAMP", UtcText(created, "Ymd HMS"));
     out += "<EOH>";
     out += kLineEnd;
-    const std::string stationCall = UpperCase850(station.call);
-    out.reserve(out.size() + entry.contacts.size() * 260);
-    for (const Contact& contact : entry.contacts) {
-        AddField(out, "CALL", CallKey(contact.logged.Call()));
-        AddField(out, "QSO_DATE", UtcText(contact.utc, "Ymd"));
-        AddField(out, "TIME_ON", UtcText(contact.utc, "HMS"));
-        AddField(out, "BAND", contact.logged.Band());
-        AddField(out, "MODE", AdifMode(contact, station));
-        AddField(out, "STATION_CALLSIGN",
-                 contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall);
-        AddField(out, "CONTEST_ID", kContestId);
-        if (contact.received) {
-            AddField(out, "CLASS", contact.received->FieldDayClass());
-            if (contact.received->Section() != kDxSection)
-                AddField(out, "ARRL_SECT", contact.received->Section());
-        }
-        AddField(out, "SRX_STRING", contact.logged.ExchangeText());
-        AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
-        out += "<EOR>";
-        out += kLineEnd;
-    }
-    return out;
+    sink(out);
+    const std::vector<std::string> sentCalls = SentCalls(entry, station);
+    WriteInParts(entry.contacts.size(), sink,
+                 [&](std::string& text, std::size_t begin, std::size_t end) {
+                     std::string callKey;
+                     std::string date;
+                     std::string time;
+                     text.reserve((end - begin) * 256);
+                     for (std::size_t i = begin; i < end; ++i)
+                         AddRecord(text, entry.contacts[i], station,
+                                   sentCalls[entry.contacts[i].log], callKey, date, time);
+                 });
 }
 
 }  // namespace qx::fd

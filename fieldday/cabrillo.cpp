@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <string>
+#include <vector>
+
+#include "fieldday/parallel_parts.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -54,7 +58,7 @@ void AddField(std::string& line, std::string_view text, std::size_t width, bool 
 
 // One QSO line, without its line end, appended to `log`.
 void AddQsoLine(std::string& log, const Contact& contact, const Station& station,
-                const std::string& sentCall) {
+                std::string_view sentCall, std::string& callKey) {
     // Only contacts that count and dupes are written: both have a class and
     // a section.
     const Exchange& received = *contact.received;
@@ -63,7 +67,7 @@ void AddQsoLine(std::string& log, const Contact& contact, const Station& station
     log += ' ';
     log += CabrilloMode(contact.mode);
     log += ' ';
-    log += UtcText(contact.utc, "Y-m-d HM");
+    AppendUtcText(log, contact.utc, "Y-m-d HM");
     log += ' ';
     AddField(log, sentCall, 13);
     log += ' ';
@@ -71,7 +75,7 @@ void AddQsoLine(std::string& log, const Contact& contact, const Station& station
     log += ' ';
     AddField(log, station.section, 3);
     log += ' ';
-    AddField(log, CallKey(contact.logged.Call()), 13);
+    AddField(log, CallKeyInto(callKey, contact.logged.Call()), 13);
     log += ' ';
     AddField(log, received.FieldDayClass(), 3);
     log += ' ';
@@ -83,6 +87,13 @@ void AddQsoLine(std::string& log, const Contact& contact, const Station& station
 
 std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
                         const Program& program) {
+    std::string log;
+    WriteCabrilloLog(entry, station, score, program, [&](std::string_view bytes) { log += bytes; });
+    return log;
+}
+
+void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
+                      const Program& program, const ByteSink& sink) {
     const FieldDayRules& rules = *entry.rules;
     std::string log;
     auto tag = [&](std::string_view name, std::string_view value) {
@@ -112,18 +123,22 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
     }
     for (const std::string& line : station.soapbox) tag("SOAPBOX", line);
     tag("CREATED-BY", program.id + " " + program.version);
-    const std::string stationCall = UpperCase850(station.call);
-    log.reserve(log.size() + entry.contacts.size() * 84);
-    for (const Contact& contact : entry.contacts) {
-        if (contact.standing == Standing::invalid) continue;
-        const std::string sentCall =
-            contact.gota ? UpperCase850(entry.settings[contact.log].gotaCall) : stationCall;
-        AddQsoLine(log, contact, station, sentCall);
-        log += kLineEnd;
-    }
-    log += "END-OF-LOG:";
-    log += kLineEnd;
-    return log;
+    sink(log);
+    const std::vector<std::string> sentCalls = SentCalls(entry, station);
+    WriteInParts(entry.contacts.size(), sink,
+                 [&](std::string& text, std::size_t begin, std::size_t end) {
+                     std::string callKey;
+                     text.reserve((end - begin) * 84);
+                     for (std::size_t i = begin; i < end; ++i) {
+                         const Contact& contact = entry.contacts[i];
+                         if (contact.standing == Standing::invalid) continue;
+                         AddQsoLine(text, contact, station, sentCalls[contact.log], callKey);
+                         text += kLineEnd;
+                     }
+                 });
+    std::string end = "END-OF-LOG:";
+    end += kLineEnd;
+    sink(end);
 }
 
 }  // namespace qx::fd

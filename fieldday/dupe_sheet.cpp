@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
+#include "fieldday/parallel_parts.h"
 #include "fieldday/writers.h"
 #include "log/contact_line.h"
 #include "platform/text/collate.h"
@@ -47,16 +49,20 @@ std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& r
     // One pass puts each contact under its band and mode, in time order.
     constexpr std::size_t kModeCount = std::size(kModes);
     std::vector<std::vector<Worked>> buckets(rules.bands.size() * kModeCount);
+    std::string callKey;
     for (const Contact& contact : entry.contacts)
         if (contact.band && contact.standing != Standing::invalid)
             buckets[static_cast<std::size_t>(contact.band - rules.bands.data()) * kModeCount +
                     static_cast<std::size_t>(contact.mode)]
-                .emplace_back(CallKey(contact.logged.Call()), &contact);
-    std::vector<Section> sections;
-    for (std::size_t b = 0; b < rules.bands.size(); ++b) {
-        for (FieldDayMode mode : kModes) {
-            std::vector<Worked>& worked = buckets[b * kModeCount + static_cast<std::size_t>(mode)];
-            if (worked.empty()) continue;
+                .emplace_back(CallKeyInto(callKey, contact.logged.Call()), &contact);
+    // Each band and mode is sorted and laid out on a thread of its own.
+    std::vector<std::optional<Section>> laidOut(buckets.size());
+    ForEachPart(buckets.size(), [&](std::size_t bucket) {
+        const std::size_t b = bucket / kModeCount;
+        const FieldDayMode mode = kModes[bucket % kModeCount];
+        {
+            std::vector<Worked>& worked = buckets[bucket];
+            if (worked.empty()) return;
             // Contacts are in time order already: a stable sort by call keeps
             // the one that counts before its dupes.
             std::stable_sort(worked.begin(), worked.end(), [](const Worked& x, const Worked& y) {
@@ -76,9 +82,12 @@ std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& r
                 while (!row.empty() && row.back() == ' ') row.pop_back();
                 section.rows.push_back(std::move(row));
             }
-            sections.push_back(std::move(section));
+            laidOut[bucket] = std::move(section);
         }
-    }
+    });
+    std::vector<Section> sections;
+    for (std::optional<Section>& section : laidOut)
+        if (section) sections.push_back(std::move(*section));
     return sections;
 }
 

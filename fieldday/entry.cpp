@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <map>
-#include <mutex>
 #include <numeric>
-#include <thread>
 #include <tuple>
 
+#include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
 #include "log/band_modes.h"
 #include "log/contact_line.h"
@@ -21,6 +19,9 @@
 
 namespace qx::fd {
 namespace {
+
+// The fewest entries a thread reads: below that, starting it costs more.
+constexpr std::size_t kEntriesPerPart = 4096;
 
 int YearOf(date::local_seconds local) {
     return static_cast<int>(date::year_month_day{date::floor<date::days>(local)}.year());
@@ -86,11 +87,19 @@ DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint3
 
 // Parses the entries of `log` into `contacts`, in their order. What is no
 // contact goes into `problems`.
-void ParseLog(const StationLog& log, std::size_t index, const LogSetting& setting,
-              std::vector<Contact>& contacts, std::vector<Problem>& problems) {
-    contacts.reserve(log.entries.size());
+// Entries [begin, end) of a log.
+struct LogPart {
+    std::size_t log;
+    std::size_t begin;
+    std::size_t end;
+};
+
+void ParseLogPart(const StationLog& log, const LogPart& part, const LogSetting& setting,
+                  std::vector<Contact>& contacts, std::vector<Problem>& problems) {
+    const std::size_t index = part.log;
+    contacts.reserve(part.end - part.begin);
     LocalToUtc toUtc(setting.zone);
-    for (std::size_t i = 0; i < log.entries.size(); ++i) {
+    for (std::size_t i = part.begin; i < part.end; ++i) {
         auto line = ParseContactLine(log.entries[i]);
         if (auto* error = std::get_if<LineError>(&line)) {
             problems.push_back({.log = index,
@@ -233,8 +242,22 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
 }
 
 std::string CallKey(std::string_view call) {
-    std::string key = UpperCase850(call);
-    std::erase(key, ' ');
+    std::string key;
+    CallKeyInto(key, call);
+    return key;
+}
+
+std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station) {
+    std::vector<std::string> calls;
+    for (const LogSetting& setting : entry.settings)
+        calls.push_back(UpperCase850(setting.gota ? setting.gotaCall : station.call));
+    return calls;
+}
+
+std::string_view CallKeyInto(std::string& key, std::string_view call) {
+    key.clear();
+    for (char c : call)
+        if (c != ' ') key += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
     return key;
 }
 
@@ -248,31 +271,23 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
     }
-    // Each log is read on a thread of its own, into its own contacts.
-    std::vector<std::vector<Contact>> parsed(logs.size());
-    std::vector<std::vector<Problem>> problems(logs.size());
-    {
-        std::vector<std::thread> threads;
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        const std::size_t extra = logs.empty() ? 0 : logs.size() - 1;
-        for (std::size_t log = 0; log < logs.size(); ++log) {
-            auto work = [&, log] {
-                try {
-                    ParseLog(logs[log], log, settings[log], parsed[log], problems[log]);
-                } catch (...) {
-                    const std::lock_guard<std::mutex> hold(failureLock);
-                    failure = std::current_exception();
-                }
-            };
-            if (log < extra && threads.size() + 1 < std::thread::hardware_concurrency())
-                threads.emplace_back(work);
-            else
-                work();
-        }
-        for (std::thread& thread : threads) thread.join();
-        if (failure) std::rethrow_exception(failure);
-    }
+    // The logs are cut into parts of consecutive entries, about one per
+    // core, each read on a thread into its own contacts: three logs keep
+    // more than three cores busy.
+    const std::size_t partSize =
+        std::max<std::size_t>(kEntriesPerPart, entry.entryCount / Cores() + 1);
+    std::vector<LogPart> parts;
+    for (std::size_t log = 0; log < logs.size(); ++log)
+        for (std::size_t begin = 0; begin < logs[log].entries.size(); begin += partSize)
+            parts.push_back({.log = log,
+                             .begin = begin,
+                             .end = std::min(begin + partSize, logs[log].entries.size())});
+    std::vector<std::vector<Contact>> parsed(parts.size());
+    std::vector<std::vector<Problem>> problems(parts.size());
+    ForEachPart(parts.size(), [&](std::size_t p) {
+        const LogPart& part = parts[p];
+        ParseLogPart(logs[part.log], part, settings[part.log], parsed[p], problems[p]);
+    });
     for (const StationLog& log : logs) entry.texts.push_back(log.entries.Text());
     // In UTC time order, then by log and entry, which is the order they were
     // read in: their times are sorted with their places, and the contacts
@@ -280,23 +295,33 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     // to back, where moving them about in place would jump all over).
     struct Place {
         date::sys_seconds utc;
-        std::uint32_t log;
+        std::uint32_t part;
         std::uint32_t index;
         bool operator<(const Place& other) const {
-            return std::tie(utc, log, index) < std::tie(other.utc, other.log, other.index);
+            return std::tie(utc, part, index) < std::tie(other.utc, other.part, other.index);
         }
     };
+    // A log is nearly always in time order already: each part's run is
+    // sorted where it is not, and the runs are merged one after the other.
+    // The parts are in log and entry order, so a part's number orders as
+    // its log does.
+    std::size_t total = 0;
+    for (const std::vector<Contact>& contacts : parsed) total += contacts.size();
     std::vector<Place> byTime;
-    for (std::size_t log = 0; log < logs.size(); ++log) {
-        for (std::size_t i = 0; i < parsed[log].size(); ++i)
-            byTime.push_back({parsed[log][i].utc, static_cast<std::uint32_t>(log),
+    byTime.reserve(total);
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        const auto merged = static_cast<std::ptrdiff_t>(byTime.size());
+        for (std::size_t i = 0; i < parsed[part].size(); ++i)
+            byTime.push_back({parsed[part][i].utc, static_cast<std::uint32_t>(part),
                               static_cast<std::uint32_t>(i)});
-        for (Problem& problem : problems[log]) entry.problems.push_back(std::move(problem));
+        const auto run = byTime.begin() + merged;
+        if (!std::is_sorted(run, byTime.end())) std::sort(run, byTime.end());
+        std::inplace_merge(byTime.begin(), run, byTime.end());
+        for (Problem& problem : problems[part]) entry.problems.push_back(std::move(problem));
     }
-    std::sort(byTime.begin(), byTime.end());
     entry.contacts.reserve(byTime.size());
     for (const Place& place : byTime)
-        entry.contacts.push_back(std::move(parsed[place.log][place.index]));
+        entry.contacts.push_back(std::move(parsed[place.part][place.index]));
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);

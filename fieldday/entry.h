@@ -78,6 +78,12 @@ struct FieldDayEntry {
 // case, without spaces. A call sign with a space inside makes no contact that
 // counts.
 std::string CallKey(std::string_view call);
+// The same written into `key`, which a writer keeps from contact to contact.
+std::string_view CallKeyInto(std::string& key, std::string_view call);
+
+// The call each log's contacts were sent with, upper case: the station's, or
+// for a GOTA log the GOTA station's.
+std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station);
 
 // Merges `logs`, each read with its setting. The period is `period` when
 // given, otherwise the default one of the year most contacts were logged in

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -44,9 +45,13 @@ int Fail(const std::string& message) {
     return kExitBadInput;
 }
 
-bool Write(const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-           std::fflush(stdout) == 0;
+bool Write(const std::string& bytes, const std::function<void(const ByteSink&)>& stream) {
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (stream)
+        stream([&](std::string_view piece) {
+            written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        });
+    return written && std::fflush(stdout) == 0;
 }
 
 // The output in UTF-8: the texts inside are code page 850, and nearly always
@@ -79,6 +84,8 @@ struct Output {
     std::string bytes;
     int exitCode = 0;
     std::string warnings{};
+    // A long output written piece by piece after `bytes`, never held whole.
+    std::function<void(const ByteSink&)> stream{};
 };
 
 std::string StationWarnings(const Input& input, const std::string& prefix = "") {
@@ -101,13 +108,18 @@ Output RunScore(const Input& in) {
 }
 
 Output RunCabrillo(const Input& in) {
-    return {.bytes = Utf8(CabrilloLog(in.entry, *in.station,
-                                      ScoreEntry(in.entry, in.StationOrNone()), ThisProgram()))};
+    return {.bytes = {}, .stream = [&in](const ByteSink& sink) {
+                WriteCabrilloLog(in.entry, *in.station, ScoreEntry(in.entry, in.StationOrNone()),
+                                 ThisProgram(),
+                                 [&](std::string_view cp850) { sink(Utf8(std::string(cp850))); });
+            }};
 }
 
 Output RunAdif(const Input& in) {
     const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    return {.bytes = AdifLog(in.entry, *in.station, ThisProgram(), now)};
+    return {.bytes = {}, .stream = [&in, now](const ByteSink& sink) {
+                WriteAdifLog(in.entry, *in.station, ThisProgram(), now, sink);
+            }};
 }
 
 Output RunSummary(const Input& in) {
@@ -200,7 +212,7 @@ int Run(const Command& command, const Options& options) {
         ReadInput(command, options, options.logs.empty() ? DefaultLogPaths() : options.logs);
     const Output output = command.run(input);
     std::fputs(output.warnings.c_str(), stderr);
-    if (!Write(output.bytes)) return Fail("cannot write to standard output");
+    if (!Write(output.bytes, output.stream)) return Fail("cannot write to standard output");
     // Done: the process's memory goes back to the system at once, where
     // taking the entry apart contact by contact would only cost time.
     std::exit(output.exitCode);

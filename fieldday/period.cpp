@@ -21,6 +21,13 @@ Period DefaultPeriod(const FieldDayRules& rules, int year) {
 std::string MinuteText(date::sys_seconds utc) { return UtcText(utc, "Y-m-d H:M"); }
 
 std::string UtcText(date::sys_seconds utc, std::string_view pattern) {
+    std::string text;
+    text.reserve(pattern.size() + 8);
+    AppendUtcText(text, utc, pattern);
+    return text;
+}
+
+void AppendUtcText(std::string& text, date::sys_seconds utc, std::string_view pattern) {
     const date::sys_days day = date::floor<date::days>(utc);
     const date::year_month_day ymd{day};
     const date::hh_mm_ss<std::chrono::seconds> time{utc - day};
@@ -28,8 +35,6 @@ std::string UtcText(date::sys_seconds utc, std::string_view pattern) {
         out += static_cast<char>('0' + value / 10 % 10);
         out += static_cast<char>('0' + value % 10);
     };
-    std::string text;
-    text.reserve(pattern.size() + 8);
     for (char c : pattern) {
         switch (c) {
             case 'Y': {
@@ -46,7 +51,6 @@ std::string UtcText(date::sys_seconds utc, std::string_view pattern) {
             default: text += c;
         }
     }
-    return text;
 }
 
 }  // namespace qx::fd

@@ -30,5 +30,7 @@ std::string MinuteText(date::sys_seconds utc);
 // UtcText(t, "Ymd") is "20260627", UtcText(t, "Y-m-d HM") "2026-06-27 1800".
 // A fast stand-in for date::format, which goes through a stream.
 std::string UtcText(date::sys_seconds utc, std::string_view pattern);
+// The same appended to `text`, for writers that format one per contact.
+void AppendUtcText(std::string& text, date::sys_seconds utc, std::string_view pattern);
 
 }  // namespace qx::fd

@@ -6,7 +6,9 @@
 // goes to a terminal.
 #include <date/date.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "fieldday/entry.h"
 #include "fieldday/score.h"
@@ -26,12 +28,18 @@ struct Program {
     std::string version;
 };
 
+// Where a long output goes piece by piece (standard output, say), so that it
+// is never held whole in memory. The pieces are a few megabytes at most.
+using ByteSink = std::function<void(std::string_view bytes)>;
+
 // CONTEST: ARRL-FD, the header from the station file, and one QSO: line per
 // contact the score reads, in UTC time order: those that count and the
 // dupes, nothing the score threw out. The GOTA station's contacts carry its
 // own call as the call sent. CR LF ends each line.
 std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
                         const Program& program);
+void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
+                      const Program& program, const ByteSink& sink);
 
 // A header and one record per contact that parses, dupes and contacts on
 // bands without Field Day contacts included, at its corrected UTC time; the
@@ -39,6 +47,8 @@ std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, cons
 // UTF-8, which the header says; lengths count bytes. CR LF ends each line.
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
                     date::sys_seconds created);
+void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
+                  date::sys_seconds created, const ByteSink& sink);
 
 // The fields of the ARRL's web entry form, in its order: call, GOTA call,
 // club, participants, transmitters, class, power sources, section, contacts

@@ -4,6 +4,7 @@
 // exchange was typed, and none for an exchange the score leaves out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "fieldday/writers.h"
@@ -93,6 +94,40 @@ TEST(Cabrillo, TheClassGivesStationAndTransmitterCategories) {
                   std::string::npos)
             << c.fieldDayClass;
     }
+}
+
+// A log longer than the parts the writers build on threads: every contact
+// comes once, in time order, and the Cabrillo log still ends as it should.
+TEST(Writers, LongLogsComeWholeAndInOrder) {
+    std::vector<std::string> entries;
+    std::vector<std::string> counted;
+    for (int i = 0; i < 12000; ++i) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d 06-27-2026", 18 + i / 3600, i / 60 % 60,
+                      i % 60);
+        const std::string call = "C" + std::to_string(i);
+        entries.push_back(ContactLine(call, i % 500 == 7 ? "9Z" : "2A EMA", stamp, "20m CW", "N"));
+        if (i % 500 != 7) counted.push_back(call);
+    }
+    const Station station = testing::ClubStation();
+    const FieldDayEntry entry =
+        MergeLogs({{.name = "a.log", .entries = entries}}, LocalZone::Named("UTC"), std::nullopt);
+    const std::string cabrillo = CabrilloLog(entry, station, ScoreEntry(entry, &station), kProgram);
+    std::vector<std::string> cabrilloCalls;
+    for (const std::string& line : QsoLines(cabrillo)) cabrilloCalls.push_back(Words(line).at(8));
+    EXPECT_EQ(cabrilloCalls, counted);
+    EXPECT_TRUE(cabrillo.ends_with("\r\nEND-OF-LOG:\r\n"));
+
+    const std::string adif = AdifLog(entry, station, kProgram, date::sys_seconds{});
+    std::vector<std::string> adifCalls;
+    for (std::size_t at = adif.find("<CALL:"); at != std::string::npos;
+         at = adif.find("<CALL:", at + 1)) {
+        const std::size_t value = adif.find('>', at) + 1;
+        adifCalls.push_back(adif.substr(value, adif.find(' ', value) - value));
+    }
+    ASSERT_EQ(adifCalls.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        ASSERT_EQ(adifCalls[i], "C" + std::to_string(i));
 }
 
 }  // namespace

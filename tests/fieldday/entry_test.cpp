@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <tuple>
+
 #include "log/contact_line.h"
 #include "tests/fieldday/club_fixture.h"
 
@@ -146,6 +149,45 @@ TEST(Merge, ProblemsComeByLogThenEntry) {
               "exchange \"9Z\" is not a Field Day class (1 and up, A-F) and an ARRL/RAC section "
               "or DX; left out of the score and the Cabrillo log");
     EXPECT_EQ(entry.entryCount, 3u);
+}
+
+// Logs longer than the part a thread reads, out of time order and with
+// times shared within and across logs: the contacts still come in UTC time
+// order, then log and entry, and the problems name the right entries.
+TEST(Merge, LongLogsReadInPartsKeepTheirOrder) {
+    auto stamp = [](int seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d 06-27-2026", 18 + seconds / 3600,
+                      seconds / 60 % 60, seconds % 60);
+        return std::string(text);
+    };
+    StationLog a{.name = "a.log"};
+    StationLog b{.name = "b.log"};
+    std::vector<std::size_t> junk;
+    for (int i = 0; i < 12000; ++i) {
+        if (i % 1000 == 999) {
+            a.entries.push_back("junk");
+            junk.push_back(static_cast<std::size_t>(i) + 1);
+        } else {
+            a.entries.push_back(Entry("A" + std::to_string(i), stamp(i * 7919 % 6000), "20m CW"));
+        }
+    }
+    for (int i = 0; i < 5000; ++i)
+        b.entries.push_back(Entry("B" + std::to_string(i), stamp(i), "40m CW"));
+    const FieldDayEntry entry = Merge({a, b});
+    ASSERT_EQ(entry.contacts.size(), 17000u - junk.size());
+    for (std::size_t i = 1; i < entry.contacts.size(); ++i) {
+        const Contact& before = entry.contacts[i - 1];
+        const Contact& after = entry.contacts[i];
+        ASSERT_LT(std::tie(before.utc, before.log, before.entry),
+                  std::tie(after.utc, after.log, after.entry))
+            << i;
+    }
+    std::vector<std::size_t> errors;
+    for (const Problem& problem : entry.problems)
+        if (problem.severity == Severity::error) errors.push_back(problem.entry);
+    EXPECT_EQ(errors, junk);
+    EXPECT_EQ(Standings(entry), std::vector<Standing>(entry.contacts.size(), Standing::counts));
 }
 
 TEST(Merge, ThePeriodFollowsTheLogsYear) {
