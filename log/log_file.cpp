@@ -254,13 +254,22 @@ FileStatus LogFile::AppendEntry(const std::string& entry) {
             return *kept;
     }
     const PathParts where = SplitPath(target.value());
+    // Appending to a version that was never read (another program wrote it)
+    // does not make it read: a rewrite must still refuse to drop what is in it.
+    const bool unread = ChangedOnDisk();
+    const std::optional<FileStamp> seen = seen_;
     struct stat info {};
+    FileStatus status;
     if (ops_->Stat(target.value().c_str(), &info) != 0) {
         if (errno != ENOENT) return LastError("stat", target.value());
+        status = Remember(AppendDurably(*ops_, where.directory, where.name, entry));
     } else if (!clean_ || *clean_ != FileStamp::Of(info)) {
-        return AppendAfterScan(where, entry);
+        status = AppendAfterScan(where, entry);
+    } else {
+        status = Remember(AppendDurably(*ops_, where.directory, where.name, entry));
     }
-    return Remember(AppendDurably(*ops_, where.directory, where.name, entry));
+    if (unread) seen_ = seen;
+    return status;
 }
 
 // An append that failed but could not be undone may have left `entry` at the

@@ -55,6 +55,42 @@ TEST(LogChangedOnDisk, ARewriteDropsNothingAnotherProgramWrote) {
     EXPECT_TRUE(log.ChangedOnDisk());
 }
 
+TEST(LogChangedOnDisk, AnAppendToAVersionNeverReadLeavesItUnread) {
+    // Another program adds an entry, then a contact from WSJT-X is appended
+    // without the log being read again: a rewrite from what was read would
+    // drop the other program's entry.
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
+    LogFile log(dir.path());
+    ASSERT_TRUE(log.Load().ok());
+    {
+        std::ofstream out(dir.File("quorvex.log"), std::ios::binary | std::ios::app);
+        out << LogEntry(Line("N0EXT"));
+    }
+    ASSERT_TRUE(log.Append(Line("K1ABC")).ok());
+    EXPECT_TRUE(log.ChangedOnDisk());
+    const std::string before = ReadFile(dir.File("quorvex.log"));
+    const FileStatus refused = log.Rewrite({Line("W1AW"), Line("K1ABC")});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(IsChangedOnDisk(refused.error()));
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), before);
+    EXPECT_NE(before.find("N0EXT"), std::string::npos);
+
+    // The same when the log appeared where there was none.
+    TempDir empty;
+    LogFile fresh(empty.path());
+    ASSERT_TRUE(fresh.CheckFileKind().ok());
+    WriteFile(empty.File("quorvex.log"), LogEntry(Line("N0EXT")));
+    ASSERT_TRUE(fresh.Append(Line("K1ABC")).ok());
+    EXPECT_TRUE(fresh.ChangedOnDisk());
+    EXPECT_FALSE(fresh.Rewrite({Line("K1ABC")}).ok());
+
+    // Read again, the log's own appends are no change.
+    ASSERT_TRUE(log.Load().ok());
+    ASSERT_TRUE(log.Append(Line("K2DEF")).ok());
+    EXPECT_FALSE(log.ChangedOnDisk());
+}
+
 TEST(LogChangedOnDisk, ALogThatAppearsWhereThereWasNoneIsAChange) {
     TempDir dir;
     LogFile log(dir.path());
