@@ -65,7 +65,9 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Not
     if (keeper_ && keeper_->TookOverFrom())
         said_.push_back("took " + station_ + " over from " + keeper_->TookOverFrom()->laptop);
     SayMessages();
-    if (club_.WatchFd() >= 0) kit.AddSource(club_.WatchFd(), [this] { Watched(); });
+    kit_ = &kit;
+    watchFd_ = club_.WatchFd();
+    if (watchFd_ >= 0) kit.AddSource(watchFd_, [this] { Watched(); });
     if (keeper_) {
         kit.AddTimer(std::chrono::seconds(kMarkRefreshSeconds), [this] { Tick(); });
         Tick();
@@ -90,6 +92,13 @@ void ClubSession::Watched() {
 void ClubSession::Tick() {
     if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
     if (std::string message = keeper_->TakeMessage(); !message.empty()) said_.push_back(message);
+    if (club_.KeepWatching()) notices_->Refresh();
+    if (club_.WatchFd() != watchFd_) {
+        // The club folder is back, under a new watch.
+        if (watchFd_ >= 0) kit_->RemoveSource(watchFd_);
+        watchFd_ = club_.WatchFd();
+        if (watchFd_ >= 0) kit_->AddSource(watchFd_, [this] { Watched(); });
+    }
     Watched();
 }
 

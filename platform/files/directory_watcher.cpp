@@ -10,8 +10,8 @@
 namespace qx {
 namespace {
 
-constexpr std::uint32_t kRootEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DELETE_SELF;
+constexpr std::uint32_t kRootEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                      IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                         IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR;
 
@@ -31,7 +31,8 @@ DirectoryWatcher::DirectoryWatcher(DirectoryWatcher&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       folder_(std::move(other.folder_)),
       rootWatch_(other.rootWatch_),
-      subFolders_(std::move(other.subFolders_)) {}
+      subFolders_(std::move(other.subFolders_)),
+      unwatched_(std::move(other.unwatched_)) {}
 
 DirectoryWatcher& DirectoryWatcher::operator=(DirectoryWatcher&& other) noexcept {
     if (this != &other) {
@@ -40,6 +41,7 @@ DirectoryWatcher& DirectoryWatcher::operator=(DirectoryWatcher&& other) noexcept
         folder_ = std::move(other.folder_);
         rootWatch_ = other.rootWatch_;
         subFolders_ = std::move(other.subFolders_);
+        unwatched_ = std::move(other.unwatched_);
     }
     return *this;
 }
@@ -53,7 +55,12 @@ void DirectoryWatcher::WatchSubFolder(const std::string& name) {
     const std::string path = JoinPath(folder_, name);
     // IN_ONLYDIR fails on anything but a directory; a link that loops fails too.
     const int watch = inotify_add_watch(fd_, path.c_str(), kFolderEvents);
-    if (watch >= 0) subFolders_[watch] = name;
+    if (watch >= 0) {
+        subFolders_[watch] = name;
+        unwatched_.erase(name);
+    } else if (errno == ENOSPC || errno == ENOMEM) {
+        unwatched_[name] = errno;
+    }
 }
 
 void DirectoryWatcher::WatchSubFolders() {
@@ -77,7 +84,11 @@ FolderChanges DirectoryWatcher::Collect() {
             if (event->mask & IN_Q_OVERFLOW) {
                 changes.everything = true;
             } else if (event->wd == rootWatch_) {
-                if (!(event->mask & IN_ISDIR) && !(event->mask & IN_DELETE_SELF)) continue;
+                if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+                    changes.folderGone = true;
+                    continue;
+                }
+                if (!(event->mask & IN_ISDIR)) continue;
                 changes.foldersChanged = true;
                 if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchSubFolder(name);
             } else if (auto folder = subFolders_.find(event->wd); folder != subFolders_.end()) {
@@ -86,6 +97,7 @@ FolderChanges DirectoryWatcher::Collect() {
                     if (event->mask & IN_IGNORED) subFolders_.erase(folder);
                     continue;
                 }
+                if (event->mask & IN_UNMOUNT) continue;
                 changes.files[folder->second].insert(name);
             }
         }

@@ -22,7 +22,10 @@ struct FolderChanges {
     bool foldersChanged = false;
     // Events were lost (the kernel's queue overflowed): look at everything again.
     bool everything = false;
-    bool Empty() const { return files.empty() && !foldersChanged && !everything; }
+    // The watched folder itself was removed, renamed or unmounted: nothing
+    // more comes from this watcher.
+    bool folderGone = false;
+    bool Empty() const { return files.empty() && !foldersChanged && !everything && !folderGone; }
 };
 
 class DirectoryWatcher {
@@ -39,6 +42,10 @@ public:
     int Fd() const { return fd_; }
     // The changes that have arrived, without waiting; watches new sub-folders.
     FolderChanges Collect();
+    // The sub-folders that could not be watched (the system's limit of
+    // watches, fs.inotify.max_user_watches, reached), with the reason; their
+    // changes do not arrive.
+    const std::map<std::string, int>& Unwatched() const { return unwatched_; }
 
 private:
     DirectoryWatcher(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
@@ -49,6 +56,7 @@ private:
     std::string folder_;
     int rootWatch_ = -1;
     std::map<int, std::string> subFolders_;  // watch descriptor -> folder name
+    std::map<std::string, int> unwatched_;   // folder name -> errno
 };
 
 }  // namespace qx
