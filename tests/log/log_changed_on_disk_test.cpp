@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "log/contact_line.h"
 #include "log/log_file.h"
@@ -89,6 +90,47 @@ TEST(LogChangedOnDisk, AnAppendToAVersionNeverReadLeavesItUnread) {
     ASSERT_TRUE(log.Load().ok());
     ASSERT_TRUE(log.Append(Line("K2DEF")).ok());
     EXPECT_FALSE(log.ChangedOnDisk());
+}
+
+// Renames a prepared file over the log right after the first append is
+// written, before it is flushed: Syncthing replacing the log mid-Record.
+class ReplacedMidAppend : public PosixFileOps {
+public:
+    ReplacedMidAppend(std::string from, std::string to)
+        : from_(std::move(from)), to_(std::move(to)) {}
+    int Fsync(int fd) override {
+        const int result = PosixFileOps::Fsync(fd);
+        if (!from_.empty()) std::filesystem::rename(std::exchange(from_, {}), to_);
+        return result;
+    }
+
+private:
+    std::string from_;
+    std::string to_;
+};
+
+TEST(LogChangedOnDisk, AnEntryAppendedToALogReplacedUnderItIsWrittenToTheNewOne) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
+    WriteFile(dir.File("theirs"), LogEntry(Line("W1AW")) + LogEntry(Line("N0EXT")));
+    ReplacedMidAppend ops(dir.File("theirs"), dir.File("quorvex.log"));
+    LogFile log(dir.path(), ops);
+    ASSERT_TRUE(log.Load().ok());
+    ASSERT_TRUE(log.Append(Line("K1ABC")).ok());
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")),
+              LogEntry(Line("W1AW")) + LogEntry(Line("N0EXT")) + LogEntry(Line("K1ABC")));
+    // What replaced the log was never read: a rewrite waits for it to be.
+    EXPECT_TRUE(log.ChangedOnDisk());
+    EXPECT_FALSE(log.Rewrite({Line("W1AW"), Line("K1ABC")}).ok());
+
+    // Removed mid-append: the entry starts the log anew.
+    TempDir gone;
+    WriteFile(gone.File("quorvex.log"), LogEntry(Line("W1AW")));
+    ReplacedMidAppend removing(gone.File("quorvex.log"), gone.File("removed"));
+    LogFile removed(gone.path(), removing);
+    ASSERT_TRUE(removed.Load().ok());
+    ASSERT_TRUE(removed.Append(Line("K1ABC")).ok());
+    EXPECT_EQ(ReadFile(gone.File("quorvex.log")), LogEntry(Line("K1ABC")));
 }
 
 TEST(LogChangedOnDisk, ALogThatAppearsWhereThereWasNoneIsAChange) {
