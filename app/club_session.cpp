@@ -87,6 +87,10 @@ void ClubSession::Watched() {
         const std::vector<std::string> clock = ClockNotices(*ownMark_, club_.Clocks(), zone);
         line_->Set(NoticeSlot::clock, clock.empty() ? std::string() : clock.front(), true);
     }
+    // Two laptops writing one log lose entries: the operator must see it
+    // whatever else happens on the line.
+    if (keeper_ && !keeper_->LostTo().empty())
+        line_->Set(NoticeSlot::clock, keeper_->LostTo(), true);
 }
 
 void ClubSession::Tick() {

@@ -182,6 +182,11 @@ TEST(StationKeeper, ATakeOverReplacesTheDeadLaptopsMarkAndTheOldOneGivesWay) {
     // The old laptop comes back to life: it does not write over the spare's mark.
     EXPECT_FALSE(dead.Refresh(kNow + 660).has_value());
     EXPECT_NE(dead.TakeMessage().find("STOP: spare took station a over"), std::string::npos);
+    // Said once, and standing for as long as the spare holds the station.
+    EXPECT_FALSE(dead.Refresh(kNow + 720).has_value());
+    EXPECT_TRUE(dead.TakeMessage().empty());
+    EXPECT_EQ(dead.LostTo(), "STOP: spare took station a over");
+    EXPECT_TRUE(spare.LostTo().empty());
     dead.Release();
     EXPECT_EQ(ReadStationMark(dir.path())->mark.laptop, "spare");
     EXPECT_TRUE(spare.Refresh(kNow + 670).has_value());
