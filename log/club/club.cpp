@@ -101,8 +101,10 @@ bool Club::Forget(const std::string& name) {
 bool Club::LookAt(const std::string& name) {
     const std::string folder = JoinPath(club_, name);
     if (SameFolder(folder, ownFolder_, *ops_)) {
+        // Also a station folder replaced by a link to the own one: what was
+        // read of it is no station's any more, and the own log is not read.
         LookForConflicts();
-        return false;
+        return Forget(name);
     }
     StationLookup found = LookAtStationFolder(club_, name, *ops_);
     // A station of the own station's name elsewhere (the own folder outside

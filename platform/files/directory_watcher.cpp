@@ -2,6 +2,7 @@
 #include "platform/files/directory_watcher.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +71,19 @@ void DirectoryWatcher::WatchSubFolders() {
         if (!entry.regular) WatchSubFolder(entry.name);
 }
 
+// A symbolic link made or taken away in the watched folder: it may stand for
+// a sub-folder, which inotify does not mark as one.
+bool DirectoryWatcher::IsLinkEvent(std::uint32_t mask, const std::string& name) const {
+    if (name.empty() || name.front() == '.') return false;
+    if (mask & (IN_CREATE | IN_MOVED_TO)) {
+        struct stat info {};
+        return ::lstat(JoinPath(folder_, name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    }
+    for (const auto& [watch, folder] : subFolders_)
+        if (folder == name) return true;
+    return false;
+}
+
 FolderChanges DirectoryWatcher::Collect() {
     FolderChanges changes;
     alignas(struct inotify_event) char buffer[16384];
@@ -88,7 +102,7 @@ FolderChanges DirectoryWatcher::Collect() {
                     changes.folderGone = true;
                     continue;
                 }
-                if (!(event->mask & IN_ISDIR)) continue;
+                if (!(event->mask & IN_ISDIR) && !IsLinkEvent(event->mask, name)) continue;
                 changes.foldersChanged = true;
                 if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchSubFolder(name);
             } else if (auto folder = subFolders_.find(event->wd); folder != subFolders_.end()) {

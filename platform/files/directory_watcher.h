@@ -5,6 +5,7 @@
 // into place over another (as Syncthing and atomic replaces do) is a change;
 // a sub-folder that appears is watched from then on. The watcher's descriptor
 // becomes readable when there is something to collect; `Collect` never waits.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,7 @@ private:
     DirectoryWatcher(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
     void WatchSubFolder(const std::string& name);
     void WatchSubFolders();
+    bool IsLinkEvent(std::uint32_t mask, const std::string& name) const;
 
     int fd_ = -1;
     std::string folder_;

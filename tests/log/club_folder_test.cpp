@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -203,6 +204,23 @@ TEST_F(ClubFolder, ChangesArriveThroughTheWatcher) {
     fs::remove_all(Folder("b"));
     ASSERT_TRUE(WaitForChanges(club));
     EXPECT_FALSE(Has(club, "N0CALL"));
+
+    // A station folder that arrives as a link is a station too; one that
+    // links to the own folder is not, and the own log is not read as another's.
+    TempDir away;
+    fs::rename(Folder("a"), away.File("a"));
+    WaitForChanges(club);
+    fs::create_directory_symlink(away.File("a"), Folder("linked"));
+    ASSERT_TRUE(WaitForChanges(club));
+    EXPECT_TRUE(Has(club, "K9XYZ"));
+    fs::remove(Folder("linked"));
+    ASSERT_TRUE(WaitForChanges(club));
+    EXPECT_FALSE(Has(club, "K9XYZ"));
+    fs::create_directory_symlink(Folder("own"), Folder("a"));
+    WaitForChanges(club);
+    EXPECT_FALSE(Has(club, "OWN1"));
+    const std::vector<std::string> names = club.StationNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "a"), 0);
 }
 
 TEST_F(ClubFolder, AClubFolderThatGoesIsSaidAndWatchedAgainWhenItIsBack) {
