@@ -10,6 +10,7 @@
 
 #include "log/club/club_clock.h"
 #include "log/club/station_mark.h"
+#include "log/log_file.h"
 
 namespace qx {
 namespace {
@@ -25,6 +26,21 @@ std::string ThisFolderName() {
     std::free(real);
     const std::string name = SplitPath(path).name;
     return name.empty() ? path : name;
+}
+
+// The own log as a symbolic link into another station's folder of the club
+// would give that station's log a second writer.
+std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, FileOps& ops) {
+    const std::string log = JoinPath(".", FindLogName(".", ops));
+    auto target = FollowLinks(ops, log);
+    if (!target) return std::nullopt;
+    const std::string folder = SplitPath(target.value()).directory;
+    if (SameFolder(folder, ".", ops)) return std::nullopt;
+    const PathParts station = SplitPath(folder);
+    if (!SameFolder(station.directory, club, ops)) return std::nullopt;
+    return "the log " + log + " is a link to " + target.value() + ", in station " + station.name +
+           "'s folder. Each station's log has one writer: remove the link and start "
+           "here with a log of this station's own.";
 }
 
 }  // namespace
@@ -46,6 +62,7 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
                    (found ? std::string("it is ") + std::string(FileKind(info.st_mode))
                           : std::string(std::strerror(errno))) +
                    "; give --club the folder Syncthing shares among the laptops";
+        if (auto refusal = LogLinkedIntoAnotherStation(choice.club, ops)) return *refusal;
         session->keeper_.emplace(".", session->station_,
                                  choice.laptop.empty() ? ThisLaptopName() : choice.laptop, ops);
         if (auto refusal = session->keeper_->Claim(choice.takeOver, WallClockSeconds()))
