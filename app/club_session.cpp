@@ -10,6 +10,7 @@
 
 #include "log/club/club_clock.h"
 #include "log/club/station_mark.h"
+#include "log/log_file.h"
 
 namespace qx {
 namespace {
@@ -25,6 +26,21 @@ std::string ThisFolderName() {
     std::free(real);
     const std::string name = SplitPath(path).name;
     return name.empty() ? path : name;
+}
+
+// The own log as a symbolic link into another station's folder of the club
+// would give that station's log a second writer.
+std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, FileOps& ops) {
+    const std::string log = JoinPath(".", FindLogName(".", ops));
+    auto target = FollowLinks(ops, log);
+    if (!target) return std::nullopt;
+    const std::string folder = SplitPath(target.value()).directory;
+    if (SameFolder(folder, ".", ops)) return std::nullopt;
+    const PathParts station = SplitPath(folder);
+    if (!SameFolder(station.directory, club, ops)) return std::nullopt;
+    return "the log " + log + " is a link to " + target.value() + ", in station " + station.name +
+           "'s folder. Each station's log has one writer: remove the link and start "
+           "here with a log of this station's own.";
 }
 
 }  // namespace
@@ -46,6 +62,7 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
                    (found ? std::string("it is ") + std::string(FileKind(info.st_mode))
                           : std::string(std::strerror(errno))) +
                    "; give --club the folder Syncthing shares among the laptops";
+        if (auto refusal = LogLinkedIntoAnotherStation(choice.club, ops)) return *refusal;
         session->keeper_.emplace(".", session->station_,
                                  choice.laptop.empty() ? ThisLaptopName() : choice.laptop, ops);
         if (auto refusal = session->keeper_->Claim(choice.takeOver, WallClockSeconds()))
@@ -65,7 +82,9 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Not
     if (keeper_ && keeper_->TookOverFrom())
         said_.push_back("took " + station_ + " over from " + keeper_->TookOverFrom()->laptop);
     SayMessages();
-    if (club_.WatchFd() >= 0) kit.AddSource(club_.WatchFd(), [this] { Watched(); });
+    kit_ = &kit;
+    watchFd_ = club_.WatchFd();
+    if (watchFd_ >= 0) kit.AddSource(watchFd_, [this] { Watched(); });
     if (keeper_) {
         kit.AddTimer(std::chrono::seconds(kMarkRefreshSeconds), [this] { Tick(); });
         Tick();
@@ -85,11 +104,22 @@ void ClubSession::Watched() {
         const std::vector<std::string> clock = ClockNotices(*ownMark_, club_.Clocks(), zone);
         line_->Set(NoticeSlot::clock, clock.empty() ? std::string() : clock.front(), true);
     }
+    // Two laptops writing one log lose entries: the operator must see it
+    // whatever else happens on the line.
+    if (keeper_ && !keeper_->LostTo().empty())
+        line_->Set(NoticeSlot::clock, keeper_->LostTo(), true);
 }
 
 void ClubSession::Tick() {
     if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
     if (std::string message = keeper_->TakeMessage(); !message.empty()) said_.push_back(message);
+    if (club_.KeepWatching()) notices_->Refresh();
+    if (club_.WatchFd() != watchFd_) {
+        // The club folder is back, under a new watch.
+        if (watchFd_ >= 0) kit_->RemoveSource(watchFd_);
+        watchFd_ = club_.WatchFd();
+        if (watchFd_ >= 0) kit_->AddSource(watchFd_, [this] { Watched(); });
+    }
     Watched();
 }
 

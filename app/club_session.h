@@ -58,6 +58,8 @@ private:
     std::optional<StationKeeper> keeper_;
     std::optional<FoundMark> ownMark_;
     std::unique_ptr<OwnContactsIndex> own_;
+    Toolkit* kit_ = nullptr;
+    int watchFd_ = -1;
     NoticeLine* line_ = nullptr;
     std::unique_ptr<DupeNotices> notices_;
     std::vector<std::string> said_;

@@ -254,13 +254,52 @@ FileStatus LogFile::AppendEntry(const std::string& entry) {
             return *kept;
     }
     const PathParts where = SplitPath(target.value());
+    // Appending to a version that was never read (another program wrote it)
+    // does not make it read: a rewrite must still refuse to drop what is in it.
+    const bool unread = ChangedOnDisk();
+    const std::optional<FileStamp> seen = seen_;
     struct stat info {};
+    FileStatus status;
     if (ops_->Stat(target.value().c_str(), &info) != 0) {
         if (errno != ENOENT) return LastError("stat", target.value());
+        status = Remember(AppendDurably(*ops_, where.directory, where.name, entry));
     } else if (!clean_ || *clean_ != FileStamp::Of(info)) {
-        return AppendAfterScan(where, entry);
+        status = AppendAfterScan(where, entry);
+    } else {
+        status = Remember(AppendDurably(*ops_, where.directory, where.name, entry));
     }
-    return Remember(AppendDurably(*ops_, where.directory, where.name, entry));
+    if (status.ok() && clean_) {
+        const FileStamp written = *clean_;
+        if (std::optional<FileStatus> again = WriteAgainIfReplaced(where, entry)) {
+            // The version that replaced the log was never read here.
+            if (again->ok()) seen_ = written;
+            return *again;
+        }
+    }
+    if (unread) seen_ = seen;
+    return status;
+}
+
+// The log renamed over or removed while the entry was being appended
+// (Syncthing bringing another laptop's version, an editor's save): the entry
+// went into the file that was replaced. It is appended to the log there now,
+// unless that holds it already. Nothing when the log is the file written.
+std::optional<FileStatus> LogFile::WriteAgainIfReplaced(const PathParts& where,
+                                                        const std::string& entry) {
+    const FileStamp written = *clean_;
+    const std::string path = JoinPath(where.directory, where.name);
+    struct stat info {};
+    if (ops_->Stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) return std::nullopt;
+        return Remember(AppendDurably(*ops_, where.directory, where.name, entry));
+    }
+    if (info.st_dev == written.device && info.st_ino == written.inode) return std::nullopt;
+    auto data = ReadAllBytes(*ops_, path);
+    if (data && data.value().find(entry) != std::string::npos) {
+        clean_.reset();
+        return FileStatus{};
+    }
+    return AppendAfterScan(where, entry);
 }
 
 // An append that failed but could not be undone may have left `entry` at the

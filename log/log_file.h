@@ -132,6 +132,8 @@ private:
     FileStatus Remember(Result<FileStamp> written);
     FileStatus AppendEntry(const std::string& entry);
     FileStatus AppendAfterScan(const PathParts& where, const std::string& entry);
+    std::optional<FileStatus> WriteAgainIfReplaced(const PathParts& where,
+                                                   const std::string& entry);
     std::optional<FileStatus> KeepIfAlreadyWritten(const std::string& path,
                                                    const std::string& entry);
     FileStatus SaveBeforeRewrite(const std::string& target);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace qx {
 
@@ -23,16 +24,60 @@ Club::Club(std::string club, std::string own, std::string ownStation, FileOps& o
 void Club::Start() {
     LookForConflicts();
     if (club_.empty()) return;
-    auto watcher = DirectoryWatcher::Open(club_);
-    if (watcher)
-        watcher_.emplace(std::move(watcher.value()));
-    else
-        messages_.push_back("club folder not watched: " + watcher.error().Reason());
+    Watch();
     RescanAll();
+}
+
+bool Club::Watch() {
+    auto watcher = DirectoryWatcher::Open(club_);
+    if (!watcher) {
+        if (!watchLost_)
+            messages_.push_back("club folder not watched: " + watcher.error().Reason());
+        watchLost_ = true;
+        return false;
+    }
+    watcher_.emplace(std::move(watcher.value()));
+    if (watchLost_) messages_.push_back("club folder watched again");
+    watchLost_ = false;
+    SayUnwatched();
+    return true;
+}
+
+// Station folders past the system's limit of watches, named once each.
+void Club::SayUnwatched() {
+    if (!watcher_) return;
+    for (const auto& [name, error] : watcher_->Unwatched())
+        if (unwatchedSaid_.try_emplace(name, error).second)
+            messages_.push_back("station " + name + " not watched: " + std::strerror(error) +
+                                ", raise fs.inotify.max_user_watches");
+    std::erase_if(unwatchedSaid_,
+                  [&](const auto& said) { return !watcher_->Unwatched().contains(said.first); });
+}
+
+bool Club::KeepWatching() {
+    if (club_.empty()) return false;
+    if (watchLost_) {
+        // Without a watch, the stations are looked at once a minute.
+        const bool watched = Watch();
+        return RescanAll() || watched;
+    }
+    if (watcher_ && !watcher_->Unwatched().empty()) return RescanAll();
+    return false;
 }
 
 bool Club::RescanAll() {
     if (club_.empty()) return false;
+    auto listed = ops_->ListDirectory(club_);
+    if (!listed) {
+        // Gone or unmounted: its stations' contacts still tell dupes.
+        if (!clubUnreadable_)
+            messages_.push_back("club folder unreadable: " + listed.error().Reason() +
+                                "; its stations as last read");
+        clubUnreadable_ = true;
+        return false;
+    }
+    if (clubUnreadable_) messages_.push_back("club folder read again");
+    clubUnreadable_ = false;
     bool changed = false;
     const std::vector<std::string> seen = SubFolderNames(club_, *ops_);
     for (const std::string& name : seen) changed |= LookAt(name);
@@ -56,8 +101,10 @@ bool Club::Forget(const std::string& name) {
 bool Club::LookAt(const std::string& name) {
     const std::string folder = JoinPath(club_, name);
     if (SameFolder(folder, ownFolder_, *ops_)) {
+        // Also a station folder replaced by a link to the own one: what was
+        // read of it is no station's any more, and the own log is not read.
         LookForConflicts();
-        return false;
+        return Forget(name);
     }
     StationLookup found = LookAtStationFolder(club_, name, *ops_);
     // A station of the own station's name elsewhere (the own folder outside
@@ -115,6 +162,13 @@ bool Club::LookAt(const std::string& name) {
 bool Club::OnWatchReadable() {
     if (!watcher_) return false;
     const FolderChanges changes = watcher_->Collect();
+    SayUnwatched();
+    if (changes.folderGone) {
+        // Nothing more comes from this watch: the minute's check sets a new one.
+        watchLost_ = true;
+        messages_.push_back("club folder not watched: it was removed, renamed or unmounted");
+        return RescanAll();
+    }
     if (changes.everything || changes.foldersChanged) return RescanAll();
     bool changed = false;
     for (const auto& [folder, files] : changes.files) changed |= LookAt(folder);

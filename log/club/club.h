@@ -49,7 +49,15 @@ public:
     // index or the marks changed.
     bool OnWatchReadable();
     // Looks at every station folder again (also when no watch could be set).
+    // A club folder that cannot be listed (removed, unmounted) keeps the
+    // stations as last read, and says so.
     bool RescanAll();
+    // Called about every minute: when the club folder is not watched (the
+    // watch could not be set, the folder went) it is watched again once it
+    // is back, and read again; folders the system's limit of watches left
+    // unwatched are looked at. True when the index or the marks changed;
+    // `WatchFd` may then be another descriptor.
+    bool KeepWatching();
 
     // The other stations' marks as last read, for the clock comparison.
     std::vector<StationClock> Clocks() const;
@@ -74,6 +82,8 @@ private:
     bool LookAt(const std::string& name);
     bool Forget(const std::string& name);
     void LookForConflicts();
+    bool Watch();
+    void SayUnwatched();
 
     FileOps* ops_;
     std::string club_;
@@ -85,6 +95,9 @@ private:
     std::optional<DirectoryWatcher> watcher_;
     std::vector<std::string> conflicts_;
     std::vector<std::string> messages_;
+    bool watchLost_ = false;
+    bool clubUnreadable_ = false;
+    std::map<std::string, int> unwatchedSaid_;
 };
 
 }  // namespace qx

@@ -38,7 +38,8 @@ std::optional<FoundMark> StationKeeper::Refresh(std::int64_t now) {
     if (found && found->mark.laptop != laptop_ &&
         (!tookOverFrom_ || found->mark != *tookOverFrom_)) {
         lost_ = true;
-        Say("STOP: " + found->mark.laptop + " took station " + station_ + " over");
+        lostTo_ = "STOP: " + found->mark.laptop + " took station " + station_ + " over";
+        Say(lostTo_);
         return std::nullopt;
     }
     const StationMark mark{laptop_, since_, now, ThisTimeZoneName(), ThisUtcOffsetMinutes(now)};

@@ -35,6 +35,9 @@ public:
     // laptop's mark is there now; `Message` says why, once.
     std::optional<FoundMark> Refresh(std::int64_t now);
     std::string TakeMessage() { return std::exchange(message_, {}); }
+    // While another laptop's mark holds the station, what the operator must
+    // keep seeing ("STOP: spare took station a over"); empty otherwise.
+    const std::string& LostTo() const { return lostTo_; }
     // The mark as this keeper last wrote it.
     const std::optional<FoundMark>& Last() const { return last_; }
 
@@ -57,6 +60,7 @@ private:
     std::optional<FoundMark> last_;
     std::string message_;
     std::string lastSaid_;
+    std::string lostTo_;
 };
 
 }  // namespace qx

@@ -2,6 +2,7 @@
 #include "platform/files/directory_watcher.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +11,8 @@
 namespace qx {
 namespace {
 
-constexpr std::uint32_t kRootEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DELETE_SELF;
+constexpr std::uint32_t kRootEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                      IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                         IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR;
 
@@ -31,7 +32,8 @@ DirectoryWatcher::DirectoryWatcher(DirectoryWatcher&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       folder_(std::move(other.folder_)),
       rootWatch_(other.rootWatch_),
-      subFolders_(std::move(other.subFolders_)) {}
+      subFolders_(std::move(other.subFolders_)),
+      unwatched_(std::move(other.unwatched_)) {}
 
 DirectoryWatcher& DirectoryWatcher::operator=(DirectoryWatcher&& other) noexcept {
     if (this != &other) {
@@ -40,6 +42,7 @@ DirectoryWatcher& DirectoryWatcher::operator=(DirectoryWatcher&& other) noexcept
         folder_ = std::move(other.folder_);
         rootWatch_ = other.rootWatch_;
         subFolders_ = std::move(other.subFolders_);
+        unwatched_ = std::move(other.unwatched_);
     }
     return *this;
 }
@@ -53,7 +56,12 @@ void DirectoryWatcher::WatchSubFolder(const std::string& name) {
     const std::string path = JoinPath(folder_, name);
     // IN_ONLYDIR fails on anything but a directory; a link that loops fails too.
     const int watch = inotify_add_watch(fd_, path.c_str(), kFolderEvents);
-    if (watch >= 0) subFolders_[watch] = name;
+    if (watch >= 0) {
+        subFolders_[watch] = name;
+        unwatched_.erase(name);
+    } else if (errno == ENOSPC || errno == ENOMEM) {
+        unwatched_[name] = errno;
+    }
 }
 
 void DirectoryWatcher::WatchSubFolders() {
@@ -61,6 +69,19 @@ void DirectoryWatcher::WatchSubFolders() {
     if (!entries) return;
     for (const DirectoryEntry& entry : entries.value())
         if (!entry.regular) WatchSubFolder(entry.name);
+}
+
+// A symbolic link made or taken away in the watched folder: it may stand for
+// a sub-folder, which inotify does not mark as one.
+bool DirectoryWatcher::IsLinkEvent(std::uint32_t mask, const std::string& name) const {
+    if (name.empty() || name.front() == '.') return false;
+    if (mask & (IN_CREATE | IN_MOVED_TO)) {
+        struct stat info {};
+        return ::lstat(JoinPath(folder_, name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    }
+    for (const auto& [watch, folder] : subFolders_)
+        if (folder == name) return true;
+    return false;
 }
 
 FolderChanges DirectoryWatcher::Collect() {
@@ -77,7 +98,11 @@ FolderChanges DirectoryWatcher::Collect() {
             if (event->mask & IN_Q_OVERFLOW) {
                 changes.everything = true;
             } else if (event->wd == rootWatch_) {
-                if (!(event->mask & IN_ISDIR) && !(event->mask & IN_DELETE_SELF)) continue;
+                if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+                    changes.folderGone = true;
+                    continue;
+                }
+                if (!(event->mask & IN_ISDIR) && !IsLinkEvent(event->mask, name)) continue;
                 changes.foldersChanged = true;
                 if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchSubFolder(name);
             } else if (auto folder = subFolders_.find(event->wd); folder != subFolders_.end()) {
@@ -86,6 +111,7 @@ FolderChanges DirectoryWatcher::Collect() {
                     if (event->mask & IN_IGNORED) subFolders_.erase(folder);
                     continue;
                 }
+                if (event->mask & IN_UNMOUNT) continue;
                 changes.files[folder->second].insert(name);
             }
         }

@@ -5,6 +5,7 @@
 // into place over another (as Syncthing and atomic replaces do) is a change;
 // a sub-folder that appears is watched from then on. The watcher's descriptor
 // becomes readable when there is something to collect; `Collect` never waits.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,7 +23,10 @@ struct FolderChanges {
     bool foldersChanged = false;
     // Events were lost (the kernel's queue overflowed): look at everything again.
     bool everything = false;
-    bool Empty() const { return files.empty() && !foldersChanged && !everything; }
+    // The watched folder itself was removed, renamed or unmounted: nothing
+    // more comes from this watcher.
+    bool folderGone = false;
+    bool Empty() const { return files.empty() && !foldersChanged && !everything && !folderGone; }
 };
 
 class DirectoryWatcher {
@@ -39,16 +43,22 @@ public:
     int Fd() const { return fd_; }
     // The changes that have arrived, without waiting; watches new sub-folders.
     FolderChanges Collect();
+    // The sub-folders that could not be watched (the system's limit of
+    // watches, fs.inotify.max_user_watches, reached), with the reason; their
+    // changes do not arrive.
+    const std::map<std::string, int>& Unwatched() const { return unwatched_; }
 
 private:
     DirectoryWatcher(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
     void WatchSubFolder(const std::string& name);
     void WatchSubFolders();
+    bool IsLinkEvent(std::uint32_t mask, const std::string& name) const;
 
     int fd_ = -1;
     std::string folder_;
     int rootWatch_ = -1;
     std::map<int, std::string> subFolders_;  // watch descriptor -> folder name
+    std::map<std::string, int> unwatched_;   // folder name -> errno
 };
 
 }  // namespace qx

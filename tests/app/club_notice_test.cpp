@@ -7,6 +7,7 @@
 // the club's word and the clock on the line, under the call's notice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "log/contact_line.h"
 #include "log/dupe_notices.h"
 #include "log/own_contacts_index.h"
+#include "tests/platform/temp_dir.h"
 #include "tests/support/program_fixture.h"
 
 namespace qx {
@@ -120,6 +122,34 @@ TEST(ClubNews, SeveralStationsSkippedAtOnceAreNamedTogether) {
                                       "CONFLICT COPY 20260627-140506-ABCDEFG.log",
                                       "station sparse skipped: 2048 MiB, too large"}),
               "CONFLICT COPY 20260627-140506-ABCDEFG.log; skipped: fifo, sparse");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// The own log as a link into another station's folder: refused before the
+// terminal, and that station's log is left as it was.
+TEST(ClubSessionOpen, AnOwnLogLinkedIntoAnotherStationsFolderIsRefused) {
+    testing::TempDir club;
+    std::filesystem::create_directories(club.File("a"));
+    std::filesystem::create_directories(club.File("b"));
+    testing::WriteFile(club.File("b/quorvex.log"), "B's log\r\n");
+    std::filesystem::create_symlink("../b/quorvex.log", club.File("a/quorvex.log"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(club.File("a"));
+    auto refused = ClubSession::Open(ClubChoice{"..", false, false, "tent-1"});
+    const bool markLeft = std::filesystem::exists("quorvex.laptop");
+    std::filesystem::remove("quorvex.log");
+    const bool allowed = ClubSession::Open(ClubChoice{"..", false, false, "tent-1"}).ok();
+    std::filesystem::current_path(before);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("in station b's folder"), std::string::npos) << refused.error();
+    EXPECT_FALSE(markLeft);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(testing::ReadFile(club.File("b/quorvex.log")), "B's log\r\n");
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +204,109 @@ TEST_F(ClubFolder, ChangesArriveThroughTheWatcher) {
     fs::remove_all(Folder("b"));
     ASSERT_TRUE(WaitForChanges(club));
     EXPECT_FALSE(Has(club, "N0CALL"));
+
+    // A station folder that arrives as a link is a station too; one that
+    // links to the own folder is not, and the own log is not read as another's.
+    TempDir away;
+    fs::rename(Folder("a"), away.File("a"));
+    WaitForChanges(club);
+    fs::create_directory_symlink(away.File("a"), Folder("linked"));
+    ASSERT_TRUE(WaitForChanges(club));
+    EXPECT_TRUE(Has(club, "K9XYZ"));
+    fs::remove(Folder("linked"));
+    ASSERT_TRUE(WaitForChanges(club));
+    EXPECT_FALSE(Has(club, "K9XYZ"));
+    fs::create_directory_symlink(Folder("own"), Folder("a"));
+    WaitForChanges(club);
+    EXPECT_FALSE(Has(club, "OWN1"));
+    const std::vector<std::string> names = club.StationNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "a"), 0);
+}
+
+TEST_F(ClubFolder, AClubFolderThatGoesIsSaidAndWatchedAgainWhenItIsBack) {
+    TempDir field;
+    const std::string club = field.File("FieldDay");
+    fs::create_directories(club + "/x");
+    WriteFile(club + "/x/quorvex.log", Entry("W1XX"));
+    Club watched(club, Folder("own"), "own");
+    watched.Start();
+    ASSERT_TRUE(Has(watched, "W1XX"));
+    ASSERT_TRUE(watched.TakeMessages().empty());
+
+    // Renamed away (as an unmount or a removal leaves it): said, and the
+    // contacts read stay for the dupe notice.
+    fs::rename(club, field.File("gone"));
+    WaitForChanges(watched);
+    std::vector<std::string> said = watched.TakeMessages();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "club folder not watched: it was removed, renamed or unmounted");
+    EXPECT_TRUE(said[1].starts_with("club folder unreadable: ")) << said[1];
+    EXPECT_TRUE(Has(watched, "W1XX"));
+    EXPECT_FALSE(watched.KeepWatching());
+    EXPECT_TRUE(watched.TakeMessages().empty());
+
+    // Back: read again at the minute's check, and watched as before.
+    fs::rename(field.File("gone"), club);
+    WriteFile(club + "/x/quorvex.log", Entry("W1XX") + Entry("K1NEW"));
+    EXPECT_TRUE(watched.KeepWatching());
+    EXPECT_TRUE(Has(watched, "K1NEW"));
+    said = watched.TakeMessages();
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"club folder watched again", "club folder read again"}));
+    fs::create_directories(club + "/y");
+    WaitForChanges(watched);
+    WriteFile(club + "/y/quorvex.log", Entry("N2YYY"));
+    for (int i = 0; i < 3 && !Has(watched, "N2YYY"); ++i) WaitForChanges(watched);
+    EXPECT_TRUE(Has(watched, "N2YYY"));
+}
+
+// In a child of its own user namespace, whose limit of inotify watches is
+// set to 3 without touching the machine's: the root and two station folders
+// are watched, the others are named and looked at by the minute's check.
+int WatchLimitChild(const std::string& folder, const std::string& own) {
+    const std::string uid = std::to_string(::getuid());
+    const std::string gid = std::to_string(::getgid());
+    if (::unshare(CLONE_NEWUSER) != 0) return 77;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    {
+        std::ofstream limit("/proc/sys/user/max_inotify_watches");
+        limit << "3";
+        limit.close();
+        if (!limit) return 77;
+    }
+    Club club(folder, own, "own");
+    club.Start();
+    const std::vector<std::string> said = club.TakeMessages();
+    if (said.size() != 3) return 1;
+    for (const std::string& message : said)
+        if (!message.ends_with(" not watched: No space left on device, "
+                               "raise fs.inotify.max_user_watches"))
+            return 2;
+    if (club.Index().Lookup("K5EEE").empty()) return 3;
+    WriteFile(folder + "/e/quorvex.log", Entry("K5EEE") + Entry("W5NEW"));
+    if (!club.KeepWatching() || club.Index().Lookup("W5NEW").empty()) return 4;
+    if (!club.TakeMessages().empty()) return 5;  // each named once
+    return 0;
+}
+
+TEST_F(ClubFolder, StationFoldersPastTheLimitOfWatchesAreNamedAndStillRead) {
+    TempDir field;
+    const char* calls[] = {"K1AAA", "K2BBB", "K3CCC", "K4DDD", "K5EEE"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string folder = field.File(std::string(1, static_cast<char>('a' + i)));
+        fs::create_directories(folder);
+        WriteFile(folder + "/quorvex.log", Entry(calls[i]));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(WatchLimitChild(field.path(), Folder("own")));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user namespace to lower the watch limit in";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ClubFolder, ConflictCopiesOfTheOwnLogAreNamedAtStartAndWhenTheyAppear) {

@@ -3,8 +3,10 @@
 // and the club's clock: a start refused in a station another laptop uses, a
 // laptop whose clock or zone is off told so, none with the clocks right.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,9 +184,46 @@ TEST(StationKeeper, ATakeOverReplacesTheDeadLaptopsMarkAndTheOldOneGivesWay) {
     // The old laptop comes back to life: it does not write over the spare's mark.
     EXPECT_FALSE(dead.Refresh(kNow + 660).has_value());
     EXPECT_NE(dead.TakeMessage().find("STOP: spare took station a over"), std::string::npos);
+    // Said once, and standing for as long as the spare holds the station.
+    EXPECT_FALSE(dead.Refresh(kNow + 720).has_value());
+    EXPECT_TRUE(dead.TakeMessage().empty());
+    EXPECT_EQ(dead.LostTo(), "STOP: spare took station a over");
+    EXPECT_TRUE(spare.LostTo().empty());
     dead.Release();
     EXPECT_EQ(ReadStationMark(dir.path())->mark.laptop, "spare");
     EXPECT_TRUE(spare.Refresh(kNow + 670).has_value());
+}
+
+TEST(StationMark, AMarkOrStationFileThatIsNoSmallFileIsPassedOverAtOnce) {
+    // What another laptop may put in its folder or the club folder: garbage,
+    // a huge file, a FIFO (never waited on), a link to a file that states no
+    // size and never ends, a link that loops.
+    TempDir dir;
+    const std::string mark(kStationMarkName);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [](const std::string& p) { WriteFile(p, std::string(100, '\xff')); }},
+        {"huge",
+         [](const std::string& p) {
+             WriteFile(p, "laptop = \"x\"\n");
+             std::filesystem::resize_file(p, std::uintmax_t{1} << 31);
+         }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"endless",
+         [](const std::string& p) { std::filesystem::create_symlink("/proc/self/pagemap", p); }},
+        {"loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); }},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = dir.File(c.what);
+        std::filesystem::create_directories(folder);
+        c.make(folder + "/" + mark);
+        c.make(folder + "/station.toml");
+        EXPECT_FALSE(ReadStationMark(folder).has_value()) << c.what;
+        EXPECT_FALSE(StationFileTimeZone(folder).has_value()) << c.what;
+    }
 }
 
 TEST(StationMark, TheStationFilesTimeZoneIsReadFromItsTopLevel) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "log/contact_line.h"
 #include "log/log_file.h"
@@ -53,6 +54,83 @@ TEST(LogChangedOnDisk, ARewriteDropsNothingAnotherProgramWrote) {
     WriteFile(dir.File("copy"), LogEntry(Line("N0EXT")));
     std::filesystem::rename(dir.File("copy"), dir.File("quorvex.log"));
     EXPECT_TRUE(log.ChangedOnDisk());
+}
+
+TEST(LogChangedOnDisk, AnAppendToAVersionNeverReadLeavesItUnread) {
+    // Another program adds an entry, then a contact from WSJT-X is appended
+    // without the log being read again: a rewrite from what was read would
+    // drop the other program's entry.
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
+    LogFile log(dir.path());
+    ASSERT_TRUE(log.Load().ok());
+    {
+        std::ofstream out(dir.File("quorvex.log"), std::ios::binary | std::ios::app);
+        out << LogEntry(Line("N0EXT"));
+    }
+    ASSERT_TRUE(log.Append(Line("K1ABC")).ok());
+    EXPECT_TRUE(log.ChangedOnDisk());
+    const std::string before = ReadFile(dir.File("quorvex.log"));
+    const FileStatus refused = log.Rewrite({Line("W1AW"), Line("K1ABC")});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(IsChangedOnDisk(refused.error()));
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), before);
+    EXPECT_NE(before.find("N0EXT"), std::string::npos);
+
+    // The same when the log appeared where there was none.
+    TempDir empty;
+    LogFile fresh(empty.path());
+    ASSERT_TRUE(fresh.CheckFileKind().ok());
+    WriteFile(empty.File("quorvex.log"), LogEntry(Line("N0EXT")));
+    ASSERT_TRUE(fresh.Append(Line("K1ABC")).ok());
+    EXPECT_TRUE(fresh.ChangedOnDisk());
+    EXPECT_FALSE(fresh.Rewrite({Line("K1ABC")}).ok());
+
+    // Read again, the log's own appends are no change.
+    ASSERT_TRUE(log.Load().ok());
+    ASSERT_TRUE(log.Append(Line("K2DEF")).ok());
+    EXPECT_FALSE(log.ChangedOnDisk());
+}
+
+// Renames a prepared file over the log right after the first append is
+// written, before it is flushed: Syncthing replacing the log mid-Record.
+class ReplacedMidAppend : public PosixFileOps {
+public:
+    ReplacedMidAppend(std::string from, std::string to)
+        : from_(std::move(from)), to_(std::move(to)) {}
+    int Fsync(int fd) override {
+        const int result = PosixFileOps::Fsync(fd);
+        if (!from_.empty()) std::filesystem::rename(std::exchange(from_, {}), to_);
+        return result;
+    }
+
+private:
+    std::string from_;
+    std::string to_;
+};
+
+TEST(LogChangedOnDisk, AnEntryAppendedToALogReplacedUnderItIsWrittenToTheNewOne) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
+    WriteFile(dir.File("theirs"), LogEntry(Line("W1AW")) + LogEntry(Line("N0EXT")));
+    ReplacedMidAppend ops(dir.File("theirs"), dir.File("quorvex.log"));
+    LogFile log(dir.path(), ops);
+    ASSERT_TRUE(log.Load().ok());
+    ASSERT_TRUE(log.Append(Line("K1ABC")).ok());
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")),
+              LogEntry(Line("W1AW")) + LogEntry(Line("N0EXT")) + LogEntry(Line("K1ABC")));
+    // What replaced the log was never read: a rewrite waits for it to be.
+    EXPECT_TRUE(log.ChangedOnDisk());
+    EXPECT_FALSE(log.Rewrite({Line("W1AW"), Line("K1ABC")}).ok());
+
+    // Removed mid-append: the entry starts the log anew.
+    TempDir gone;
+    WriteFile(gone.File("quorvex.log"), LogEntry(Line("W1AW")));
+    ReplacedMidAppend removing(gone.File("quorvex.log"), gone.File("removed"));
+    LogFile removed(gone.path(), removing);
+    ASSERT_TRUE(removed.Load().ok());
+    ASSERT_TRUE(removed.Append(Line("K1ABC")).ok());
+    EXPECT_EQ(ReadFile(gone.File("quorvex.log")), LogEntry(Line("K1ABC")));
 }
 
 TEST(LogChangedOnDisk, ALogThatAppearsWhereThereWasNoneIsAChange) {
