@@ -6,7 +6,7 @@
 namespace qx::fd {
 namespace {
 
-std::string UtcText(date::sys_seconds utc) { return "\"" + date::format("%FT%TZ", utc) + "\""; }
+std::string JsonTime(date::sys_seconds utc) { return "\"" + date::format("%FT%TZ", utc) + "\""; }
 
 std::string Counts(const ModeCounts& counts) {
     return "\"cw\": " + std::to_string(counts.cw) +
@@ -58,7 +58,7 @@ std::string HoursPart(const BoardInput& input) {
             std::chrono::duration_cast<std::chrono::hours>(contact.utc - period.first).count());
         if (hour < hours) ++counts[hour][contact.log];
     }
-    return "{\"start\": " + UtcText(period.first) + ", \"counts\": " +
+    return "{\"start\": " + JsonTime(period.first) + ", \"counts\": " +
            List(counts,
                 [](const std::vector<int>& hour, std::size_t) {
                     return List(hour, [](int n, std::size_t) { return std::to_string(n); });
@@ -81,7 +81,7 @@ std::string StationsPart(const BoardInput& input) {
     return List(tallies, [&](const StationTally& tally, std::size_t i) {
         return "{\"name\": " + JsonString(input.entry->stationNames[i]) +
                ", \"contacts\": " + std::to_string(tally.contacts) +
-               ", \"last\": " + (tally.last ? UtcText(*tally.last) : "null") +
+               ", \"last\": " + (tally.last ? JsonTime(*tally.last) : "null") +
                ", \"gota\": " + (IsGota(*input.entry, i) ? "true" : "false") + "}";
     });
 }
@@ -121,7 +121,7 @@ std::string LastPart(const BoardInput& input) {
         const std::string station = contact->log < input.entry->stationNames.size()
                                         ? input.entry->stationNames[contact->log]
                                         : "";
-        return "{\"time\": " + UtcText(contact->utc) + ", \"call\": " + JsonString(logged.Call()) +
+        return "{\"time\": " + JsonTime(contact->utc) + ", \"call\": " + JsonString(logged.Call()) +
                ", \"exchange\": " + JsonString(logged.ExchangeText()) +
                ", \"band\": " + JsonString(logged.Band()) +
                ", \"mode\": " + JsonString(ModeName(contact->mode)) +
@@ -135,11 +135,11 @@ std::string LastPart(const BoardInput& input) {
 std::string BoardJson(const BoardInput& input) {
     std::string score = ScoreJson(*input.score);
     while (!score.empty() && score.back() == '\n') score.pop_back();
-    return "{\"generated\": " + UtcText(input.now) +
+    return "{\"generated\": " + JsonTime(input.now) +
            ", \"year\": " + std::to_string(input.entry->rules->year) +
            ", \"station\": " + StationPart(input.station) +
-           ", \"period\": {\"start\": " + UtcText(input.entry->period.first) +
-           ", \"end\": " + UtcText(input.entry->period.last + std::chrono::minutes(1)) +
+           ", \"period\": {\"start\": " + JsonTime(input.entry->period.first) +
+           ", \"end\": " + JsonTime(input.entry->period.last + std::chrono::minutes(1)) +
            "}, \"score\": " + score + ", \"bands\": " + BandsPart(*input.score) +
            ", \"hours\": " + HoursPart(input) + ", \"stations\": " + StationsPart(input) + ", " +
            SectionsPart(*input.entry) + ", \"last\": " + LastPart(input) + ", \"problems\": " +
