@@ -42,6 +42,10 @@ std::string AfterEndOfDataName();
 // The error of a rewrite refused because the log changed on disk since it was read.
 bool IsChangedOnDisk(const FileError& error);
 
+// Whether two directory paths name the same directory; false when either is
+// missing. An empty path is the working directory.
+bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b);
+
 std::vector<std::string> ListLogFiles(const std::string& directory,
                                       FileOps& ops = DefaultFileOps());
 
