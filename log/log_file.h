@@ -37,8 +37,6 @@ inline constexpr std::string_view kLogFileName = "quorvex.log";
 // log go, beside the log, before a write would drop them.
 std::string AfterEndOfDataName();
 
-// The regular files of `directory` named "QUORVEX.LOG" in any letter case,
-// sorted. An unreadable directory lists none.
 // The error of a rewrite refused because the log changed on disk since it was read.
 bool IsChangedOnDisk(const FileError& error);
 
@@ -46,6 +44,8 @@ bool IsChangedOnDisk(const FileError& error);
 // missing. An empty path is the working directory.
 bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b);
 
+// The regular files of `directory` named "QUORVEX.LOG" in any letter case,
+// sorted. An unreadable directory lists none.
 std::vector<std::string> ListLogFiles(const std::string& directory,
                                       FileOps& ops = DefaultFileOps());
 
