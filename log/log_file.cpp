@@ -57,16 +57,6 @@ void WriteEntriesInChunks(ContentWriter& out, std::size_t count,
         });
 }
 
-// Whether two directory paths name the same directory; false when either is
-// missing.
-bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ops.Stat(a.empty() ? "." : a.c_str(), &first) == 0 &&
-           ops.Stat(b.empty() ? "." : b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
 constexpr const char* kChangedOnDiskNote =
     "it was changed on disk by another program since it was read";
 
@@ -102,6 +92,14 @@ std::optional<FileStamp> CleanStamp(std::string_view data, std::string_view sepa
 }
 
 }  // namespace
+
+bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ops.Stat(a.empty() ? "." : a.c_str(), &first) == 0 &&
+           ops.Stat(b.empty() ? "." : b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
 
 std::vector<std::string> ListLogFiles(const std::string& directory, FileOps& ops) {
     auto names = ListLogFilesOrFail(directory, ops);

@@ -37,11 +37,15 @@ inline constexpr std::string_view kLogFileName = "quorvex.log";
 // log go, beside the log, before a write would drop them.
 std::string AfterEndOfDataName();
 
-// The regular files of `directory` named "QUORVEX.LOG" in any letter case,
-// sorted. An unreadable directory lists none.
 // The error of a rewrite refused because the log changed on disk since it was read.
 bool IsChangedOnDisk(const FileError& error);
 
+// Whether two directory paths name the same directory; false when either is
+// missing. An empty path is the working directory.
+bool SameDirectory(FileOps& ops, const std::string& a, const std::string& b);
+
+// The regular files of `directory` named "QUORVEX.LOG" in any letter case,
+// sorted. An unreadable directory lists none.
 std::vector<std::string> ListLogFiles(const std::string& directory,
                                       FileOps& ops = DefaultFileOps());
 

@@ -49,11 +49,7 @@ bool LooksLikeALog(std::string_view data, const LogViews& reading) {
 }  // namespace
 
 bool SameFolder(const std::string& a, const std::string& b, FileOps& ops) {
-    struct stat first {};
-    struct stat second {};
-    return ops.Stat(a.empty() ? "." : a.c_str(), &first) == 0 &&
-           ops.Stat(b.empty() ? "." : b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    return SameDirectory(ops, a, b);
 }
 
 StationLookup LookAtStationFolder(const std::string& club, const std::string& name, FileOps& ops) {
