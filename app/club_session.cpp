@@ -35,9 +35,9 @@ std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, 
     auto target = FollowLinks(ops, log);
     if (!target) return std::nullopt;
     const std::string folder = SplitPath(target.value()).directory;
-    if (SameFolder(folder, ".", ops)) return std::nullopt;
+    if (SameDirectory(ops, folder, ".")) return std::nullopt;
     const PathParts station = SplitPath(folder);
-    if (!SameFolder(station.directory, club, ops)) return std::nullopt;
+    if (!SameDirectory(ops, station.directory, club)) return std::nullopt;
     return "the log " + log + " is a link to " + target.value() + ", in station " + station.name +
            "'s folder. Each station's log has one writer: remove the link and start "
            "here with a log of this station's own.";

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "log/log_file.h"
+
 namespace qx {
 
 std::string ConflictNotice(const std::string& name) {
@@ -100,7 +102,7 @@ bool Club::Forget(const std::string& name) {
 // Reads the station's log again when it is not the version read last.
 bool Club::LookAt(const std::string& name) {
     const std::string folder = JoinPath(club_, name);
-    if (SameFolder(folder, ownFolder_, *ops_)) {
+    if (SameDirectory(*ops_, folder, ownFolder_)) {
         // Also a station folder replaced by a link to the own one: what was
         // read of it is no station's any more, and the own log is not read.
         LookForConflicts();

@@ -48,10 +48,6 @@ bool LooksLikeALog(std::string_view data, const LogViews& reading) {
 
 }  // namespace
 
-bool SameFolder(const std::string& a, const std::string& b, FileOps& ops) {
-    return SameDirectory(ops, a, b);
-}
-
 StationLookup LookAtStationFolder(const std::string& club, const std::string& name, FileOps& ops) {
     StationLookup found;
     const std::string folder = JoinPath(club, name);
@@ -82,7 +78,7 @@ std::vector<std::string> SubFolderNames(const std::string& club, FileOps& ops) {
 ClubScan ScanClubFolder(const std::string& club, const std::string& own, FileOps& ops) {
     ClubScan scan;
     for (const std::string& name : SubFolderNames(club, ops)) {
-        if (SameFolder(JoinPath(club, name), own, ops)) continue;
+        if (SameDirectory(ops, JoinPath(club, name), own)) continue;
         StationLookup found = LookAtStationFolder(club, name, ops);
         if (found.station) scan.stations.push_back(std::move(*found.station));
         if (found.skipped) scan.skipped.push_back(std::move(*found.skipped));

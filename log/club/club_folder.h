@@ -81,7 +81,4 @@ Result<StationLog, std::string> ReadStationLog(const std::string& path,
 // "quorvex.sync-conflict-*.log", any letter case, sorted.
 std::vector<std::string> ConflictCopies(const std::string& folder, FileOps& ops = DefaultFileOps());
 
-// Whether two paths name the same directory; false when either is missing.
-bool SameFolder(const std::string& a, const std::string& b, FileOps& ops = DefaultFileOps());
-
 }  // namespace qx
