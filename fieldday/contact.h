@@ -59,7 +59,7 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);
 std::optional<date::local_seconds> ParseStamp(std::string_view stamp);
 
 // How a contact stands in the entry.
-enum class Standing {
+enum class Standing : std::uint8_t {
     counts,   // scored
     dupe,     // same call, band and Field Day mode as an earlier contact that counts
     invalid,  // a band without contacts, outside the period, no class and section, or a
@@ -67,18 +67,19 @@ enum class Standing {
 };
 
 // A contact of the merged entry.
+// (The members are laid out largest first: an entry holds many.)
 struct Contact {
     LoggedContact logged{};
-    std::uint32_t log = 0;    // index of the log it came from
-    std::uint32_t entry = 0;  // 1-based position among that log's entries
     date::sys_seconds utc{};
+    const FieldDayBand* band = nullptr;     // nullptr on a band without contacts
+    std::uint32_t log = 0;                  // index of the log it came from
+    std::uint32_t entry = 0;                // 1-based position among that log's entries
+    std::optional<std::uint32_t> dupeOf{};  // index in the entry's contacts of the one that counts
     std::optional<Exchange> received{};
-    const FieldDayBand* band = nullptr;  // nullptr on a band without contacts
     FieldDayMode mode = FieldDayMode::phone;
     bool insidePeriod = false;
     bool gota = false;  // made by the GOTA station
     Standing standing = Standing::counts;
-    std::optional<std::uint32_t> dupeOf{};  // index in the entry's contacts of the one that counts
 };
 
 }  // namespace qx::fd

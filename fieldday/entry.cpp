@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <map>
 #include <numeric>
 #include <tuple>
@@ -71,9 +72,10 @@ struct DupeKey {
 
 DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint32_t index) {
     static_assert(kCallSignWidth == 11);
-    const std::string call = UpperCase850(contact.logged.Call());
+    const std::string_view call = contact.logged.Call();
     std::uint8_t bytes[12] = {};
-    std::copy_n(call.begin(), std::min(call.size(), kCallSignWidth), bytes);
+    for (std::size_t i = 0; i < std::min(call.size(), kCallSignWidth); ++i)
+        bytes[i] = UpperCase850(static_cast<std::uint8_t>(call[i]));
     // Three modes and two station kinds: six values for each band.
     const auto band = static_cast<std::size_t>(contact.band - rules.bands.data());
     bytes[11] = static_cast<std::uint8_t>(band * 6 + static_cast<std::size_t>(contact.mode) * 2 +
@@ -84,6 +86,32 @@ DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint3
     key.low = key.low << 32 | index;
     return key;
 }
+
+// Contacts [0, total) cut into about one part per core, none too small to
+// be worth a thread.
+struct ContactParts {
+    explicit ContactParts(std::size_t total)
+        : total(total),
+          size(std::max<std::size_t>(kEntriesPerPart, total / Cores() + 1)),
+          count((total + size - 1) / size) {}
+    std::size_t Begin(std::size_t part) const { return part * size; }
+    std::size_t End(std::size_t part) const { return std::min(total, (part + 1) * size); }
+
+    std::size_t total;
+    std::size_t size;
+    std::size_t count;
+};
+
+// Where a contact was read (its part and its place in that part's
+// contacts), ordered by its UTC time, then as read.
+struct Place {
+    date::sys_seconds utc;
+    std::uint32_t part;
+    std::uint32_t index;
+    bool operator<(const Place& other) const {
+        return std::tie(utc, part, index) < std::tie(other.utc, other.part, other.index);
+    }
+};
 
 // Parses the entries of `log` into `contacts`, in their order. What is no
 // contact goes into `problems`.
@@ -119,9 +147,9 @@ void ParseLogPart(const StationLog& log, const LogPart& part, const LogSetting& 
             continue;
         }
         contacts.push_back({.logged = logged,
+                            .utc = toUtc(logged.Local() - setting.clockOffset),
                             .log = static_cast<std::uint32_t>(index),
                             .entry = static_cast<std::uint32_t>(i + 1),
-                            .utc = toUtc(logged.Local() - setting.clockOffset),
                             .received = ParseExchange(logged.ExchangeText()),
                             .mode = *mode,
                             .gota = setting.gota});
@@ -132,13 +160,16 @@ std::string Where(const FieldDayEntry& entry, const Contact& contact) {
     return entry.logNames[contact.log] + ":" + std::to_string(contact.entry);
 }
 
-void AddStandingProblems(FieldDayEntry& entry) {
-    for (const Contact& contact : entry.contacts) {
+// The warnings of contacts [begin, end) that do not count, or count less.
+void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::size_t end,
+                         std::vector<Problem>& problems) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const Contact& contact = entry.contacts[i];
         auto warn = [&](std::string message) {
-            entry.problems.push_back({.log = contact.log,
-                                      .entry = contact.entry,
-                                      .severity = Severity::warning,
-                                      .message = std::move(message)});
+            problems.push_back({.log = contact.log,
+                                .entry = contact.entry,
+                                .severity = Severity::warning,
+                                .message = std::move(message)});
         };
         if (HasSpaceInside(contact.logged.Call()))
             warn("call sign \"" + std::string(contact.logged.Call()) +
@@ -146,7 +177,7 @@ void AddStandingProblems(FieldDayEntry& entry) {
                  "writes it as " +
                  CallKey(contact.logged.Call()));
         // Each reason a contact does not count says that it is left out.
-        const std::string leftOut = "; left out of the score and the Cabrillo log";
+        static const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
             warn(std::string(contact.logged.Band()) +
                  ": Field Day allows no contacts on this band" + leftOut);
@@ -274,54 +305,62 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     // The logs are cut into parts of consecutive entries, about one per
     // core, each read on a thread into its own contacts: three logs keep
     // more than three cores busy.
-    const std::size_t partSize =
-        std::max<std::size_t>(kEntriesPerPart, entry.entryCount / Cores() + 1);
+    const std::size_t partSize = ContactParts(entry.entryCount).size;
     std::vector<LogPart> parts;
     for (std::size_t log = 0; log < logs.size(); ++log)
         for (std::size_t begin = 0; begin < logs[log].entries.size(); begin += partSize)
             parts.push_back({.log = log,
                              .begin = begin,
                              .end = std::min(begin + partSize, logs[log].entries.size())});
+    // The arrays the merge fills are made meanwhile, at their largest: the
+    // first touch of fresh memory costs more than most of the work on it.
+    std::vector<Place> byTime;
+    std::vector<Place> scratch;
+    std::vector<DupeKey> keys;
+    std::vector<DupeKey> keysScratch;
+    auto madeContacts =
+        std::async(std::launch::async, [&] { entry.contacts.resize(entry.entryCount); });
+    auto madeKeys = std::async(std::launch::async, [&] {
+        byTime.resize(entry.entryCount);
+        scratch.resize(entry.entryCount);
+        keys.resize(entry.entryCount);
+        keysScratch.resize(entry.entryCount);
+    });
     std::vector<std::vector<Contact>> parsed(parts.size());
     std::vector<std::vector<Problem>> problems(parts.size());
     ForEachPart(parts.size(), [&](std::size_t p) {
         const LogPart& part = parts[p];
         ParseLogPart(logs[part.log], part, settings[part.log], parsed[p], problems[p]);
     });
+    madeContacts.get();
+    madeKeys.get();
     for (const StationLog& log : logs) entry.texts.push_back(log.entries.Text());
+    for (std::vector<Problem>& found : problems)
+        for (Problem& problem : found) entry.problems.push_back(std::move(problem));
     // In UTC time order, then by log and entry, which is the order they were
     // read in: their times are sorted with their places, and the contacts
-    // are moved into the entry in that order (each log's run is read front
-    // to back, where moving them about in place would jump all over).
-    struct Place {
-        date::sys_seconds utc;
-        std::uint32_t part;
-        std::uint32_t index;
-        bool operator<(const Place& other) const {
-            return std::tie(utc, part, index) < std::tie(other.utc, other.part, other.index);
-        }
-    };
-    // A log is nearly always in time order already: each part's run is
-    // sorted where it is not, and the runs are merged one after the other.
-    // The parts are in log and entry order, so a part's number orders as
-    // its log does.
-    std::size_t total = 0;
-    for (const std::vector<Contact>& contacts : parsed) total += contacts.size();
-    std::vector<Place> byTime;
-    byTime.reserve(total);
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-        const auto merged = static_cast<std::ptrdiff_t>(byTime.size());
+    // are moved into the entry in that order.
+    std::vector<std::size_t> runs(parts.size() + 1, 0);
+    for (std::size_t part = 0; part < parts.size(); ++part)
+        runs[part + 1] = runs[part] + parsed[part].size();
+    const std::size_t total = runs.back();
+    byTime.resize(total);
+    ForEachPart(parts.size(), [&](std::size_t part) {
+        const auto run = byTime.begin() + static_cast<std::ptrdiff_t>(runs[part]);
         for (std::size_t i = 0; i < parsed[part].size(); ++i)
-            byTime.push_back({parsed[part][i].utc, static_cast<std::uint32_t>(part),
-                              static_cast<std::uint32_t>(i)});
-        const auto run = byTime.begin() + merged;
-        if (!std::is_sorted(run, byTime.end())) std::sort(run, byTime.end());
-        std::inplace_merge(byTime.begin(), run, byTime.end());
-        for (Problem& problem : problems[part]) entry.problems.push_back(std::move(problem));
-    }
-    entry.contacts.reserve(byTime.size());
-    for (const Place& place : byTime)
-        entry.contacts.push_back(std::move(parsed[place.part][place.index]));
+            run[static_cast<std::ptrdiff_t>(i)] = {parsed[part][i].utc,
+                                                   static_cast<std::uint32_t>(part),
+                                                   static_cast<std::uint32_t>(i)};
+        const auto end = run + static_cast<std::ptrdiff_t>(parsed[part].size());
+        if (!std::is_sorted(run, end)) std::sort(run, end);
+    });
+    MergeSortedRuns(byTime, runs, scratch);
+    entry.contacts.resize(total);
+    ForEachPart(parts.size(), [&](std::size_t part) {
+        for (std::size_t i = runs[part]; i < runs[part + 1]; ++i)
+            entry.contacts[i] = std::move(parsed[byTime[i].part][byTime[i].index]);
+    });
+    GiveBack(std::move(parsed), std::move(byTime), std::move(scratch));
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
@@ -329,29 +368,33 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     const FieldDayRules& rules = *entry.rules;
     entry.period = period ? *period : DefaultPeriod(rules, year);
     // Each of the log's 44 band/modes is looked up once.
-    std::vector<std::optional<const FieldDayBand*>> bandOf(BandModeTable().size());
-    for (Contact& contact : entry.contacts) {
-        auto& band = bandOf[contact.logged.BandModeIndex()];
-        if (!band) band = FindBand(rules, contact.logged.Band());
-        contact.band = *band;
-    }
+    std::vector<const FieldDayBand*> bandOf;
+    for (const std::string& bandMode : BandModeTable())
+        bandOf.push_back(FindBand(rules, bandMode.substr(0, bandMode.find(' '))));
 
     // The dupe rule on compact keys: the contacts that count, sorted by call,
     // band, mode and station kind, then by time (their index); in each run the
-    // first counts and the others are its dupes.
-    std::vector<DupeKey> keys;
-    keys.reserve(entry.contacts.size());
-    for (std::size_t i = 0; i < entry.contacts.size(); ++i) {
-        Contact& contact = entry.contacts[i];
-        contact.insidePeriod = entry.period.Contains(contact.utc);
-        if (!contact.band || !contact.insidePeriod || !contact.received ||
-            HasSpaceInside(contact.logged.Call())) {
-            contact.standing = Standing::invalid;
-            continue;
+    // first counts and the others are its dupes. A contact that does not
+    // count gets a key past every other, and its key is dropped once sorted.
+    constexpr DupeKey kNoKey{.high = ~std::uint64_t{0}, .low = ~std::uint64_t{0}};
+    keys.resize(entry.contacts.size());
+    const ContactParts contactParts(entry.contacts.size());
+    ForEachPart(contactParts.count, [&](std::size_t part) {
+        for (std::size_t i = contactParts.Begin(part); i < contactParts.End(part); ++i) {
+            Contact& contact = entry.contacts[i];
+            contact.band = bandOf[contact.logged.BandModeIndex()];
+            contact.insidePeriod = entry.period.Contains(contact.utc);
+            if (!contact.band || !contact.insidePeriod || !contact.received ||
+                HasSpaceInside(contact.logged.Call())) {
+                contact.standing = Standing::invalid;
+                keys[i] = kNoKey;
+                continue;
+            }
+            keys[i] = DupeKeyOf(contact, rules, static_cast<std::uint32_t>(i));
         }
-        keys.push_back(DupeKeyOf(contact, rules, static_cast<std::uint32_t>(i)));
-    }
-    ParallelSort(keys);
+    });
+    ParallelSort(keys, keysScratch);
+    keys.erase(std::lower_bound(keys.begin(), keys.end(), kNoKey), keys.end());
     std::uint32_t first = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
@@ -361,8 +404,15 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.contacts[keys[k].Index()].standing = Standing::dupe;
         entry.contacts[keys[k].Index()].dupeOf = first;
     }
+    GiveBack(std::move(keys), std::move(keysScratch));
 
-    AddStandingProblems(entry);
+    std::vector<std::vector<Problem>> warnings(contactParts.count);
+    ForEachPart(contactParts.count, [&](std::size_t part) {
+        AddStandingProblems(entry, contactParts.Begin(part), contactParts.End(part),
+                            warnings[part]);
+    });
+    for (std::vector<Problem>& found : warnings)
+        for (Problem& problem : found) entry.problems.push_back(std::move(problem));
     std::stable_sort(entry.problems.begin(), entry.problems.end(),
                      [](const Problem& a, const Problem& b) {
                          return std::tie(a.log, a.entry) < std::tie(b.log, b.entry);

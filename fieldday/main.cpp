@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <new>
 #include <optional>
 #include <string>
@@ -177,6 +178,9 @@ int RunInit(const Options& options) {
 // The station file and the entry of `logs`, as `command` takes them.
 Input ReadInput(const Command& command, const Options& options,
                 const std::vector<std::string>& logs) {
+    // The logs are read while the station file is (its time zones take the
+    // time zone database a while); a fault of the station file is told first.
+    auto read = std::async(std::launch::async, [&logs] { return ReadStationLogs(logs); });
     std::optional<Station> station;
     if (auto path = FindStationFile(options.stationPath)) {
         station = ReadStationFile(*path);
@@ -185,7 +189,7 @@ Input ReadInput(const Command& command, const Options& options,
                          " here and no --station FILE given (quorvex-fd init writes one)");
     }
     Input input{.options = options, .station = std::move(station), .entry = {}};
-    input.entry = EntryOf(ReadStationLogs(logs), input.StationOrNone());
+    input.entry = EntryOf(read.get(), input.StationOrNone());
     return input;
 }
 

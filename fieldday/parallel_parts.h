@@ -4,39 +4,72 @@
 // of long logs and the writing of long outputs.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace qx::fd {
 
 inline std::size_t Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+// Threads that take parts of one piece of work at a time: started at the
+// first work that has more than one part, one per core beside the caller,
+// and kept waiting for the next work until the process ends (starting
+// threads for each piece cost more than the work of many pieces).
+class PartThreads {
+public:
+    using Work = void (*)(const void* context, std::size_t part);
+
+    // Runs work(context, part) for each part in [0, parts) on these threads
+    // and the caller; returns the first exception a part threw, rethrown by
+    // the caller. A second caller meanwhile, or a part that itself has parts,
+    // runs its parts on its own thread.
+    static std::exception_ptr Run(std::size_t parts, Work work, const void* context);
+
+private:
+    PartThreads();
+    static PartThreads& Shared();
+    void Serve();
+    std::exception_ptr Take(Work work, const void* context, std::size_t parts);
+
+    std::mutex runLock_;  // held by the caller whose work the threads take
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::uint64_t generation_ = 0;  // of the latest work
+    Work work_ = nullptr;           // nullptr once its caller has taken the last part
+    const void* context_ = nullptr;
+    std::size_t parts_ = 0;
+    std::atomic<std::size_t> next_{0};
+    std::size_t busy_ = 0;  // threads taking parts of the current work
+    std::exception_ptr failure_;
+};
+
 // Runs work(part) for each part in [0, parts) on up to one thread per core
 // (this one among them) and rethrows the first exception a part threw.
 template <typename Work>
 void ForEachPart(std::size_t parts, const Work& work) {
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto take = [&] {
-        for (std::size_t part = next++; part < parts; part = next++) {
-            try {
-                work(part);
-            } catch (...) {
-                const std::lock_guard<std::mutex> hold(failureLock);
-                if (!failure) failure = std::current_exception();
-            }
-        }
+    const auto run = [](const void* context, std::size_t part) {
+        (*static_cast<const Work*>(context))(part);
     };
-    std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < std::min(Cores(), parts); ++t) threads.emplace_back(take);
-    take();
-    for (std::thread& thread : threads) thread.join();
-    if (failure) std::rethrow_exception(failure);
+    if (auto failure = PartThreads::Run(parts, run, &work)) std::rethrow_exception(failure);
+}
+
+// Destroys `items` on a thread of its own that nobody waits for: giving a
+// few megabytes back to the system costs milliseconds the caller need not
+// wait.
+template <typename... Items>
+void GiveBack(Items&&... items) {
+    static_assert((!std::is_lvalue_reference_v<Items> && ...), "give back what is moved");
+    std::thread([... held = std::move(items)]() mutable {
+        (Items(std::move(held)), ...);
+    }).detach();
 }
 
 // Gives `sink` the text of items [0, count) in item order. build(out, begin,

@@ -6,6 +6,7 @@
 // bonuses of the ledger with their values, caps and classes, the GOTA
 // station's bonus, the bands that count and the ones without contacts, and
 // the operating period. A rule change is one more table in rules.cpp.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace qx::fd {
 
 // The three Field Day modes.
-enum class FieldDayMode { cw, digital, phone };
+enum class FieldDayMode : std::uint8_t { cw, digital, phone };
 
 // "CW", "Digital", "Phone".
 std::string_view ModeName(FieldDayMode mode);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <tuple>
 
 #include "log/contact_line.h"
@@ -17,6 +18,14 @@ namespace {
 std::string Entry(const std::string& call, const std::string& stamp, const std::string& bandMode,
                   const std::string& exchange = "2A EMA") {
     return ContactLine(call, exchange, stamp, bandMode, "N");
+}
+
+// The stamp `seconds` after 18:00 on 27 June 2026.
+std::string StampAt(int seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d 06-27-2026", 18 + seconds / 3600,
+                  seconds / 60 % 60, seconds % 60);
+    return text;
 }
 
 FieldDayEntry Merge(const std::vector<StationLog>& logs, const std::string& zone = "UTC") {
@@ -155,12 +164,6 @@ TEST(Merge, ProblemsComeByLogThenEntry) {
 // times shared within and across logs: the contacts still come in UTC time
 // order, then log and entry, and the problems name the right entries.
 TEST(Merge, LongLogsReadInPartsKeepTheirOrder) {
-    auto stamp = [](int seconds) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d 06-27-2026", 18 + seconds / 3600,
-                      seconds / 60 % 60, seconds % 60);
-        return std::string(text);
-    };
     StationLog a{.name = "a.log"};
     StationLog b{.name = "b.log"};
     std::vector<std::size_t> junk;
@@ -169,11 +172,11 @@ TEST(Merge, LongLogsReadInPartsKeepTheirOrder) {
             a.entries.push_back("junk");
             junk.push_back(static_cast<std::size_t>(i) + 1);
         } else {
-            a.entries.push_back(Entry("A" + std::to_string(i), stamp(i * 7919 % 6000), "20m CW"));
+            a.entries.push_back(Entry("A" + std::to_string(i), StampAt(i * 7919 % 6000), "20m CW"));
         }
     }
     for (int i = 0; i < 5000; ++i)
-        b.entries.push_back(Entry("B" + std::to_string(i), stamp(i), "40m CW"));
+        b.entries.push_back(Entry("B" + std::to_string(i), StampAt(i), "40m CW"));
     const FieldDayEntry entry = Merge({a, b});
     ASSERT_EQ(entry.contacts.size(), 17000u - junk.size());
     for (std::size_t i = 1; i < entry.contacts.size(); ++i) {
@@ -188,6 +191,41 @@ TEST(Merge, LongLogsReadInPartsKeepTheirOrder) {
         if (problem.severity == Severity::error) errors.push_back(problem.entry);
     EXPECT_EQ(errors, junk);
     EXPECT_EQ(Standings(entry), std::vector<Standing>(entry.contacts.size(), Standing::counts));
+}
+
+TEST(Dupes, LongLogsReadInPartsFindTheDupesOfOnePass) {
+    const char* const bandModes[] = {"20m CW", "20m SSB", "20m VOICE", "40m DATA"};
+    StationLog a{.name = "a.log"};
+    StationLog b{.name = "b.log"};
+    for (int i = 0; i < 9000; ++i) {
+        const std::string call = (i % 3 ? "k" : "K") + std::to_string(i * 31 % 1500) + "ab";
+        a.entries.push_back(Entry(call, StampAt(i * 7919 % 9000), bandModes[i % 4]));
+    }
+    for (int i = 0; i < 6000; ++i)
+        b.entries.push_back(
+            Entry("K" + std::to_string(i % 1500) + "AB", StampAt(i), bandModes[i / 1500]));
+    const FieldDayEntry entry = Merge({a, b});
+    ASSERT_EQ(entry.contacts.size(), 15000u);
+
+    // The rule walked once through the contacts in time order.
+    std::map<std::tuple<std::string, std::string, FieldDayMode>, std::uint32_t> firsts;
+    std::size_t dupes = 0;
+    for (std::uint32_t i = 0; i < entry.contacts.size(); ++i) {
+        const Contact& contact = entry.contacts[i];
+        const auto key = std::make_tuple(CallKey(contact.logged.Call()),
+                                         std::string(contact.logged.Band()), contact.mode);
+        const auto [first, isFirst] = firsts.try_emplace(key, i);
+        if (isFirst) {
+            EXPECT_EQ(contact.standing, Standing::counts) << i;
+            EXPECT_FALSE(contact.dupeOf) << i;
+        } else {
+            ++dupes;
+            EXPECT_EQ(contact.standing, Standing::dupe) << i;
+            EXPECT_EQ(contact.dupeOf, first->second) << i;
+        }
+    }
+    EXPECT_EQ(firsts.size(), 1500u * 3);  // SSB and VOICE are one phone mode
+    EXPECT_EQ(dupes, 15000u - 1500u * 3);
 }
 
 TEST(Merge, ThePeriodFollowsTheLogsYear) {
