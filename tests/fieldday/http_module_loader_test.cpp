@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where quorvex-fd finds its HTTP module, and the modules it refuses: each
 // refusal names the file and why, and loads nothing of it.
+#include "fieldday/serve/http_module_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "fieldday/serve/http_module_loader.h"
-
 namespace qx::fd {
 namespace {
 
-TEST(HttpModuleLoader, FindsTheModuleAtTheSamePlaceBesideAnInstalledOrABuiltProgram) {
-    EXPECT_EQ(HttpModuleBeside("/usr/bin/quorvex-fd"), "/usr/lib/quorvex/quorvex-fd-http.so");
-    EXPECT_EQ(HttpModuleBeside("/home/op/quorvex/build/fieldday/quorvex-fd"),
-              "/home/op/quorvex/build/lib/quorvex/quorvex-fd-http.so");
+TEST(HttpModuleLoader, FindsTheModuleWhereTheBuildPutsItAndInThePackagesOwnFolder) {
+    EXPECT_EQ(HttpModuleBeside(QUORVEX_FD_PROGRAM), QUORVEX_FD_HTTP_MODULE);
+    const std::string installed = HttpModuleBeside("/usr/bin/quorvex-fd");
+    EXPECT_EQ(installed.rfind("/usr/lib/", 0), 0u) << installed;
+    EXPECT_TRUE(installed.ends_with("/quorvex/quorvex-fd-http.so")) << installed;
 }
 
 TEST(HttpModuleLoader, RefusesWhatIsNoModuleOfThisBuildAndSaysWhy) {
