@@ -34,15 +34,16 @@ struct HttpModule {
     const char* build;  // QUORVEX_HTTP_MODULE_BUILD of the module's build
     // A server of `feed`, which outlives it; null when it cannot be made.
     HttpServerHandle* (*create)(const LiveFeed* feed, const ServerLimits* limits,
-                                HttpModuleError* error);
+                                HttpModuleError* error) noexcept;
     // The port bound, or 0 when the address cannot be listened on.
-    int (*bind)(HttpServerHandle* server, const char* host, int port, HttpModuleError* error);
+    int (*bind)(HttpServerHandle* server, const char* host, int port,
+                HttpModuleError* error) noexcept;
     // Serves until stop; false when serving failed.
-    bool (*run)(HttpServerHandle* server, HttpModuleError* error);
-    void (*stop)(HttpServerHandle* server);
-    void (*destroy)(HttpServerHandle* server);
+    bool (*run)(HttpServerHandle* server, HttpModuleError* error) noexcept;
+    void (*stop)(HttpServerHandle* server) noexcept;
+    void (*destroy)(HttpServerHandle* server) noexcept;
 };
 
-using HttpModuleEntry = const HttpModule* (*)();
+using HttpModuleEntry = const HttpModule* (*)() noexcept;
 
 }  // namespace qx::fd

@@ -419,23 +419,23 @@ Result Guarded(HttpModuleError* error, Result failed, Call call) noexcept {
 constexpr HttpModule kModule{
     .build = QUORVEX_HTTP_MODULE_BUILD,
     .create =
-        [](const LiveFeed* feed, const ServerLimits* limits, HttpModuleError* error) {
+        [](const LiveFeed* feed, const ServerLimits* limits, HttpModuleError* error) noexcept {
             return Guarded(error, static_cast<HttpServerHandle*>(nullptr),
                            [&] { return new HttpServerHandle(*feed, *limits); });
         },
     .bind =
-        [](HttpServerHandle* server, const char* host, int port, HttpModuleError* error) {
+        [](HttpServerHandle* server, const char* host, int port, HttpModuleError* error) noexcept {
             return Guarded(error, 0, [&] { return server->Bind(host, port); });
         },
     .run =
-        [](HttpServerHandle* server, HttpModuleError* error) {
+        [](HttpServerHandle* server, HttpModuleError* error) noexcept {
             return Guarded(error, false, [&] {
                 server->Run();
                 return true;
             });
         },
-    .stop = [](HttpServerHandle* server) { server->Stop(); },
-    .destroy = [](HttpServerHandle* server) { delete server; },
+    .stop = [](HttpServerHandle* server) noexcept { server->Stop(); },
+    .destroy = [](HttpServerHandle* server) noexcept { delete server; },
 };
 
 }  // namespace
@@ -443,6 +443,6 @@ constexpr HttpModule kModule{
 
 // The module's one exported symbol (kHttpModuleEntry); all else is hidden.
 extern "C" __attribute__((visibility("default"))) const qx::fd::HttpModule*
-quorvex_fd_http_module() {
+quorvex_fd_http_module() noexcept {
     return &qx::fd::kModule;
 }

@@ -15,7 +15,7 @@ constexpr qx::fd::HttpModule kOtherBuild{.build = QUORVEX_REFUSED_MODULE_BUILD,
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const qx::fd::HttpModule*
-quorvex_fd_http_module() {
+quorvex_fd_http_module() noexcept {
     return &kOtherBuild;
 }
 #endif
