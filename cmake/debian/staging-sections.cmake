@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on its staging tree before it builds the package: removes the
-# .comment and .note sections from every installed program, as Debian's own
-# stripping does (CPack's strip leaves them).
+# .comment and .note sections from every installed program and quorvex-fd's
+# HTTP module, as Debian's own stripping does (CPack's strip leaves them).
 file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*")
+file(GLOB_RECURSE modules "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/lib/*.so")
+list(APPEND programs ${modules})
 foreach(program IN LISTS programs)
   execute_process(
     COMMAND "${CPACK_QUORVEX_OBJCOPY}" --remove-section=.comment --remove-section=.note "${program}"

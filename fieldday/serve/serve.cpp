@@ -65,6 +65,9 @@ ListenAddress ParseListen(const std::string& text) {
 int RunServe(const ServeOptions& options) {
     const ListenAddress address = ParseListen(options.listen);
     LiveFeed feed;
+    // The HTTP module is loaded before the logs are read: one that is missing
+    // ends the command at once.
+    ScoreboardServer server(feed);
     LogWatch watch;
     LogSources sources = FindLogSources(options.logs);
     // Watching starts before the first reading, so no change falls between.
@@ -72,7 +75,6 @@ int RunServe(const ServeOptions& options) {
     LoadedEntry shown = options.load(sources.logs);
     Publish(feed, shown, {});
 
-    ScoreboardServer server(feed);
     const int port = server.Bind(address.host, address.port);
     const bool v6 = address.host.find(':') != std::string::npos;
     std::fprintf(stderr, "quorvex-fd: the scoreboard is at http://%s%s%s:%d/ (Ctrl-C ends it)\n",

@@ -11,6 +11,10 @@
 // write time-out ends that client, at most `liveClients` event streams are
 // open at once (503 beyond), and the worker threads are that many plus
 // `requestThreads` for everything else, so the streams never starve the page.
+//
+// The server itself is in quorvex-fd's HTTP module (http_module.h), which
+// the first ScoreboardServer loads; the constructor throws ServeError naming
+// the module's file when it cannot be loaded.
 #include <chrono>
 #include <cstddef>
 #include <memory>

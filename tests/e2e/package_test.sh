@@ -11,7 +11,9 @@
 # copyright file reads as a machine-readable copyright file naming the
 # licence; the changelogs match the package and CHANGELOG.md. The package is
 # unpacked into a scratch root with dpkg -x: the unpacked quorvex answers
-# --version and refuses other arguments, and every manual page renders
+# --version and refuses other arguments, the unpacked quorvex-fd serves the
+# scoreboard through its HTTP module (and starts without the HTTP library
+# for every other command), and every manual page renders
 # without a warning, is found by `man`, and quorvex(1) documents the messages
 # the program really prints.
 # Skips (exit 77) where cpack, dpkg-deb, man, lintian or readelf are missing.
@@ -233,24 +235,37 @@ for clause in "${clauses[@]}"; do
   $ok || fail "dependency \"${clause# }\" is not satisfied on this machine"
 done
 
+# stripped_with_depends FILE: FILE (under /usr) is stripped, and each library
+# it needs comes from a package that Depends names.
+stripped_with_depends() {
+  local path="$root/usr/$1" soname holders owner named
+  if readelf -S --wide "$path" | grep -qF '.symtab'; then fail "/usr/$1 is not stripped"; fi
+  while IFS= read -r soname; do
+    # "pkg:arch, pkg:arch: /path", a line for each path of that name.
+    holders="$(dpkg-query -S "*/$soname" 2>/dev/null | sed 's/: \/.*//; s/, /\n/g' | sed 's/:.*//' | sort -u)" ||
+      fail "no installed package holds $soname, which /usr/$1 needs"
+    named=false
+    for owner in $holders; do [[ "$names" == *" $owner "* ]] && named=true; done
+    $named || fail "/usr/$1 needs $soname (from $(tr '\n' ' ' <<<"$holders")) but Depends is: $depends"
+  done < <(readelf -d "$path" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+}
+
 programs=()
 while IFS= read -r file; do programs+=("${file#bin/}"); done < <(grep '^bin/' <<<"$packaged_files")
 [ "${#programs[@]}" -ge 1 ] || fail "the package holds no program"
 for program in "${programs[@]}"; do
-  path="$root/usr/bin/$program"
-  if readelf -S --wide "$path" | grep -qF '.symtab'; then fail "/usr/bin/$program is not stripped"; fi
+  stripped_with_depends "bin/$program"
   grep -qxF "share/man/man1/$program.1.gz" <<<"$packaged_files" ||
     fail "/usr/bin/$program has no manual page /usr/share/man/man1/$program.1.gz"
-  # Each library the program needs comes from a package that Depends names.
-  while IFS= read -r soname; do
-    # "pkg:arch, pkg:arch: /path", a line for each path of that name.
-    holders="$(dpkg-query -S "*/$soname" 2>/dev/null | sed 's/: \/.*//; s/, /\n/g' | sed 's/:.*//' | sort -u)" ||
-      fail "no installed package holds $soname, which /usr/bin/$program needs"
-    named=false
-    for owner in $holders; do [[ "$names" == *" $owner "* ]] && named=true; done
-    $named || fail "/usr/bin/$program needs $soname (from $(tr '\n' ' ' <<<"$holders")) but Depends is: $depends"
-  done < <(readelf -d "$path" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
+# quorvex-fd's HTTP module, in the package's own folder; quorvex-fd itself
+# starts without the HTTP library and what that brings.
+module="$(grep -xE 'lib/([^/]+/)?quorvex/quorvex-fd-http\.so' <<<"$packaged_files")" ||
+  fail "the package has no /usr/lib/[TRIPLET/]quorvex/quorvex-fd-http.so"
+stripped_with_depends "$module"
+http_libraries="$(ldd "$root/usr/bin/quorvex-fd" | grep -E 'lib(cpp-httplib|ssl|crypto|z|brotli[a-z]*)\.so' || true)"
+[ -z "$http_libraries" ] || fail "/usr/bin/quorvex-fd loads the HTTP module's libraries itself:
+$http_libraries"
 
 # --- the unpacked quorvex ---
 answer="$("$installed" --version)" || fail "--version exited with $?"
@@ -266,6 +281,29 @@ grep -qF 'GPL-3.0-or-later' "$source_dir/README.md" || fail "the README does not
 "$installed" --help | grep -qF 'quorvex(1)' || fail "--help does not point to the manual page"
 [ "$("$root/usr/bin/quorvex-fd" --version | head -n 1)" = "quorvex-fd $upstream" ] ||
   fail "the packaged quorvex-fd does not answer --version with quorvex-fd $upstream"
+# The packaged quorvex-fd serves the scoreboard through the packaged module:
+# /score.json is what score --json prints.
+fixtures="$source_dir/tests/fieldday/fixtures"
+serve_logs=("$fixtures"/club-*.log)
+"$root/usr/bin/quorvex-fd" serve --station "$fixtures/station.toml" --listen 127.0.0.1:0 \
+  "${serve_logs[@]}" 2>"$scratch/serve.err" &
+serve_pid=$!
+trap 'kill "$serve_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+port=""
+for _ in $(seq 100); do
+  port="$(sed -n 's|^quorvex-fd: the scoreboard is at http://127.0.0.1:\([0-9]*\)/ .*|\1|p' "$scratch/serve.err")"
+  [ -n "$port" ] || ! kill -0 "$serve_pid" 2>/dev/null && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the packaged quorvex-fd serve does not serve: $(cat "$scratch/serve.err")"
+exec 3<>"/dev/tcp/127.0.0.1/$port"
+printf 'GET /score.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' >&3
+served="$(timeout 10 cat <&3 | sed '1,/^\r$/d')"
+exec 3<&-
+kill -TERM "$serve_pid"
+wait "$serve_pid" || fail "the packaged quorvex-fd serve did not end with status 0 on SIGTERM"
+[ "$served" = "$("$root/usr/bin/quorvex-fd" score --json --station "$fixtures/station.toml" "${serve_logs[@]}")" ] ||
+  fail "the packaged quorvex-fd serves a /score.json that is not what score --json prints: $served"
 gzip -dc "$root/usr/share/man/man1/quorvex-fd.1.gz" | cmp -s - "$source_dir/doc/quorvex-fd.1" ||
   fail "the packaged quorvex-fd manual page differs from doc/quorvex-fd.1"
 set +e

@@ -4,8 +4,8 @@
 # speaks to it): /score.json is byte for byte what score --json prints; a
 # station file with a mistake while it runs keeps the last figures and says
 # why on the board, and the mended file brings them back; bad --listen
-# values, a port in use and a missing log end it with status 2 and one
-# message; SIGTERM ends it with status 0; it writes no file.
+# values, a port in use, a missing log and a missing HTTP module end it with
+# status 2 and one message; SIGTERM ends it with status 0; it writes no file.
 set -euo pipefail
 
 bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
@@ -92,6 +92,21 @@ status=$?
 set -e
 [ "$status" -eq 2 ] && grep -q "^quorvex-fd: cannot read no-such.log" "$scratch/missing.err" ||
   fail "a missing log: status $status, $(cat "$scratch/missing.err")"
+
+# A copy of the program with no HTTP module beside it: serve alone fails, at
+# once and before the logs are read, naming the file it looked for.
+mkdir -p "$scratch/alone/bin"
+cp "$bin" "$scratch/alone/bin/quorvex-fd"
+set +e
+"$scratch/alone/bin/quorvex-fd" serve --listen 127.0.0.1:0 no-such.log >"$scratch/out" 2>"$scratch/alone.err"
+status=$?
+set -e
+alone="$(cd "$scratch" && pwd -P)/alone"
+message="$(cat "$scratch/alone.err")"
+[ "$status" -eq 2 ] && [ ! -s "$scratch/out" ] && [ "$(wc -l <"$scratch/alone.err")" -eq 1 ] &&
+  [[ "$message" == "quorvex-fd: cannot load the scoreboard's HTTP module $alone/lib/"*"/quorvex/quorvex-fd-http.so: cannot open shared object file: No such file or directory" ]] ||
+  fail "no module: status $status, $message"
+"$scratch/alone/bin/quorvex-fd" score "${logs[@]}" >/dev/null || fail "score needs no module, yet failed"
 
 kill -TERM "$pid"
 set +e
