@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldday/parallel_parts.h"
 
+#include <sched.h>
+
 namespace qx::fd {
 namespace {
 
@@ -18,6 +20,17 @@ std::exception_ptr RunHere(std::size_t parts, PartThreads::Work work, const void
 }
 
 }  // namespace
+
+std::size_t Cores() {
+    static const std::size_t cores = [] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+            return static_cast<std::size_t>(CPU_COUNT(&allowed));
+        return static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
+    }();
+    return cores;
+}
 
 PartThreads& PartThreads::Shared() {
     // Never destroyed: its threads wait until the process ends.

@@ -16,7 +16,9 @@
 
 namespace qx::fd {
 
-inline std::size_t Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The cores this process may run on (fewer than the machine's under
+// taskset or a container's CPU set), at least 1.
+std::size_t Cores();
 
 // Threads that take parts of one piece of work at a time: started at the
 // first work that has more than one part, one per core beside the caller,
