@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "app/rig_module_loader.h"
 #include "app/settings_allowed.h"
+#include "platform/module/module_loader.h"
 
 namespace qx {
 namespace {
@@ -61,7 +63,14 @@ bool IsRigAddress(std::string_view text) {
 
 bool IsRigModel(std::string_view digits) {
     const auto n = Number(digits);
-    return n && *n >= 1 && *n <= 1'000'000 && HamlibKnowsModel(static_cast<int>(*n));
+    if (!n || *n < 1 || *n > 1'000'000) return false;
+    try {
+        return HamlibKnowsModel(static_cast<int>(*n));
+    } catch (const ModuleError&) {
+        // No model can be checked without the radio module: ChooseRig then
+        // refuses the radio, naming the module and why.
+        return true;
+    }
 }
 
 bool IsRigPort(std::string_view text) { return !text.empty() && !HasControlCharacter(text); }
@@ -71,7 +80,9 @@ bool IsRigSpeed(std::string_view digits) {
     return n && *n >= 1 && *n <= 4'000'000;
 }
 
-RigChoice ChooseRig(const Settings& settings) {
+namespace {
+
+RigChoice RigOfTheSettings(const Settings& settings) {
     const bool network = !settings.rig.empty();
     const bool model = settings.rig_model != 0;
     if (network && model)
@@ -92,6 +103,19 @@ RigChoice ChooseRig(const Settings& settings) {
                                  .port = settings.rig_port,
                                  .speed = static_cast<int>(settings.rig_speed)},
             .fault = ""};
+}
+
+}  // namespace
+
+RigChoice ChooseRig(const Settings& settings) {
+    RigChoice choice = RigOfTheSettings(settings);
+    if (!choice.rig) return choice;
+    try {
+        (void)TheRigModule();
+    } catch (const ModuleError& e) {
+        return {.rig = std::nullopt, .fault = e.what()};
+    }
+    return choice;
 }
 
 }  // namespace qx

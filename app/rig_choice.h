@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio the settings name: --rig HOST[:PORT] (a rigctld, port 4532 unless
-// given) or --rig-model N --rig-port DEVICE [--rig-speed BAUD]; or none.
+// given) or --rig-model N --rig-port DEVICE [--rig-speed BAUD]; or none. A
+// radio is chosen only once the radio module has loaded; else the fault names
+// the module's file and why.
 #include <optional>
 #include <string>
 

@@ -1,207 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The program's side of the poller: each call goes through the radio
+// module's table.
 #include "app/rig_poller.h"
 
-#include <hamlib/rig.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include <new>
+#include <stdexcept>
 
-#include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <condition_variable>
-#include <cstdarg>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <utility>
+#include "app/rig_module.h"
+#include "app/rig_module_loader.h"
 
 namespace qx {
-namespace {
 
-using std::chrono::milliseconds;
-
-constexpr milliseconds kPollInterval{200};
-constexpr milliseconds kReopenInterval{1000};
-// How long the destructor waits for the thread to see that it must stop.
-constexpr milliseconds kStopWait{300};
-// The network model's own defaults (10 s, 5 retries) would take a minute to
-// notice a daemon that stopped answering.
-constexpr const char* kNetworkTimeoutMs = "1500";
-constexpr const char* kNetworkRetries = "0";
-
-// Hamlib's rigerror() gathers its debug messages into the text; these are its
-// codes in words for the operator, each followed by the radio's name.
-std::string ProblemText(int code) {
-    switch (code < 0 ? -code : code) {
-        case RIG_ETIMEOUT: return "No answer from";
-        case RIG_EIO: return "Cannot reach";
-        case RIG_EPROTO: return "Garbled reply from";
-        case RIG_ERJCTED: return "Refused by";
-        case RIG_ECONF:
-        case RIG_EINVAL: return "Bad model, port or speed:";
-        case RIG_ENIMPL:
-        case RIG_ENAVAIL: return "No reading from";
-        case RIG_EPOWER: return "Switched off:";
-        default: return "Hamlib error " + std::to_string(code < 0 ? -code : code) + " from";
-    }
-}
-
-int Silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) { return 0; }
-
-void SilenceHamlib() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        rig_set_debug(RIG_DEBUG_NONE);
-        rig_set_debug_callback(Silent, nullptr);
-    });
-}
-
-// A daemon on the network may answer anything: a frequency no radio has
-// reads as 0 Hz, on no band.
-std::int64_t WholeHz(freq_t hz) {
-    constexpr freq_t kHighest = 1e12;
-    return std::isfinite(hz) && hz >= 0 && hz <= kHighest ? std::llround(hz) : 0;
-}
-
-void SetConf(RIG* rig, const char* name, const std::string& value) {
-    const token_t token = rig_token_lookup(rig, name);
-    if (token != RIG_CONF_END) (void)rig_set_conf(rig, token, value.c_str());
-}
-
-}  // namespace
-
-bool HamlibKnowsModel(int model) {
-    SilenceHamlib();
-    static std::once_flag loaded;
-    std::call_once(loaded, [] { (void)rig_load_all_backends(); });
-    return rig_get_caps(model) != nullptr;
-}
+bool HamlibKnowsModel(int model) { return TheRigModule().knows_model(model); }
 
 std::string RigName(const RigConnection& rig) {
     return (rig.model == kRigctldModel ? "rigctld " : "radio on ") + rig.port;
 }
 
-struct RigPoller::Shared {
-    explicit Shared(RigConnection r) : rig(std::move(r)) {}
-    ~Shared() {
-        if (fd >= 0) ::close(fd);
-    }
-
-    const RigConnection rig;
-    int fd = -1;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stop = false;
-    bool finished = false;
-    bool published = false;
-    RigReading latest;
-
-    // Waits out `interval` unless told to stop; true when it must stop.
-    bool Pause(milliseconds interval) {
-        std::unique_lock lock(mutex);
-        return wake.wait_for(lock, interval, [this] { return stop; });
-    }
-
-    void Publish(RigReading reading) {
-        {
-            std::lock_guard lock(mutex);
-            if (published && reading == latest) return;
-            latest = std::move(reading);
-            published = true;
-        }
-        const std::uint64_t one = 1;
-        while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
-        }
-    }
-
-    void Lost(int code) { Publish({.answering = false, .problem = ProblemText(code)}); }
-};
-
-namespace {
-
-// One connection, opened and asked until it fails or the poller stops.
-void AskWhileAnswering(RigPoller::Shared& shared) {
-    RIG* rig = rig_init(shared.rig.model);
-    if (rig == nullptr) {
-        shared.Publish({.answering = false, .problem = "Hamlib knows no model of"});
-        return;
-    }
-    SetConf(rig, "rig_pathname", shared.rig.port);
-    if (shared.rig.speed > 0) SetConf(rig, "serial_speed", std::to_string(shared.rig.speed));
-    if (shared.rig.model == kRigctldModel) {
-        SetConf(rig, "timeout", kNetworkTimeoutMs);
-        SetConf(rig, "retry", kNetworkRetries);
-    }
-    // Hamlib's cache would answer with a reading up to half a second old.
-    SetConf(rig, "cache_timeout", "0");
-
-    if (const int opened = rig_open(rig); opened != RIG_OK) {
-        shared.Lost(opened);
-        rig_cleanup(rig);
-        return;
-    }
-    for (;;) {
-        freq_t hz = 0;
-        rmode_t mode = RIG_MODE_NONE;
-        pbwidth_t width = 0;
-        int status = rig_get_freq(rig, RIG_VFO_CURR, &hz);
-        if (status == RIG_OK) status = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
-        if (status != RIG_OK) {
-            shared.Lost(status);
-            break;
-        }
-        shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = rig_strrmode(mode)});
-        if (shared.Pause(kPollInterval)) break;
-    }
-    rig_close(rig);
-    rig_cleanup(rig);
+RigPoller::RigPoller(RigConnection rig) : module_(TheRigModule()) {
+    RigModuleError error;
+    poller_ = module_.start(&rig, &error);
+    if (!poller_) throw std::runtime_error(std::string("cannot follow the radio: ") + error.text);
 }
 
-void Poll(std::shared_ptr<RigPoller::Shared> shared) {
-    while (true) {
-        AskWhileAnswering(*shared);
-        if (shared->Pause(kReopenInterval)) break;
-    }
-    std::lock_guard lock(shared->mutex);
-    shared->finished = true;
-    shared->wake.notify_all();
-}
+RigPoller::~RigPoller() { module_.stop(poller_); }
 
-}  // namespace
-
-RigPoller::RigPoller(RigConnection rig) : shared_(std::make_shared<Shared>(std::move(rig))) {
-    SilenceHamlib();
-    shared_->fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (shared_->fd < 0) throw std::system_error(errno, std::system_category(), "eventfd");
-    // The thread takes no signal: the main thread's waits must see them all,
-    // and a write to a daemon that went away must not raise SIGPIPE anywhere.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    std::thread thread(Poll, shared_);
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    thread.detach();
-}
-
-RigPoller::~RigPoller() {
-    std::unique_lock lock(shared_->mutex);
-    shared_->stop = true;
-    shared_->wake.notify_all();
-    // A thread inside a Hamlib call that waits for a silent radio keeps the
-    // shared state alive by itself and ends when the call times out.
-    shared_->wake.wait_for(lock, kStopWait, [this] { return shared_->finished; });
-}
-
-int RigPoller::ReadyFd() const { return shared_->fd; }
+int RigPoller::ReadyFd() const { return module_.ready_fd(poller_); }
 
 RigReading RigPoller::Take() {
-    std::uint64_t count = 0;
-    while (::read(shared_->fd, &count, sizeof count) < 0 && errno == EINTR) {
-    }
-    std::lock_guard lock(shared_->mutex);
-    return shared_->latest;
+    RigReading reading;
+    if (!module_.take(poller_, &reading)) throw std::bad_alloc();
+    return reading;
 }
 
 }  // namespace qx

@@ -11,7 +11,6 @@
 // frequency in Hz and Hamlib's name of the mode. Hamlib prints nothing: its
 // debug output is silenced for the whole process.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace qx {
@@ -26,7 +25,10 @@ struct RigConnection {
     int speed = 0;              // serial speed in baud; 0 keeps the model's own
 };
 
-// Whether Hamlib has a backend for the model number.
+// Whether Hamlib has a backend for the model number. This and RigPoller load
+// the radio module (app/rig_module.h) at their first use, and throw
+// ModuleError (platform/module/module_loader.h) naming the file and why when
+// it cannot be loaded; nothing else here needs it.
 bool HamlibKnowsModel(int model);
 
 // "rigctld HOST:PORT" for the network model, "radio on PORT" else: how the
@@ -42,6 +44,9 @@ struct RigReading {
     std::string problem = "";
     bool operator==(const RigReading&) const = default;
 };
+
+struct RigModule;
+struct RigPollerHandle;
 
 class RigPoller {
 public:
@@ -59,10 +64,9 @@ public:
     // The latest reading; the fd is no longer readable until the next change.
     RigReading Take();
 
-    struct Shared;
-
 private:
-    std::shared_ptr<Shared> shared_;
+    const RigModule& module_;
+    RigPollerHandle* poller_;
 };
 
 }  // namespace qx

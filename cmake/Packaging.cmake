@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: the manual pages and the documentation beside the
-# programs (each program's CMakeLists.txt installs it into bin/, and
-# fieldday/serve installs quorvex-fd's HTTP module into the package's own
-# lib/TRIPLET/quorvex/), and a Debian package built by CPack (`cpack -G DEB`
-# or the `package` target in the build directory).
+# programs (each program's CMakeLists.txt installs it into bin/, and the
+# programs' modules, fieldday/serve quorvex-fd's HTTP module and app the
+# logger's radio module, go into the package's own lib/TRIPLET/quorvex/), and
+# a Debian package built by CPack (`cpack -G DEB` or the `package` target in
+# the build directory).
 #
 # Every manual page in doc/ (doc/NAME.SECTION) is installed into
 # share/man/manSECTION/. The documentation directory share/doc/quorvex/ gets

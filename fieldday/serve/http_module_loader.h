@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where quorvex-fd finds its HTTP module and how it opens it. The module lies
-// at a fixed path relative to the running program (/proc/self/exe), the same
-// in the build tree as in the installed package; no search path and no
-// environment variable can make it load other code.
+// Where quorvex-fd finds its HTTP module and how it opens it: one of the
+// program's own modules (platform/module), in the package's own folder
+// beside the program.
 #include <string>
 #include <string_view>
 

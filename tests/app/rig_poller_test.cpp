@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The poller against a real rigctld with Hamlib's dummy radio.
+// The poller against a real rigctld with Hamlib's dummy radio, through the
+// radio module beside this binary.
 #include "app/rig_poller.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <functional>
 
+#include "app/rig_module_loader.h"
+#include "platform/module/module_loader.h"
 #include "tests/support/private_rigctld.h"
 
 // Hamlib 4.5 keeps some 750 bytes of every connection it opened and closed
@@ -130,6 +133,16 @@ TEST(RigPoller, AModelHamlibDoesNotKnowIsNamed) {
         poller, [](const RigReading&) { return true; }, last));
     EXPECT_FALSE(last.answering);
     EXPECT_EQ(last.problem, "Hamlib knows no model of");
+}
+
+// The module beside this binary is the one the build puts beside the
+// program; Hamlib's models through it (1 is its dummy radio).
+TEST(RigModule, IsLoadedFromBesideTheProgramAndKnowsHamlibsModels) {
+    EXPECT_EQ(ModuleBeside(QUORVEX_PROGRAM, "../lib"), ModuleBeside(RunningProgram(), "../lib"));
+    EXPECT_TRUE(HamlibKnowsModel(1));
+    EXPECT_TRUE(HamlibKnowsModel(kRigctldModel));
+    EXPECT_FALSE(HamlibKnowsModel(999999));
+    EXPECT_STREQ(TheRigModule().build, QUORVEX_VERSION "/1");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 # unpacked into a scratch root with dpkg -x: the unpacked quorvex answers
 # --version and refuses other arguments, the unpacked quorvex-fd serves the
 # scoreboard through its HTTP module (and starts without the HTTP library
-# for every other command), and every manual page renders
+# for every other command), the unpacked quorvex checks a radio model
+# through its radio module (and starts without Hamlib), and every manual page renders
 # without a warning, is found by `man`, and quorvex(1) documents the messages
 # the program really prints.
 # Skips (exit 77) where cpack, dpkg-deb, man, lintian or readelf are missing.
@@ -266,12 +267,28 @@ stripped_with_depends "$module"
 http_libraries="$(ldd "$root/usr/bin/quorvex-fd" | grep -E 'lib(cpp-httplib|ssl|crypto|z|brotli[a-z]*)\.so' || true)"
 [ -z "$http_libraries" ] || fail "/usr/bin/quorvex-fd loads the HTTP module's libraries itself:
 $http_libraries"
+# The logger's radio module beside it; quorvex itself starts without Hamlib.
+module="$(grep -xE 'lib/([^/]+/)?quorvex/quorvex-rig\.so' <<<"$packaged_files")" ||
+  fail "the package has no /usr/lib/[TRIPLET/]quorvex/quorvex-rig.so"
+stripped_with_depends "$module"
+[ "$(dirname "$module")" = "$(dirname "$(grep -xE 'lib/([^/]+/)?quorvex/quorvex-fd-http\.so' <<<"$packaged_files")")" ] ||
+  fail "the radio module /usr/$module is not beside the HTTP module"
+hamlib="$(ldd "$root/usr/bin/quorvex" | grep -F libhamlib || true)"
+[ -z "$hamlib" ] || fail "/usr/bin/quorvex loads Hamlib itself: $hamlib"
 
 # --- the unpacked quorvex ---
 answer="$("$installed" --version)" || fail "--version exited with $?"
 [ "$(head -n 1 <<<"$answer")" = "quorvex $upstream" ] ||
   fail "--version begins \"$(head -n 1 <<<"$answer")\", the package is $version"
 [ "$answer" = "$("$bin" --version)" ] || fail "the packaged program is not the built one"
+# The packaged quorvex asks Hamlib through the packaged module whether it
+# knows a radio model.
+set +e
+refused="$("$installed" --rig-model 999999 --rig-port /dev/null 2>&1 >/dev/null)"
+rc=$?
+set -e
+[ "$rc" = 2 ] && [[ "$refused" == *'not allowed; N is a radio model Hamlib knows'* ]] ||
+  fail "the packaged quorvex did not check a radio model through its module: exit $rc, $refused"
 grep -qxF "Copyright (C) $holder" <<<"$answer" ||
   fail "--version does not name the copyright holder of the copyright file, \"$holder\":
 $answer"

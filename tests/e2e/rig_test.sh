@@ -6,7 +6,8 @@
 # the focus leaves it; a choice from the pick list stands while the radio
 # stays put; 18.100 MHz leaves the box as it is with a notice; with the daemon
 # killed a contact is recorded at once, and the radio is found again when the
-# daemon comes back on its port.
+# daemon comes back on its port. Hamlib comes with the radio module alone: a
+# copy of the program without it is refused a radio, with the reason.
 . "$(dirname "$0")/lib.sh" "$1"
 
 RIG="$(cd "$(dirname "$0")/../support" && pwd)/private_rigctld.sh"
@@ -23,6 +24,33 @@ rc=0
 "$QX_BIN" --rig-model 1 2>"$QX_TMP/err" || rc=$?
 [ "$rc" -eq 2 ] && grep -qF -- "--rig-model needs --rig-port" "$QX_TMP/err" ||
   qx_fail "--rig-model alone: exit $rc, $(cat "$QX_TMP/err")"
+
+# Hamlib is the radio module's alone: the program starts without it, and a
+# copy with no module beside it runs until it is given a radio. Given one (on
+# the command line or in quorvex.toml), it names the module and why it cannot
+# be loaded, and ends before it creates the log.
+hamlib="$(ldd "$QX_BIN" | grep -F libhamlib || true)"
+[ -z "$hamlib" ] || qx_fail "the program loads Hamlib at every start: $hamlib"
+mkdir -p "$QX_TMP/alone/bin"
+cp "$QX_BIN" "$QX_TMP/alone/bin/quorvex"
+"$QX_TMP/alone/bin/quorvex" --version >/dev/null || qx_fail "the copy without the radio module does not start"
+for radio in "--rig 127.0.0.1:$port" "--rig-model 1 --rig-port /dev/null" "rig_model = 1"; do
+  qx_workdir
+  args=()
+  case "$radio" in
+    --*) read -r -a args <<<"$radio" ;;
+    *) printf '%s\nrig_port = "/dev/null"\n' "$radio" >"$QX_DIR/quorvex.toml" ;;
+  esac
+  rc=0
+  (cd "$QX_DIR" && "$QX_TMP/alone/bin/quorvex" "${args[@]}" </dev/null >/dev/null 2>"$QX_TMP/err") || rc=$?
+  message="$(cat "$QX_TMP/err")"
+  [ "$rc" -eq 2 ] || qx_fail "$radio without the radio module: exit $rc, $message"
+  [[ "$message" == "quorvex: cannot load the radio module $QX_TMP/alone/lib/"*"/quorvex-rig.so: "*"No such file or directory" ]] ||
+    qx_fail "$radio without the radio module: \"$message\""
+  [ "$(wc -l <"$QX_TMP/err")" -eq 1 ] || qx_fail "$radio without the radio module: more than one line: $message"
+  [ -z "$(ls -A "$QX_DIR" | grep -vx quorvex.toml)" ] ||
+    qx_fail "$radio without the radio module: the log's directory was touched: $(ls -A "$QX_DIR")"
+done
 
 # The band/mode box, Text4: screen row 5, the fifth box.
 text4() { qx_row 5 | awk -F'│' '{print $9}' | sed 's/ *$//'; }

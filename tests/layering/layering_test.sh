@@ -18,6 +18,7 @@ wsjtx_uses="$wsjtx log/contact_line log/band_modes log/log_file log/log_reader l
 rules=(
   "platform/text                  platform/text"
   "platform/files                 platform/files"
+  "platform/module                platform/module"
   "platform/printer               platform/printer"
   "platform/forms                 platform/forms platform/text platform/files"
   "platform/terminal              platform/terminal platform/forms platform/text platform/files"
@@ -37,9 +38,12 @@ rules=(
   "log/wsjtx_feed                 $wsjtx_uses"
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
-  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file log/club platform/text platform/files"
-  "app/rig_poller                 app/rig_poller"
-  "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal"
+  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file log/club platform/text platform/files platform/module"
+  "app/rig_hamlib                 app/rig_hamlib app/rig_module app/rig_poller"
+  "app/rig_module_loader          app/rig_module_loader app/rig_module app/rig_poller platform/module"
+  "app/rig_module                 app/rig_module app/rig_poller"
+  "app/rig_poller                 app/rig_poller app/rig_module app/rig_module_loader"
+  "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal platform/module"
 )
 
 # The first rule whose folder or file-name prefix covers the file.
