@@ -29,8 +29,15 @@ namespace {
 
 using namespace qx;
 
+// A line on standard error. What it names may come from the club folder
+// (a settings value, another station's folder, a conflict copy): its control
+// characters go out escaped, never raw to the operator's terminal.
+void Say(const std::string& message) {
+    std::fprintf(stderr, "quorvex: %s\n", EscapedControls(message).c_str());
+}
+
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "quorvex: %s\n", message.c_str());
+    Say(message);
     return 1;
 }
 
@@ -86,11 +93,9 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
         if (!opened) return Fail(opened.error());
         club = std::move(opened.value());
         for (const std::string& copy : club->Conflicts())
-            std::fprintf(stderr, "quorvex: Syncthing conflict copy of this station's log: %s\n",
-                         copy.c_str());
+            Say("Syncthing conflict copy of this station's log: " + copy);
         for (const SkippedStation& skipped : club->Skipped())
-            std::fprintf(stderr, "quorvex: station %s skipped: %s\n", skipped.name.c_str(),
-                         skipped.reason.c_str());
+            Say("station " + skipped.name + " skipped: " + skipped.reason);
     }
     Program program(slot, clock, printer, log);
     // The session listens to the program's contacts: it ends before them.
@@ -145,7 +150,7 @@ int main(int argc, char** argv) {
     try {
         const RigChoice rig = ChooseRig(start.settings);
         if (!rig.fault.empty()) {
-            std::fprintf(stderr, "quorvex: %s\n", rig.fault.c_str());
+            Say(rig.fault);
             return 2;
         }
         return RunLogger(start.settings, rig.rig);

@@ -43,10 +43,8 @@ const std::vector<SettingKey>& SettingKeys() {
 
 bool CommandLineOnly(std::string_view name) { return name == "take_over" || name == "laptop"; }
 
-std::string QuotedValue(std::string_view text) {
-    // A control character, C0, DEL or C1 in UTF-8, goes out as TOML writes it,
-    // never raw to the operator's terminal.
-    std::string quoted = "\"";
+std::string EscapedControls(std::string_view text) {
+    std::string escaped;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned code = static_cast<unsigned char>(text[i]);
         const bool c1 = code == 0xC2 && i + 1 < text.size() &&
@@ -54,15 +52,17 @@ std::string QuotedValue(std::string_view text) {
                         static_cast<unsigned char>(text[i + 1]) <= 0x9F;
         if (c1) code = static_cast<unsigned char>(text[++i]);
         if (code < 0x20 || code == 0x7F || c1) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", code);
-            quoted += escaped;
+            char written[8];
+            std::snprintf(written, sizeof written, "\\u%04X", code);
+            escaped += written;
         } else {
-            quoted += text[i];
+            escaped += text[i];
         }
     }
-    return quoted + "\"";
+    return escaped;
 }
+
+std::string QuotedValue(std::string_view text) { return "\"" + EscapedControls(text) + "\""; }
 
 std::optional<std::string> SetFromText(const SettingKey& key, std::string_view text,
                                        Settings& settings) {

@@ -90,8 +90,10 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
 // nothing.
 std::optional<std::string> SetFromText(const SettingKey& key, std::string_view text,
                                        Settings& settings);
-// The value in double quotes, as the messages show it: a control character
-// (C0, DEL, C1) as \\uXXXX, so that a value never reaches the terminal raw.
+// The text with each control character (C0, DEL, C1 in UTF-8) as \\uXXXX, as
+// TOML writes it, so that what a message names never reaches the terminal raw.
+std::string EscapedControls(std::string_view text);
+// The value in double quotes, its control characters escaped, as the messages show it.
 std::string QuotedValue(std::string_view text);
 
 // The manual page's OPTIONS entries for the keys, in roff, as the page must

@@ -20,15 +20,18 @@ namespace {
 
 bool IsLoopback(in_addr address) { return (ntohl(address.s_addr) >> 24) == 127; }
 
-// Joins the group on each interface up with an IPv4 address and multicast on;
-// the loopback counts where multicast is on there too. True when any joined.
+// Joins the group on each interface up with an IPv4 address and multicast on,
+// and on the loopback, which carries the group between the programs of this
+// machine though Linux leaves its multicast flag off. True when any joined.
 bool JoinEverywhere(int fd, in_addr group) {
     ifaddrs* list = nullptr;
     bool joined = false;
     if (getifaddrs(&list) == 0) {
         for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
             if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
-            if ((i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & IFF_MULTICAST) == 0) continue;
+            if ((i->ifa_flags & IFF_UP) == 0 ||
+                (i->ifa_flags & (IFF_MULTICAST | IFF_LOOPBACK)) == 0)
+                continue;
             ip_mreq request{};
             request.imr_multiaddr = group;
             request.imr_interface = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr;

@@ -53,6 +53,13 @@ class Sender {
 public:
     Sender() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {}
     ~Sender() { close(fd_); }
+    // Multicast goes out on the loopback, as WSJT-X sends it when its
+    // outgoing interface is the loopback.
+    void SendOutOnLoopback() {
+        in_addr loopback{};
+        loopback.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback), 0);
+    }
     void Send(const std::string& to, std::uint16_t port, std::string_view bytes) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -127,6 +134,21 @@ TEST(WsjtxListener, JoinsAMulticastGroup) {
     });
     if (got.empty()) GTEST_SKIP() << "multicast does not loop back on this machine";
     EXPECT_EQ(got, "group");
+}
+
+TEST(WsjtxListener, HearsAGroupSentToOnTheLoopback) {
+    // The loopback has no multicast flag on Linux, yet it carries a group's
+    // datagrams between the programs of this machine.
+    auto opened = UdpListener::Open(ParseListenAddress("239.255.77.2:0").value());
+    ASSERT_TRUE(opened.ok()) << opened.error().Describe();
+    UdpListener& listener = opened.value();
+    Sender sender;
+    sender.SendOutOnLoopback();
+    sender.Send("239.255.77.2", listener.BoundPort(), "on the loopback");
+    usleep(50'000);
+    std::string got;
+    listener.Receive(1, [&](const Arrival& a) { got = a.bytes; });
+    EXPECT_EQ(got, "on the loopback");
 }
 
 }  // namespace
