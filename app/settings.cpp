@@ -26,6 +26,15 @@ bool IsPrinterChoice(std::string_view text) {
     return text.substr(kCups.size()).find_first_of(" \t/\\#") == std::string_view::npos;
 }
 
+bool IsSharedPrinterChoice(std::string_view text) {
+    if (text.starts_with("cups:")) return true;
+    if (!text.starts_with("/dev/")) return false;
+    // A device path that cannot climb out of /dev.
+    for (std::size_t at = 0; (at = text.find("..", at)) != std::string_view::npos; at += 2)
+        if (text[at - 1] == '/' && (at + 2 == text.size() || text[at + 2] == '/')) return false;
+    return true;
+}
+
 std::string SettingKey::Option() const {
     std::string option = "--" + std::string(name);
     for (char& c : option)

@@ -14,6 +14,9 @@ struct Allowed {
 
 bool AnyText(std::string_view text);
 bool IsPrinterChoice(std::string_view text);
+// A printer the settings file may name: every laptop of a club receives the
+// file, so it names a CUPS destination or a device, never a file to append to.
+bool IsSharedPrinterChoice(std::string_view text);
 // The radio's settings (app/rig_choice.cpp).
 bool IsRigAddress(std::string_view text);
 bool IsRigModel(std::string_view digits);
@@ -28,6 +31,10 @@ inline constexpr Allowed kPrinterChoice{
     "cups: (the default destination), cups:QUEUE (a CUPS queue name: no spaces, slashes or #) "
     "or the path of a device or file",
     IsPrinterChoice};
+
+inline constexpr std::string_view kSharedPrinterWords =
+    "in the settings file the printer is cups:, cups:QUEUE or a device under /dev/ (the file "
+    "reaches every laptop of the club); a file stands in for the printer only with --printer";
 
 inline constexpr Allowed kRigAddress{
     "HOST or HOST:PORT (a host name or address, [IPv6] in brackets; PORT 1 to 65535)",

@@ -72,6 +72,8 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
         }
         if (auto fault = SetFromText(*key, *value, settings))
             return head + QuotedValue(*value) + " " + *fault;
+        if (key->name == "printer" && !IsSharedPrinterChoice(*value))
+            return head + QuotedValue(*value) + ": " + std::string(kSharedPrinterWords);
     }
     return std::nullopt;
 }

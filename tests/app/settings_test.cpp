@@ -32,6 +32,10 @@ TEST(Settings, TheCommandLineWinsOverTheFileWhichWinsOverTheDefault) {
     EXPECT_EQ(fromFile.settings.printer, "cups:club");
     EXPECT_EQ(Read(dir, {"--printer", "/dev/usb/lp0"}).settings.printer, "/dev/usb/lp0");
     EXPECT_EQ(Read(dir, {"--printer=cups:"}).settings.printer, "cups:");
+    // A device in the file; a file standing in for the printer on the command line.
+    testing::WriteFile(dir.File("quorvex.toml"), "printer = \"/dev/usb/lp0\"\n");
+    EXPECT_EQ(Read(dir, {}).settings.printer, "/dev/usb/lp0");
+    EXPECT_EQ(Read(dir, {"--printer", "report.txt"}).settings.printer, "report.txt");
 }
 
 TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
@@ -57,6 +61,18 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
         {"printer = \"cups:two words\"\n",
          {},
          "quorvex.toml:1: error: printer: \"cups:two words\" not allowed; DEST is " + printers},
+        // The file reaches every laptop of a club: its printer is never a file.
+        {"printer = \"quorvex.log\"\n",
+         {},
+         "quorvex.toml:1: error: printer: \"quorvex.log\": " + std::string(kSharedPrinterWords)},
+        {"printer = \"/home/op/.bashrc\"\n",
+         {},
+         "quorvex.toml:1: error: printer: \"/home/op/.bashrc\": " +
+             std::string(kSharedPrinterWords)},
+        {"printer = \"/dev/../home/op/.bashrc\"\n",
+         {},
+         "quorvex.toml:1: error: printer: \"/dev/../home/op/.bashrc\": " +
+             std::string(kSharedPrinterWords)},
         {"[printer]\n",
          {},
          "quorvex.toml:1: error: printer: takes a text in double quotes: " + printers},

@@ -12,7 +12,7 @@
 #
 # QX_PRINTER_SETTING=option or =file: the program is one built for another
 # printer, told the printer (the file, or cups:quorvex-e2e) by --printer or by
-# the key printer of quorvex.toml.
+# the key printer of quorvex.toml (which takes the queue, never a file).
 . "$(dirname "$0")/lib.sh" "$1"
 printer="${2:?usage: $0 PROGRAM PRINTER_FILE [PRIVATE_CUPSD LISTENER]}"
 expected="$(dirname "$0")/fixtures/report_expected.txt"
