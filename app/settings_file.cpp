@@ -37,7 +37,7 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
     try {
         table = toml::parse(text, file);
     } catch (const toml::parse_error& error) {
-        return At(file, error.source()) + std::string(error.description());
+        return At(file, error.source()) + EscapedControls(error.description());
     }
     for (auto&& [name, node] : table) {
         const auto& keys = SettingKeys();

@@ -111,6 +111,17 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
     ASSERT_TRUE(read.answer.has_value());
     EXPECT_EQ(read.answer->text.rfind("quorvex: quorvex.toml:2: error: ", 0), 0u)
         << read.answer->text;
+    // The parser's own words quote the bytes it met: a control character
+    // among them is escaped there too, and the message stays one line.
+    for (const char* file : {"dupes = tr\x01\n", "dupes = tr\n\nu\n", "dupes = \x1b[2J\n"}) {
+        testing::WriteFile(dir.File("quorvex.toml"), file);
+        const StartUpSettings bad = Read(dir, {});
+        ASSERT_TRUE(bad.answer.has_value()) << file;
+        const std::string& text = bad.answer->text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+        for (const char c : text.substr(0, text.size() - 1))
+            EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) << text;
+    }
 }
 
 TEST(Settings, AFileThatIsNoSettingsFileIsRefusedWithoutWaitingOnIt) {
