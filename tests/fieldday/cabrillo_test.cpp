@@ -14,7 +14,7 @@
 namespace qx::fd {
 namespace {
 
-const Program kProgram{.id = "quorvex-fd", .version = "1.1.0"};
+const Program kProgram{.id = "quorvex-fd", .version = "1.1.1"};
 
 std::string CabrilloOf(const std::vector<std::string>& entries, const Station& station) {
     const FieldDayEntry entry =

@@ -14,7 +14,7 @@ using testing::ClubLogs;
 using testing::ClubStation;
 using testing::ReadTestFile;
 
-const Program kProgram{.id = "quorvex-fd", .version = "1.1.0"};
+const Program kProgram{.id = "quorvex-fd", .version = "1.1.1"};
 
 TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
     const FieldDayEntry entry = ClubEntry();
