@@ -12,11 +12,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdarg>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -174,17 +173,14 @@ struct RigPollerHandle {
 
 namespace {
 
-RigPollerHandle* Start(const RigConnection* rig, RigModuleError* error) noexcept {
-    try {
+RigPollerHandle* Start(const RigConnection* rig, ModuleFault* error) noexcept {
+    return Guarded(error, static_cast<RigPollerHandle*>(nullptr), [&] {
         SilenceHamlib();
         auto poller = std::make_unique<RigPollerHandle>();
         poller->shared = std::make_shared<Shared>(*rig);
         Shared& shared = *poller->shared;
         shared.fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (shared.fd < 0) {
-            std::snprintf(error->text, sizeof error->text, "eventfd: %s", std::strerror(errno));
-            return nullptr;
-        }
+        if (shared.fd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
         // The thread takes no signal: the main thread's waits must see them all,
         // and a write to a daemon that went away must not raise SIGPIPE anywhere.
         sigset_t all, old;
@@ -200,10 +196,7 @@ RigPollerHandle* Start(const RigConnection* rig, RigModuleError* error) noexcept
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
         thread.detach();
         return poller.release();
-    } catch (const std::exception& e) {
-        std::snprintf(error->text, sizeof error->text, "%s", e.what());
-        return nullptr;
-    }
+    });
 }
 
 int ReadyFd(const RigPollerHandle* poller) noexcept { return poller->shared->fd; }

@@ -10,6 +10,7 @@
 // pass the same C++ types (the connection, the reading); the table names its
 // build, and the program uses nothing else of a module from another one.
 #include "app/rig_poller.h"
+#include "platform/module/module_fault.h"
 
 // The release and the table's own number, raised whenever the table or a
 // type it passes changes.
@@ -19,10 +20,6 @@ namespace qx {
 
 inline constexpr char kRigModuleEntry[] = "quorvex_rig_module";
 
-struct RigModuleError {
-    char text[256] = "";
-};
-
 struct RigPollerHandle;  // the module's poller, opaque to the program
 
 struct RigModule {
@@ -30,7 +27,7 @@ struct RigModule {
     // Whether Hamlib has a backend for the model number.
     bool (*knows_model)(int model) noexcept;
     // A poller that starts asking `rig` at once; null when it cannot start.
-    RigPollerHandle* (*start)(const RigConnection* rig, RigModuleError* error) noexcept;
+    RigPollerHandle* (*start)(const RigConnection* rig, ModuleFault* error) noexcept;
     int (*ready_fd)(const RigPollerHandle* poller) noexcept;
     // The latest reading into `reading`; false when there is no memory to copy it.
     bool (*take)(RigPollerHandle* poller, RigReading* reading) noexcept;

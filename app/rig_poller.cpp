@@ -18,7 +18,7 @@ std::string RigName(const RigConnection& rig) {
 }
 
 RigPoller::RigPoller(RigConnection rig) : module_(TheRigModule()) {
-    RigModuleError error;
+    ModuleFault error;
     poller_ = module_.start(&rig, &error);
     if (!poller_) throw std::runtime_error(std::string("cannot follow the radio: ") + error.text);
 }

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -403,32 +402,19 @@ void HttpServerHandle::Stop() {
 
 namespace {
 
-// Runs `call`; an exception is kept in `error` and turned into `failed`.
-template <typename Result, typename Call>
-Result Guarded(HttpModuleError* error, Result failed, Call call) noexcept {
-    try {
-        return call();
-    } catch (const std::exception& e) {
-        std::snprintf(error->text, sizeof error->text, "%s", e.what());
-    } catch (...) {
-        std::snprintf(error->text, sizeof error->text, "an unknown error");
-    }
-    return failed;
-}
-
 constexpr HttpModule kModule{
     .build = QUORVEX_HTTP_MODULE_BUILD,
     .create =
-        [](const LiveFeed* feed, const ServerLimits* limits, HttpModuleError* error) noexcept {
+        [](const LiveFeed* feed, const ServerLimits* limits, ModuleFault* error) noexcept {
             return Guarded(error, static_cast<HttpServerHandle*>(nullptr),
                            [&] { return new HttpServerHandle(*feed, *limits); });
         },
     .bind =
-        [](HttpServerHandle* server, const char* host, int port, HttpModuleError* error) noexcept {
+        [](HttpServerHandle* server, const char* host, int port, ModuleFault* error) noexcept {
             return Guarded(error, 0, [&] { return server->Bind(host, port); });
         },
     .run =
-        [](HttpServerHandle* server, HttpModuleError* error) noexcept {
+        [](HttpServerHandle* server, ModuleFault* error) noexcept {
             return Guarded(error, false, [&] {
                 server->Run();
                 return true;

@@ -15,7 +15,7 @@ struct ScoreboardServer::Impl {
 
 ScoreboardServer::ScoreboardServer(const LiveFeed& feed, ServerLimits limits) {
     const HttpModule& module = TheHttpModule();
-    HttpModuleError error;
+    ModuleFault error;
     HttpServerHandle* server = module.create(&feed, &limits, &error);
     if (!server) throw ServeError(std::string("cannot start the HTTP server: ") + error.text);
     impl_ = std::make_unique<Impl>(Impl{.module = module, .server = server});
@@ -24,14 +24,14 @@ ScoreboardServer::ScoreboardServer(const LiveFeed& feed, ServerLimits limits) {
 ScoreboardServer::~ScoreboardServer() { impl_->module.destroy(impl_->server); }
 
 int ScoreboardServer::Bind(const std::string& host, int port) {
-    HttpModuleError error;
+    ModuleFault error;
     const int bound = impl_->module.bind(impl_->server, host.c_str(), port, &error);
     if (bound <= 0) throw ServeError(error.text);
     return bound;
 }
 
 void ScoreboardServer::Run() {
-    HttpModuleError error;
+    ModuleFault error;
     if (!impl_->module.run(impl_->server, &error))
         throw ServeError(std::string("the HTTP server stopped: ") + error.text);
 }

@@ -39,9 +39,9 @@ rules=(
   "log                            log platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
   "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file log/club platform/text platform/files platform/module"
-  "app/rig_hamlib                 app/rig_hamlib app/rig_module app/rig_poller"
+  "app/rig_hamlib                 app/rig_hamlib app/rig_module app/rig_poller platform/module"
   "app/rig_module_loader          app/rig_module_loader app/rig_module app/rig_poller platform/module"
-  "app/rig_module                 app/rig_module app/rig_poller"
+  "app/rig_module                 app/rig_module app/rig_poller platform/module"
   "app/rig_poller                 app/rig_poller app/rig_module app/rig_module_loader"
   "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal platform/module"
 )
