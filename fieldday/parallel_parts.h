@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/files/ordered_chunks.h"
+
 namespace qx::fd {
 
 // The cores this process may run on (fewer than the machine's under
@@ -76,24 +78,22 @@ void GiveBack(Items&&... items) {
 
 // Gives `sink` the text of items [0, count) in item order. build(out, begin,
 // end) appends the text of items [begin, end) to `out`; the parts are built
-// on threads a round at a time, so that only a round's text is held.
+// on a thread per core while `sink` takes the finished ones, and only a few
+// parts' text is held at once.
 template <typename Sink, typename Build>
 void WriteInParts(std::size_t count, const Sink& sink, const Build& build) {
     constexpr std::size_t kFewest = 2048;  // fewer items are not worth a thread
     constexpr std::size_t kMost = 8192;    // a part's text stays a few megabytes
     const std::size_t partSize = std::clamp(count / Cores() + 1, kFewest, kMost);
-    const std::size_t roundSize = partSize * Cores();
-    std::vector<std::string> texts(Cores());
-    for (std::size_t round = 0; round < count; round += roundSize) {
-        const std::size_t end = std::min(count, round + roundSize);
-        const std::size_t parts = (end - round + partSize - 1) / partSize;
-        ForEachPart(parts, [&](std::size_t part) {
-            texts[part].clear();
-            const std::size_t begin = round + part * partSize;
-            build(texts[part], begin, std::min(end, begin + partSize));
-        });
-        for (std::size_t part = 0; part < parts; ++part) sink(texts[part]);
-    }
+    BuildChunksInOrder((count + partSize - 1) / partSize,
+                       [&](std::size_t part, std::string& out) {
+                           build(out, part * partSize, std::min(count, (part + 1) * partSize));
+                       },
+                       [&](const std::string& text) {
+                           sink(text);
+                           return true;
+                       },
+                       Cores());
 }
 
 }  // namespace qx::fd

@@ -12,9 +12,6 @@
 namespace qx {
 namespace {
 
-// Gathering lines from anywhere in memory waits on memory, not on the cores:
-// a few workers already keep enough reads in flight.
-constexpr std::size_t kMaxWorkers = 4;
 constexpr std::size_t kSlotsPerWorker = 2;
 
 void BuildOnThisThread(std::size_t chunks, const ChunkBuilder& build, const ChunkTaker& take) {
@@ -106,9 +103,10 @@ private:
 
 }  // namespace
 
-void BuildChunksInOrder(std::size_t chunks, const ChunkBuilder& build, const ChunkTaker& take) {
+void BuildChunksInOrder(std::size_t chunks, const ChunkBuilder& build, const ChunkTaker& take,
+                        std::size_t maxWorkers) {
     const std::size_t workers =
-        std::min({static_cast<std::size_t>(std::thread::hardware_concurrency()), kMaxWorkers,
+        std::min({static_cast<std::size_t>(std::thread::hardware_concurrency()), maxWorkers,
                   chunks > 1 ? chunks : 0});
     if (workers == 0) return BuildOnThisThread(chunks, build, take);
     ChunkRing ring(chunks, workers * kSlotsPerWorker, build);

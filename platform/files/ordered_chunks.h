@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Builds the chunks of an output in a few worker threads while the calling
+// Builds the chunks of an output in worker threads while the calling
 // thread takes the finished ones, strictly in order: chunk k is taken only
 // after chunks 0..k-1, and at most a small ring of chunks waits built. The
 // calling thread alone takes; `build` runs in the workers (or, where no
@@ -19,6 +19,12 @@ using ChunkBuilder = std::function<void(std::size_t chunk, std::string& out)>;
 // Receives the next chunk; false stops the run.
 using ChunkTaker = std::function<bool(const std::string& bytes)>;
 
-void BuildChunksInOrder(std::size_t chunks, const ChunkBuilder& build, const ChunkTaker& take);
+// Gathering lines from anywhere in memory waits on memory, not on the cores:
+// a few workers already keep enough reads in flight. Work that computes
+// each chunk asks for more.
+inline constexpr std::size_t kFewChunkWorkers = 4;
+
+void BuildChunksInOrder(std::size_t chunks, const ChunkBuilder& build, const ChunkTaker& take,
+                        std::size_t maxWorkers = kFewChunkWorkers);
 
 }  // namespace qx
