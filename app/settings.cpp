@@ -52,6 +52,10 @@ const std::vector<SettingKey>& SettingKeys() {
 
 bool CommandLineOnly(std::string_view name) { return name == "take_over" || name == "laptop"; }
 
+const Allowed* InTheFileOnly(std::string_view name) {
+    return name == "printer" ? &kSharedPrinterChoice : nullptr;
+}
+
 std::string EscapedControls(std::string_view text) {
     std::string escaped;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -62,6 +62,10 @@ const std::vector<SettingKey>& SettingKeys();
 // station over, and a station folder's quorvex.toml reaches every laptop of
 // a club with the folder.
 bool CommandLineOnly(std::string_view name);
+// What the settings file may give a key where it is less than the command
+// line may (the file reaches every laptop of a club); nothing where it is
+// the same.
+const Allowed* InTheFileOnly(std::string_view name);
 
 inline constexpr std::string_view kSettingsFileName = "quorvex.toml";
 // A larger file is refused: no settings file is anywhere near it.

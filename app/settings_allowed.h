@@ -35,6 +35,7 @@ inline constexpr Allowed kPrinterChoice{
 inline constexpr std::string_view kSharedPrinterWords =
     "in the settings file the printer is cups:, cups:QUEUE or a device under /dev/ (the file "
     "reaches every laptop of the club); a file stands in for the printer only with --printer";
+inline constexpr Allowed kSharedPrinterChoice{kSharedPrinterWords, IsSharedPrinterChoice};
 
 inline constexpr Allowed kRigAddress{
     "HOST or HOST:PORT (a host name or address, [IPv6] in brackets; PORT 1 to 65535)",

@@ -72,8 +72,8 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
         }
         if (auto fault = SetFromText(*key, *value, settings))
             return head + QuotedValue(*value) + " " + *fault;
-        if (key->name == "printer" && !IsSharedPrinterChoice(*value))
-            return head + QuotedValue(*value) + ": " + std::string(kSharedPrinterWords);
+        if (const Allowed* inFile = InTheFileOnly(key->name); inFile && !inFile->takes(*value))
+            return head + QuotedValue(*value) + ": " + std::string(inFile->words);
     }
     return std::nullopt;
 }
@@ -115,6 +115,8 @@ std::string ManualPageOptions() {
         }
         roff += "In the settings file:\n.BR \"" + std::string(key.name) + " = " + value + "\" ;\n";
         roff += "allowed: " + escaped(key.allowed.words) + ".\n";
+        if (const Allowed* inFile = InTheFileOnly(key.name))
+            roff += "But " + escaped(inFile->words) + ".\n";
     }
     return roff;
 }
