@@ -72,7 +72,7 @@ sed 's/^<CREATED_TIMESTAMP:15>.*/<CREATED_TIMESTAMP:15>20260629 120000\r/' "$scr
 # --station names the file; the machine's zone (TZ here) stands in without one.
 mkdir "$club/elsewhere"
 run "$club/elsewhere" score --station ../station.toml "${logs[@]/#/../}"
-[ "$rc" = 0 ] && [[ "$out" == *"Claimed score: 11 x 2 + 710 = 732"* ]] ||
+[ "$rc" = 0 ] && [[ "$out" == *"Claimed score: 11 x 2 + 610 = 632"* ]] ||
   fail "score --station ../station.toml: rc $rc, $out $err"
 ( cd "$club/elsewhere" && TZ=America/New_York "$bin" score --json ../club-a.log ) >"$scratch/out"
 grep -qF '"qso_points": 5, "multiplier": null' "$scratch/out" ||
@@ -101,7 +101,7 @@ mkdir "$folder/.stfolder" "$folder/photos"
 cp "$fixtures/station.toml" "$folder/station.toml"
 run "$folder" score
 [ "$rc" = 0 ] && [[ "$out" == *"club-c/QUORVEX.LOG: America/New_York, clock offset -1h02m"* ]] &&
-  [[ "$out" == *"Claimed score: 11 x 2 + 710 = 732"* ]] ||
+  [[ "$out" == *"Claimed score: 11 x 2 + 610 = 632"* ]] ||
   fail "score in a club folder: rc $rc, $out $err"
 
 # --- a hand-edited log: a NUL (the reader drops it, which shifts the columns),

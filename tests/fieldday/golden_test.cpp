@@ -58,7 +58,8 @@ TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
 // CW 3 x 2 + Digital 1 x 2 + Phone 3 x 1 = 11 QSO points; 100 W on a
 // generator gives the multiplier 2; bonuses: GOTA 2 x 5, emergency power
 // 3 x 100 (3A), media 100, 12 messages capped at 10 x 10, 7 youths capped at
-// 5 x 20, GOTA coach 100 = 710; 11 x 2 + 710 = 732.
+// 5 x 20, the GOTA coach none (2 GOTA contacts, the coach needs 10) = 610;
+// 11 x 2 + 610 = 632.
 TEST(ClubGolden, ScoreWorkedByHand) {
     const Station station = ClubStation();
     const Score score = ScoreEntry(ClubEntry(), &station);
@@ -71,8 +72,8 @@ TEST(ClubGolden, ScoreWorkedByHand) {
     EXPECT_EQ(score.multiplier, 2);
     EXPECT_EQ(score.gota.contacts, 2);
     EXPECT_EQ(score.gota.bonusPoints, 2 * 5);
-    EXPECT_EQ(score.bonusPoints, 10 + 300 + 100 + 100 + 100 + 100);
-    EXPECT_EQ(score.claimed, 11 * 2 + 710);
+    EXPECT_EQ(score.bonusPoints, 10 + 300 + 100 + 100 + 100);
+    EXPECT_EQ(score.claimed, 11 * 2 + 610);
 }
 
 // A [stations.NAME] that names no log read is said, not silently dropped:
