@@ -53,6 +53,37 @@ bool HasSpaceInside(std::string_view call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
+// Whether the logged `call` is `upper` in any letter case.
+bool IsCall(std::string_view call, std::string_view upper) {
+    if (upper.empty() || call.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < call.size(); ++i)
+        if (UpperCase850(static_cast<std::uint8_t>(call[i])) != static_cast<std::uint8_t>(upper[i]))
+            return false;
+    return true;
+}
+
+// Why a contact with one of the entry's own calls does not count, or "".
+std::string OwnCallWorked(const FieldDayEntry& entry, const Contact& contact) {
+    const std::string_view call = contact.logged.Call();
+    const LogSetting& setting = entry.settings[contact.log];
+    const std::string& ownCall = setting.gota ? setting.gotaCall : entry.own.call;
+    if (IsCall(call, UpperCase850(ownCall)))
+        return "a station may not work itself (" + UpperCase850(ownCall) + ")";
+    if (setting.gota && IsCall(call, entry.own.call))
+        return "the GOTA station may not work its parent station " + entry.own.call;
+    for (const LogSetting& other : entry.settings)
+        if (other.gota && IsCall(call, UpperCase850(other.gotaCall)))
+            return setting.gota ? "the GOTA station may not work another GOTA station (" +
+                                      UpperCase850(other.gotaCall) + ")"
+                                : "the parent station may not work its GOTA station " +
+                                      UpperCase850(other.gotaCall);
+    return "";
+}
+
+bool PastWorkEnd(const FieldDayEntry& entry, const Contact& contact) {
+    return entry.workEnd && contact.utc >= *entry.workEnd;
+}
+
 // What makes two contacts the same for the dupe rule, and the contact's
 // index (its place in time order), packed into 16 bytes that sort as the
 // upper-case call (at most the logger's 11 bytes), one byte for the band,
@@ -189,6 +220,15 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
             warn("outside the Field Day period (" + MinuteText(contact.utc) +
                  " UTC; the period is " + MinuteText(entry.period.first) + " to " +
                  MinuteText(entry.period.last) + " UTC)" + leftOut);
+        else if (PastWorkEnd(entry, contact))
+            warn("after the " + std::to_string(entry.rules->setupEarlyHours) +
+                 " consecutive hours a group set up before the period may work (rule " +
+                 std::string(entry.rules->setupEarlyRule) + "; its first contact was at " +
+                 MinuteText(*entry.firstOnAir) + " UTC, its hours ended " +
+                 MinuteText(*entry.workEnd - std::chrono::minutes{1}) + " UTC)" + leftOut);
+        if (contact.standing == Standing::invalid)
+            if (const std::string own = OwnCallWorked(entry, contact); !own.empty())
+                warn(own + leftOut);
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
             warn("dupe: " + CallKey(contact.logged.Call()) + " on " +
@@ -250,8 +290,11 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
 }
 
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
-    FieldDayEntry entry =
-        MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);
+    const OwnStation own = station ? OwnStation{.call = UpperCase850(station->call),
+                                                .setupBeforeStart = station->setupBeforeStart}
+                                   : OwnStation{};
+    FieldDayEntry entry = MergeLogs(logs, LogSettingsFor(logs, station),
+                                    station ? station->period : std::nullopt, own);
     if (!station) return entry;
     CheckStationAgainstRules(*station, *entry.rules);
     for (const auto& [name, settings] : station->stations) {
@@ -294,9 +337,10 @@ std::string_view CallKeyInto(std::string& key, std::string_view call) {
 
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
                         const std::vector<LogSetting>& settings,
-                        const std::optional<Period>& period) {
+                        const std::optional<Period>& period, const OwnStation& own) {
     FieldDayEntry entry;
     entry.settings = settings;
+    entry.own = own;
     for (const StationLog& log : logs) {
         entry.logNames.push_back(log.name);
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
@@ -367,6 +411,26 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     entry.rules = &RulesFor(year);
     const FieldDayRules& rules = *entry.rules;
     entry.period = period ? *period : DefaultPeriod(rules, year);
+    if (own.setupBeforeStart) {
+        // The contacts are in time order: the first at or after the period's
+        // start is the first on the air.
+        const auto first = std::lower_bound(
+            entry.contacts.begin(), entry.contacts.end(), entry.period.first,
+            [](const Contact& contact, date::sys_seconds time) { return contact.utc < time; });
+        if (first != entry.contacts.end() && entry.period.Contains(first->utc)) {
+            entry.firstOnAir = first->utc;
+            entry.workEnd = first->utc + std::chrono::hours{rules.setupEarlyHours};
+        }
+    }
+    // The entry's own calls, upper case: no contact with one counts.
+    std::vector<std::string> ownCalls;
+    if (!own.call.empty()) ownCalls.push_back(own.call);
+    for (const LogSetting& setting : settings)
+        if (setting.gota) ownCalls.push_back(UpperCase850(setting.gotaCall));
+    auto isOwnCall = [&](std::string_view call) {
+        return std::any_of(ownCalls.begin(), ownCalls.end(),
+                           [&](const std::string& ownCall) { return IsCall(call, ownCall); });
+    };
     // Each of the log's 44 band/modes is looked up once.
     std::vector<const FieldDayBand*> bandOf;
     for (const std::string& bandMode : BandModeTable())
@@ -385,7 +449,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
             contact.band = bandOf[contact.logged.BandModeIndex()];
             contact.insidePeriod = entry.period.Contains(contact.utc);
             if (!contact.band || !contact.insidePeriod || !contact.received ||
-                HasSpaceInside(contact.logged.Call())) {
+                HasSpaceInside(contact.logged.Call()) || PastWorkEnd(entry, contact) ||
+                isOwnCall(contact.logged.Call())) {
                 contact.standing = Standing::invalid;
                 keys[i] = kNoKey;
                 continue;

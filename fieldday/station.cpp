@@ -454,6 +454,14 @@ const std::vector<KeyRule>& KeyRules() {
                  if (!r.Find("period_start"))
                      r.FailAtKey("period_end", "period_end needs period_start too");
              }},
+        {.key = "setup_before_start",
+         .read =
+             [](const StationReader& r, Station& s) {
+                 const toml::node& node = *r.Find("setup_before_start");
+                 if (!node.is_boolean())
+                     r.FailAtKey("setup_before_start", "setup_before_start must be true or false");
+                 s.setupBeforeStart = *node.value<bool>();
+             }},
         {.key = "participants",
          .read =
              [](const StationReader& r, Station& s) {

@@ -72,6 +72,9 @@ struct Station {
     std::string phoneMode = "SSB";
     std::string dataMode = "FT8";
     std::optional<Period> period;
+    // The group began setting up before the period: it works only the rules'
+    // consecutive hours from its first contact.
+    bool setupBeforeStart = false;
     int participants = 0;  // 0: not given
     std::vector<Bonus> bonuses;
     std::vector<LedgerClaim> ledger;

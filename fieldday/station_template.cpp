@@ -33,6 +33,8 @@ std::string StationTemplate() {
 # Saturday of the fourth full weekend of June of the log's year to 20:59 UTC on the Sunday.
 # period_start = "2026-06-27T18:00:00Z"
 # period_end = "2026-06-28T20:59:00Z"
+# setup_before_start = true       # setting up began before 18:00 UTC Saturday: 24 hours
+                                  # from the first contact count (rule 3.2)
 
 # One table for each station (laptop) whose log needs its own setting, named as the
 # station's folder (or the log's file name without .log).
