@@ -204,9 +204,8 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
         };
         if (HasSpaceInside(contact.logged.Call()))
             warn("call sign \"" + std::string(contact.logged.Call()) +
-                 "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
-                 "writes it as " +
-                 CallKey(contact.logged.Call()));
+                 "\" has a space inside: left out of the score, the Cabrillo log and the ADIF "
+                 "file");
         // Each reason a contact does not count says that it is left out.
         static const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
@@ -325,6 +324,13 @@ std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& st
     std::vector<std::string> calls;
     for (const LogSetting& setting : entry.settings)
         calls.push_back(UpperCase850(setting.gota ? setting.gotaCall : station.call));
+    return calls;
+}
+
+std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station) {
+    std::vector<std::string> calls{UpperCase850(station.call)};
+    for (const std::string& call : SentCalls(entry, station))
+        if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
     return calls;
 }
 

@@ -99,6 +99,9 @@ std::string_view CallKeyInto(std::string& key, std::string_view call);
 // The call each log's contacts were sent with, upper case: the station's, or
 // for a GOTA log the GOTA station's.
 std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station);
+// The calls the entry's contacts were sent with, upper case: the station's,
+// then each GOTA station's once.
+std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station);
 
 // Merges `logs`, each read with its setting. The period is `period` when
 // given, otherwise the default one of the year most contacts were logged in

@@ -139,8 +139,8 @@ TEST(Dupes, AContactThatDoesNotCountMakesNoDupe) {
                                                        Standing::invalid, Standing::counts}));
     EXPECT_EQ(
         entry.problems[2].message,
-        "call sign \"K1 ABC\" has a space inside: left out of the score and the Cabrillo log; "
-        "the ADIF writes it as K1ABC");
+        "call sign \"K1 ABC\" has a space inside: left out of the score, the Cabrillo log and "
+        "the ADIF file");
 }
 
 TEST(Merge, ProblemsComeByLogThenEntry) {

@@ -27,6 +27,10 @@ TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
     EXPECT_EQ(ScoreJson(score), ReadTestFile("golden/score.json"));
     EXPECT_EQ(CabrilloLog(entry, station, score, kProgram), ReadTestFile("golden/cabrillo.log"));
     EXPECT_EQ(AdifLog(entry, station, kProgram, created), ReadTestFile("golden/adif.adi"));
+    EXPECT_EQ(CabrilloLog(entry, station, score, kProgram, "N1GTA"),
+              ReadTestFile("golden/cabrillo-gota.log"));
+    EXPECT_EQ(AdifLog(entry, station, kProgram, created, "N1GTA"),
+              ReadTestFile("golden/adif-gota.adi"));
     EXPECT_EQ(DupeSheet(entry, &station), ReadTestFile("golden/dupes.txt"));
     EXPECT_EQ(EntrySummary(entry, station, score), ReadTestFile("golden/summary.txt"));
     EXPECT_EQ(EntrySummaryJson(entry, station, score), ReadTestFile("golden/summary.json"));
