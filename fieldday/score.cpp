@@ -68,7 +68,7 @@ std::vector<ScoredBonus> LedgerBonuses(const Station& station, const FieldDayRul
         std::string mostWhy;
         if (rule.perTransmitter && TransmittersOf(station) < most) {
             most = TransmittersOf(station);
-            mostWhy = " (the transmitters of class " + station.fieldDayClass + ")";
+            mostWhy = ", the transmitters of class " + station.fieldDayClass;
         }
         int counted = std::min(claim->count, most);
         std::string detail;

@@ -3,6 +3,8 @@
 // score worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "fieldday/writers.h"
 #include "tests/fieldday/club_fixture.h"
 
@@ -105,6 +107,80 @@ TEST(ClubGolden, WithoutAStationFileThereIsNoMultiplier) {
     EXPECT_NE(json.find("\"claimed_score\": null"), std::string::npos) << json;
     EXPECT_NE(ScoreText(score, nullptr).find("Power multiplier: none (no station file"),
               std::string::npos);
+}
+
+// The club with a GOTA station of 150 contacts (fixtures/gota-club): the
+// laptops kept UTC. club.log has 12 entries: 5 calls the GOTA station worked
+// too (each counts for both), the GOTA station's call N1GTA (left out: the
+// parent may not work its GOTA station), W1AW on 20m CW, DATA and CW again
+// (a dupe), VE3XX, G4ABC, KH6BB in the period's last minute. gota.log has 150
+// calls that count, W1XYZ (left out: the GOTA station may not work its
+// parent) and its first call again (a dupe of its own).
+//
+// CW 4 x 2 + Digital 2 x 2 + Phone 4 x 1 = 16 QSO points; 400 W gives the
+// multiplier 1; bonuses: GOTA 150 x 5 = 750 (no limit since 2023),
+// emergency power 25 claimed, 3 counted (3A) x 100 = 300, alternate power
+// 100 (solar among the sources), GOTA coach 100 (150 GOTA contacts, at least
+// 10), web submission 50 = 1300; 16 x 1 + 1300 = 1316.
+std::vector<StationLog> GotaClubLogs() {
+    std::vector<StationLog> logs;
+    for (const char* name : {"club.log", "gota.log"})
+        logs.push_back(
+            testing::LogFromText(name, ReadTestFile(std::string("fixtures/gota-club/") + name)));
+    return logs;
+}
+
+TEST(GotaClubGolden, EveryWriterOfEachCallGivesItsGoldenBytes) {
+    const Station station =
+        ParseStation(ReadTestFile("fixtures/gota-club/station.toml"), "station.toml");
+    const FieldDayEntry entry = EntryOf(GotaClubLogs(), &station);
+    const Score score = ScoreEntry(entry, &station);
+    EXPECT_EQ(score.total.cw + score.total.digital + score.total.phone, 10);
+    EXPECT_EQ(score.qsoPoints, 4 * 2 + 2 * 2 + 4 * 1);
+    EXPECT_EQ(score.multiplier, 1);
+    EXPECT_EQ(score.gota.contacts, 150);
+    EXPECT_EQ(score.gota.bonusPoints, 750);
+    EXPECT_EQ(score.bonusPoints, 750 + 300 + 100 + 100 + 50);
+    EXPECT_EQ(score.claimed, 16 * 1 + 1300);
+    EXPECT_EQ(score.dupes, 2);
+    EXPECT_EQ(score.invalid, 2);
+
+    const date::sys_seconds created =
+        date::sys_days{date::year{2026} / 6 / 29} + std::chrono::hours{12};
+    const std::string golden = "golden/gota-club/";
+    EXPECT_EQ(CheckReport(entry), ReadTestFile(golden + "check.txt"));
+    EXPECT_EQ(ScoreText(score, &station), ReadTestFile(golden + "score.txt"));
+    EXPECT_EQ(ScoreJson(score), ReadTestFile(golden + "score.json"));
+    EXPECT_EQ(EntrySummary(entry, station, score), ReadTestFile(golden + "summary.txt"));
+    EXPECT_EQ(DupeSheet(entry, &station), ReadTestFile(golden + "dupes.txt"));
+    EXPECT_EQ(CabrilloLog(entry, station, score, kProgram), ReadTestFile(golden + "cabrillo.log"));
+    EXPECT_EQ(CabrilloLog(entry, station, score, kProgram, "N1GTA"),
+              ReadTestFile(golden + "cabrillo-gota.log"));
+    EXPECT_EQ(AdifLog(entry, station, kProgram, created), ReadTestFile(golden + "adif.adi"));
+    EXPECT_EQ(AdifLog(entry, station, kProgram, created, "N1GTA"),
+              ReadTestFile(golden + "adif-gota.adi"));
+
+    // The sheets of the two calls: the GOTA station's 150 and its dupe on
+    // its own, the main stations' without them.
+    const std::string sheets = DupeSheet(entry, &station);
+    const std::size_t gotaSheet = sheets.find("dupe sheet: N1GTA (GOTA station of W1XYZ)");
+    ASSERT_NE(gotaSheet, std::string::npos);
+    int worked = 0;
+    int dupes = 0;
+    for (std::size_t at = sheets.find(": ", gotaSheet + 60); at != std::string::npos;
+         at = sheets.find(": ", at + 1)) {
+        int w = 0;
+        int d = 0;
+        if (std::sscanf(sheets.c_str() + at, ": %d worked, %d dupe", &w, &d) == 2) {
+            worked += w;
+            dupes += d;
+        }
+    }
+    EXPECT_EQ(worked, 150);
+    EXPECT_EQ(dupes, 1);
+    EXPECT_EQ(sheets.substr(0, gotaSheet).find("K2AKS"),
+              std::string::npos);  // the GOTA station's alone
+    EXPECT_NE(sheets.find("K2AKS", gotaSheet), std::string::npos);
 }
 
 }  // namespace

@@ -187,8 +187,8 @@ TEST(Rules, EmergencyPowerCountsTheClassTransmitters) {
     };
     const Case cases[] = {
         {"1A", 1, 100, "1 x 100"},
-        {"1A", 3, 100, "3 x 100, counted up to 1 (the transmitters of class 1A)"},
-        {"3A", 25, 300, "25 x 100, counted up to 3 (the transmitters of class 3A)"},
+        {"1A", 3, 100, "3 x 100, counted up to 1, the transmitters of class 1A"},
+        {"3A", 25, 300, "25 x 100, counted up to 3, the transmitters of class 3A"},
         {"25A", 25, 2000, "25 x 100, counted up to 20"},
         {"25A", 20, 2000, "20 x 100"},
     };
