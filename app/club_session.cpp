@@ -69,6 +69,9 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
             return *refusal;
         session->ownMark_ = session->keeper_->Last();
     }
+    if (!choice.club.empty())
+        if (auto gota = StationFileGotaStation(choice.club, ops))
+            session->club_.Index().SetGotaStation(*gota, session->club_.OwnStation());
     session->club_.Start();
     return session;
 }

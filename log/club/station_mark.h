@@ -72,6 +72,10 @@ std::string DurationText(std::int64_t seconds);
 // folder), when it names one.
 std::optional<std::string> StationFileTimeZone(const std::string& club,
                                                FileOps& ops = DefaultFileOps());
+// The station folder the club's station file names as the GOTA station: the
+// NAME of its [stations.NAME] table with gota = true.
+std::optional<std::string> StationFileGotaStation(const std::string& club,
+                                                  FileOps& ops = DefaultFileOps());
 
 // This laptop: its name (the host name and the start of its machine id,
 // "debian (3f2a9c1e)"), its clock in seconds since 1970
