@@ -6,7 +6,9 @@
 # the ADIF; cabrillo.js reads the Cabrillo header (every tag, CR LF line ends)
 # and counts its QSO lines. Its QSO-line parser knows other contests' columns
 # only, so the QSO lines are read here by the ARRL-FD template's ten
-# whitespace-separated fields and each is matched with its ADIF record.
+# whitespace-separated fields and each is matched with its ADIF record. Each
+# call has files of its own (--call): the club's and the GOTA station's, of
+# the small club and of the club whose GOTA station made 150 contacts.
 # Skips (exit 77) where Node.js or npm is missing or the packages cannot be
 # installed (no network).
 set -euo pipefail
@@ -144,5 +146,33 @@ for (const line of qsos) {
   unmatched.splice(at, 1);
 }
 if (unmatched.length) fail('ADIF records without a Cabrillo line: ' + JSON.stringify(unmatched));
+JS
+# The club with a GOTA station of 150 contacts: each call's files read back
+# whole, every record and QSO line under its own call.
+gota_club="$source_dir/tests/fieldday/fixtures/gota-club"
+mkdir "$scratch/gota-club"
+cp "$gota_club"/* "$scratch/gota-club/"
+(cd "$scratch/gota-club" && for call in W1XYZ N1GTA; do
+  "$bin" adif --call "$call" club.log gota.log >"$call.adi" 2>/dev/null &&
+    "$bin" cabrillo --call "$call" club.log gota.log >"$call.log" 2>/dev/null
+done)
+NODE_PATH="$cache/node_modules" node - "$scratch/gota-club" <<'JS'
+const fs = require('fs');
+const { AdifParser } = require('adif-parser-ts');
+const { cabrilloToObject } = require('cabrillo');
+const dir = process.argv[2];
+const fail = (message) => { console.error('FAIL: ' + message); process.exit(1); };
+// Records: every contact of the call that parses; QSO lines: those the score reads.
+const expected = { W1XYZ: { records: 12, qsos: 11 }, N1GTA: { records: 152, qsos: 151 } };
+for (const [call, want] of Object.entries(expected)) {
+  const adif = AdifParser.parseAdi(fs.readFileSync(dir + '/' + call + '.adi', 'utf8'));
+  if (adif.records.length !== want.records) fail(call + ': ' + adif.records.length + ' ADIF records, expected ' + want.records);
+  if (adif.records.some((r) => r.station_callsign !== call || r.contest_id !== 'ARRL-FIELD-DAY'))
+    fail(call + ': a record of another call or without CONTEST_ID');
+  const cabrillo = cabrilloToObject(fs.readFileSync(dir + '/' + call + '.log', 'utf8'));
+  if (cabrillo.CALLSIGN !== call + '\r') fail(call + ': CALLSIGN reads ' + JSON.stringify(cabrillo.CALLSIGN));
+  if ((cabrillo.QSO || []).length !== want.qsos) fail(call + ': ' + (cabrillo.QSO || []).length + ' QSO lines, expected ' + want.qsos);
+  if ((call === 'W1XYZ') !== (cabrillo['CLAIMED-SCORE'] === '1316\r')) fail(call + ': CLAIMED-SCORE ' + cabrillo['CLAIMED-SCORE']);
+}
 JS
 echo "PASS: $(basename "$0") (ADIF read by adif-parser-ts, the Cabrillo header by cabrillo.js: ${packages[*]})"
