@@ -160,11 +160,9 @@ std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps&
     return zone;
 }
 
-std::optional<std::string> StationFileGotaStation(const std::string& club, FileOps& ops) {
-    auto text = ReadSmallFile(ops, JoinPath(club, "station.toml"), 65536);
-    if (!text) return std::nullopt;
+std::optional<std::string> GotaStationOfStationFile(std::string_view text) {
     // Each [stations.NAME] table, to the next table.
-    const std::string file = "\n" + *text;
+    const std::string file = "\n" + std::string(text);
     constexpr std::string_view kTable = "\n[stations.";
     for (std::size_t at = file.find(kTable); at != std::string::npos;
          at = file.find(kTable, at + 1)) {
@@ -180,6 +178,12 @@ std::optional<std::string> StationFileGotaStation(const std::string& club, FileO
         if (!station.empty() && station.find('\n') == std::string::npos) return station;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> StationFileGotaStation(const std::string& club, FileOps& ops) {
+    auto text = ReadSmallFile(ops, JoinPath(club, "station.toml"), 65536);
+    if (!text) return std::nullopt;
+    return GotaStationOfStationFile(*text);
 }
 
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {
