@@ -133,6 +133,12 @@ TEST(Rules, PowerLimitsAndSourcesByClass) {
                 << c.fieldDayClass << " " << c.watts << " " << c.year;
         }
     }
+    // Each limit cites the text it comes from: 2022's, else 2023's.
+    const std::pair<int, const char*> cited[] = {
+        {2022, "7.2 (2022)"}, {2023, "7.2 (2023)"}, {2025, "7.2 (2023)"}, {2026, "7.2 (2023)"}};
+    for (const auto& [year, rule] : cited)
+        for (char category : std::string_view("ABCDEF"))
+            EXPECT_EQ(PowerLimitOf(RulesFor(year), category).rule, rule) << year << category;
     // The multiplier: 2 up to 100 W, 1 above; 5 at 5 W off the mains and
     // generators, which every year's table keeps.
     for (int year : {2022, 2023, 2025, 2026}) {
