@@ -120,7 +120,9 @@ void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Prog
     out += "<EOH>";
     out += kLineEnd;
     sink(out);
-    const std::vector<std::string> sentCalls = SentCalls(entry, station);
+    // Which logs' contacts were sent with the call: looked up once per log.
+    std::vector<char> ofCall;
+    for (const std::string& sent : SentCalls(entry, station)) ofCall.push_back(sent == logCall);
     WriteInParts(entry.contacts.size(), sink,
                  [&](std::string& text, std::size_t begin, std::size_t end) {
                      std::string callKey;
@@ -129,7 +131,7 @@ void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Prog
                      text.reserve((end - begin) * 256);
                      for (std::size_t i = begin; i < end; ++i) {
                          const Contact& contact = entry.contacts[i];
-                         if (sentCalls[contact.log] != logCall ||
+                         if (!ofCall[contact.log] ||
                              contact.logged.Call().find(' ') != std::string_view::npos)
                              continue;
                          AddRecord(text, contact, station, logCall, contact.insidePeriod, callKey,

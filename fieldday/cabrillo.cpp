@@ -128,19 +128,21 @@ void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const 
     for (const std::string& line : station.soapbox) tag("SOAPBOX", line);
     tag("CREATED-BY", program.id + " " + program.version);
     sink(log);
-    const std::vector<std::string> sentCalls = SentCalls(entry, station);
-    WriteInParts(
-        entry.contacts.size(), sink, [&](std::string& text, std::size_t begin, std::size_t end) {
-            std::string callKey;
-            text.reserve((end - begin) * 84);
-            for (std::size_t i = begin; i < end; ++i) {
-                const Contact& contact = entry.contacts[i];
-                if (contact.standing == Standing::invalid || sentCalls[contact.log] != logCall)
-                    continue;
-                AddQsoLine(text, contact, station, sentCalls[contact.log], callKey);
-                text += kLineEnd;
-            }
-        });
+    // Which logs' contacts were sent with the call: looked up once per log.
+    std::vector<char> ofCall;
+    for (const std::string& sent : SentCalls(entry, station)) ofCall.push_back(sent == logCall);
+    WriteInParts(entry.contacts.size(), sink,
+                 [&](std::string& text, std::size_t begin, std::size_t end) {
+                     std::string callKey;
+                     text.reserve((end - begin) * 84);
+                     for (std::size_t i = begin; i < end; ++i) {
+                         const Contact& contact = entry.contacts[i];
+                         if (contact.standing == Standing::invalid || !ofCall[contact.log])
+                             continue;
+                         AddQsoLine(text, contact, station, logCall, callKey);
+                         text += kLineEnd;
+                     }
+                 });
     std::string end = "END-OF-LOG:";
     end += kLineEnd;
     sink(end);
