@@ -4,7 +4,8 @@
 # (a club's laptops on US Eastern summer time, with dupes across them),
 # times each command over all three and `LC_ALL=C sort` of the same files,
 # median of runs, and prints a Markdown table. The goals: check and score
-# within 1.0x of sort, cabrillo, adif and dupes within 1.5x.
+# within 1.0x of sort, cabrillo, adif and dupes within 1.5x; check's peak
+# memory under twice the logs' size.
 #   bench/fd_run.sh [BUILD_DIR]   a build directory with quorvex-fd already
 #                                 built; without it, Release in build/perf
 #   QUORVEX_BENCH_RUNS            runs per timed command (default 11)
@@ -90,3 +91,16 @@ for command in check score "score --json" summary rates cabrillo adif dupes; do
   ratio="$(awk -v a="$ms" -v b="$sort_ms" 'BEGIN { printf "%.2f", a / b }')"
   echo "| $command | $ms ms | $sort_ms ms | $ratio | $goal |"
 done
+
+# The peak resident memory of check against the size of the logs (the goal:
+# under twice), by GNU time where it is installed (Debian package time).
+if [ -x /usr/bin/time ]; then
+  peak_kib="$(/usr/bin/time -f %M "$fd" check "${logs[@]}" 2>&1 >/dev/null | tail -n 1)"
+  sort_kib="$(LC_ALL=C /usr/bin/time -f %M sort "${logs[@]}" 2>&1 >/dev/null | tail -n 1)"
+  echo
+  echo "| peak memory | check | LC_ALL=C sort | the logs | check / the logs | goal |"
+  echo "|---|---:|---:|---:|---:|---:|"
+  awk -v c="$peak_kib" -v s="$sort_kib" -v b="$size" 'BEGIN {
+    printf "| VmHWM | %.1f MiB | %.1f MiB | %.1f MiB | %.2f | 2.0 |\n", c / 1024, s / 1024, b / 1048576, c * 1024 / b
+  }'
+fi
