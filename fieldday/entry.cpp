@@ -372,7 +372,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::size_t i = placed.Begin(part); i < placed.End(part); ++i)
             entry.contacts[i] = ContactAt(logs, parts, settings, byTime[i]);
     });
-    byTime = {};
+    std::vector<Place>().swap(byTime);  // given back before the dupe keys are made
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
