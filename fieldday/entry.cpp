@@ -54,22 +54,28 @@ bool HasSpaceInside(std::string_view call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
-// What makes two contacts the same for the dupe rule, and the contact's
-// index (its place in time order), packed into 16 bytes that sort as the
-// upper-case call (at most the logger's 11 bytes), one byte for the band,
-// mode and station kind, then the index would.
-struct DupeKey {
-    std::uint64_t high = 0;  // the call's bytes 0-7
-    std::uint64_t low = 0;   // its bytes 8-10, the band/mode/kind byte, the index
-
-    bool SameAs(const DupeKey& other) const {
-        return high == other.high && low >> 32 == other.low >> 32;
-    }
-    std::uint32_t Index() const { return static_cast<std::uint32_t>(low); }
-    bool operator<(const DupeKey& other) const {
+// Sixteen bytes that sort as two unsigned words. The contacts' places in
+// time order and then their dupe keys take turns in the same two arrays, so
+// that the dupe rule needs no fresh memory.
+struct SortKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool operator<(const SortKey& other) const {
         return high < other.high || (high == other.high && low < other.low);
     }
 };
+
+// What makes two contacts the same for the dupe rule, and the contact's
+// index (its place in time order), packed into 16 bytes that sort as the
+// upper-case call (at most the logger's 11 bytes), one byte for the band,
+// mode and station kind, then the index would: `high` holds the call's bytes
+// 0-7, `low` its bytes 8-10, the band/mode/kind byte and the index.
+using DupeKey = SortKey;
+
+bool SameForTheDupeRule(const DupeKey& a, const DupeKey& b) {
+    return a.high == b.high && a.low >> 32 == b.low >> 32;
+}
+std::uint32_t IndexOf(const DupeKey& key) { return static_cast<std::uint32_t>(key.low); }
 
 DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint32_t index) {
     static_assert(kCallSignWidth == 11);
@@ -104,15 +110,22 @@ struct ContactParts {
 };
 
 // Where a contact was read (its part of the logs and its entry within that
-// part), ordered by its UTC time, then as read.
-struct Place {
-    date::sys_seconds utc;
-    std::uint32_t part;
-    std::uint32_t index;
-    bool operator<(const Place& other) const {
-        return std::tie(utc, part, index) < std::tie(other.utc, other.part, other.index);
-    }
-};
+// part), ordered by its UTC time, then as read: `high` is the time with its
+// sign bit turned, so that the words sort as the signed seconds do.
+using Place = SortKey;
+
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+Place PlaceOf(date::sys_seconds utc, std::size_t part, std::size_t index) {
+    return {.high = static_cast<std::uint64_t>(utc.time_since_epoch().count()) ^ kSignBit,
+            .low = static_cast<std::uint64_t>(part) << 32 | static_cast<std::uint32_t>(index)};
+}
+date::sys_seconds UtcOf(const Place& place) {
+    return date::sys_seconds{
+        std::chrono::seconds{static_cast<std::int64_t>(place.high ^ kSignBit)}};
+}
+std::uint32_t PartOf(const Place& place) { return static_cast<std::uint32_t>(place.low >> 32); }
+std::uint32_t EntryInPartOf(const Place& place) { return static_cast<std::uint32_t>(place.low); }
 
 // Entries [begin, end) of a log.
 struct LogPart {
@@ -136,8 +149,7 @@ std::variant<LoggedContact, std::string> LoggedOf(std::string_view entry) {
 // index is the entry's within the part); what is no contact goes into
 // `problems`. How many places it wrote.
 std::size_t PlaceLogPart(const StationLog& log, const LogPart& part, std::size_t partIndex,
-                         const LogSetting& setting, Place* places,
-                         std::vector<Problem>& problems) {
+                         const LogSetting& setting, Place* places, std::vector<Problem>& problems) {
     std::size_t made = 0;
     LocalToUtc toUtc(setting.zone);
     for (std::size_t i = part.begin; i < part.end; ++i) {
@@ -149,9 +161,9 @@ std::size_t PlaceLogPart(const StationLog& log, const LogPart& part, std::size_t
                                 .message = std::move(*message)});
             continue;
         }
-        places[made++] = {toUtc(std::get<LoggedContact>(logged).Local() - setting.clockOffset),
-                          static_cast<std::uint32_t>(partIndex),
-                          static_cast<std::uint32_t>(i - part.begin)};
+        places[made++] =
+            PlaceOf(toUtc(std::get<LoggedContact>(logged).Local() - setting.clockOffset), partIndex,
+                    i - part.begin);
     }
     return made;
 }
@@ -159,11 +171,11 @@ std::size_t PlaceLogPart(const StationLog& log, const LogPart& part, std::size_t
 // The contact of the entry at `place`, which the first pass found to be one.
 Contact ContactAt(const std::vector<StationLog>& logs, const std::vector<LogPart>& parts,
                   const std::vector<LogSetting>& settings, const Place& place) {
-    const LogPart& part = parts[place.part];
-    const std::size_t entry = part.begin + place.index;
+    const LogPart& part = parts[PartOf(place)];
+    const std::size_t entry = part.begin + EntryInPartOf(place);
     const LoggedContact logged = std::get<LoggedContact>(LoggedOf(logs[part.log].entries[entry]));
     return {.logged = logged,
-            .utc = place.utc,
+            .utc = UtcOf(place),
             .log = static_cast<std::uint32_t>(part.log),
             .entry = static_cast<std::uint32_t>(entry + 1),
             .received = ParseExchange(logged.ExchangeText()),
@@ -361,10 +373,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     }
     const std::size_t total = runs.back();
     byTime.resize(total);
-    {
-        std::vector<Place> scratch;
-        MergeSortedRuns(byTime, runs, scratch);
-    }
+    std::vector<SortKey> scratch;
+    MergeSortedRuns(byTime, runs, scratch);
     madeContacts.get();
     entry.contacts.resize(total);
     const ContactParts placed(total);
@@ -372,7 +382,6 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         for (std::size_t i = placed.Begin(part); i < placed.End(part); ++i)
             entry.contacts[i] = ContactAt(logs, parts, settings, byTime[i]);
     });
-    std::vector<Place>().swap(byTime);  // given back before the dupe keys are made
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
@@ -389,8 +398,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     // first counts and the others are its dupes. A contact that does not
     // count gets a key past every other, and its key is dropped once sorted.
     constexpr DupeKey kNoKey{.high = ~std::uint64_t{0}, .low = ~std::uint64_t{0}};
-    std::vector<DupeKey> keys(entry.contacts.size());
-    std::vector<DupeKey> keysScratch;
+    std::vector<DupeKey>& keys = byTime;  // the places are used up
+    std::vector<DupeKey>& keysScratch = scratch;
     const ContactParts contactParts(entry.contacts.size());
     ForEachPart(contactParts.count, [&](std::size_t part) {
         for (std::size_t i = contactParts.Begin(part); i < contactParts.End(part); ++i) {
@@ -410,12 +419,12 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     keys.erase(std::lower_bound(keys.begin(), keys.end(), kNoKey), keys.end());
     std::uint32_t first = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
-            first = keys[k].Index();
+        if (k == 0 || !SameForTheDupeRule(keys[k], keys[k - 1])) {
+            first = IndexOf(keys[k]);
             continue;
         }
-        entry.contacts[keys[k].Index()].standing = Standing::dupe;
-        entry.contacts[keys[k].Index()].dupeOf = first;
+        entry.contacts[IndexOf(keys[k])].standing = Standing::dupe;
+        entry.contacts[IndexOf(keys[k])].dupeOf = first;
     }
     GiveBack(std::move(keys), std::move(keysScratch));
 
