@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "app/settings.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"
+#include "platform/printer/paged_device.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/text/clock.h"
 
@@ -79,8 +81,9 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
 
     SystemClock clock;
     BackendSlot slot;
-    const std::unique_ptr<PrinterDevice> device = MakePrinterDevice(
-        settings.printer.empty() ? std::string(PrinterDeviceSetting()) : settings.printer);
+    // The report reaches the printer a page at a time.
+    const std::unique_ptr<PrinterDevice> device = std::make_unique<PagedDevice>(MakePrinterDevice(
+        settings.printer.empty() ? std::string(PrinterDeviceSetting()) : settings.printer));
     LinePrinter printer(*device);
     // A report waiting on a printer that takes no bytes gives up as soon as
     // the program is asked to end.

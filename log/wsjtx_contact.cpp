@@ -82,9 +82,12 @@ std::variant<WsjtxContact, NotLogged> ContactOf(const QsoLogged& qso) {
     if (!band) return NotLogged::noBand;
     WsjtxContact contact;
     contact.callSign = std::string(CutCallSign(call));
+    // The line pads the call with spaces, so spaces after it are not kept.
+    contact.callSign.erase(contact.callSign.find_last_not_of(' ') + 1);
+    contact.stamp = LocalStamp(qso.timeOff);
     contact.bandMode = std::string(*band) + " DATA";
-    contact.line = ContactLine(call, LineText(qso.exchangeReceived), LocalStamp(qso.timeOff),
-                               contact.bandMode, "");
+    contact.line =
+        ContactLine(call, LineText(qso.exchangeReceived), contact.stamp, contact.bandMode, "");
     return contact;
 }
 

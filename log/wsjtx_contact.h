@@ -40,7 +40,8 @@ enum class NotLogged { noCall, noBand };
 
 struct WsjtxContact {
     std::string line;      // the contact line
-    std::string callSign;  // the call as the line holds it, for the notice
+    std::string callSign;  // the call as the line holds it, no spaces after it
+    std::string stamp;     // the time stamp as the line holds it
     std::string bandMode;  // "20m DATA"
 };
 

@@ -36,7 +36,7 @@ void WsjtxFeed::Take(std::string_view bytes, const in_addr& from, bool heard) {
     if (toLog == nullptr) return;
     if (FileStatus status = log_.Append(toLog->contact.line); !status.ok())
         return notice_(wsjtx::NotWrittenNotice(toLog->contact, status.error().Reason()), true);
-    repeats_.Add(toLog->qso);
+    repeats_.Add(toLog->contact);
     notice_(wsjtx::LoggedNotice(toLog->contact), false);
     contacts_.Insert(toLog->contact.line);
 }

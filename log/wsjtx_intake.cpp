@@ -27,15 +27,16 @@ Intake TakeDatagram(std::string_view bytes, const in_addr& from, bool heard,
         return Dropped{"WSJT-X: dropped: " + std::string(Describe(*rejection))};
     auto* qso = std::get_if<QsoLogged>(&datagram);
     if (qso == nullptr) return NothingToDo{};
-    if (repeats.Contains(*qso))
-        return Dropped{"WSJT-X: " + NoticeCall(qso->dxCall) + " sent again, logged once"};
     auto contact = ContactOf(*qso);
     if (const auto* notLogged = std::get_if<NotLogged>(&contact)) {
         if (*notLogged == NotLogged::noCall) return Dropped{"WSJT-X: NOT logged: no call"};
         return Dropped{"WSJT-X: " + NoticeCall(qso->dxCall) +
                        " NOT logged: " + MegahertzText(qso->txFrequencyHz)};
     }
-    return ToLog{std::move(*qso), std::move(std::get<WsjtxContact>(contact))};
+    auto& toLog = std::get<WsjtxContact>(contact);
+    if (repeats.Contains(toLog))
+        return Dropped{"WSJT-X: " + toLog.callSign + " sent again, logged once"};
+    return ToLog{std::move(toLog)};
 }
 
 std::string LoggedNotice(const WsjtxContact& contact) {

@@ -21,7 +21,6 @@
 namespace qx::wsjtx {
 
 struct ToLog {
-    QsoLogged qso;
     WsjtxContact contact;
 };
 struct Dropped {

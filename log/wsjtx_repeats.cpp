@@ -3,18 +3,18 @@
 
 namespace qx::wsjtx {
 
-auto RepeatFilter::KeyOf(const QsoLogged& qso) {
-    const DateTime& t = qso.timeOff;
-    // A call longer than any call sign is kept by its beginning, so that what
-    // is remembered stays small whatever the datagrams hold.
-    return Key(qso.dxCall.substr(0, kCallKept), t.julianDay, t.milliseconds, t.offsetSeconds,
-               t.local, qso.txFrequencyHz);
+// The call, stamp and band/mode are already cut to their columns, so what is
+// remembered stays small whatever the datagrams hold.
+RepeatFilter::Key RepeatFilter::KeyOf(const WsjtxContact& contact) {
+    return Key(contact.callSign, contact.stamp, contact.bandMode);
 }
 
-bool RepeatFilter::Contains(const QsoLogged& qso) const { return seen_.contains(KeyOf(qso)); }
+bool RepeatFilter::Contains(const WsjtxContact& contact) const {
+    return seen_.contains(KeyOf(contact));
+}
 
-void RepeatFilter::Add(const QsoLogged& qso) {
-    auto [where, added] = seen_.insert(KeyOf(qso));
+void RepeatFilter::Add(const WsjtxContact& contact) {
+    auto [where, added] = seen_.insert(KeyOf(contact));
     if (!added) return;
     order_.push_back(where);
     if (order_.size() > capacity_) {

@@ -14,6 +14,7 @@ PageLayout::PageLayout(Window& form, LinePrinter& printer, Clock& clock, Printer
       List2(form.Get<ListBox>("List2")) {}
 
 void PageLayout::PrintPageHeader() {
+    SendPagePrinted();
     recovery_.Step([this] {
         AdvancePageCounter();
         for (const auto line : kHeadingTop) (this->*line)();
@@ -26,10 +27,15 @@ void PageLayout::PrintPageHeader() {
 }
 
 void PageLayout::PrintTotalsHeading() {
+    SendPagePrinted();
     recovery_.Step([this] { AdvancePageCounter(); });
     for (const auto line : kHeadingTop) recovery_.Step([this, line] { (this->*line)(); });
     recovery_.Step([this] { PrintEmptyLine(); });
     recovery_.Step([this] { PrintEmptyLine(); });
+}
+
+void PageLayout::SendPagePrinted() {
+    recovery_.Step([this] { printer_.Flush(); });
 }
 
 void PageLayout::AdvancePageCounter() { txtpage.SetText(NextPageCounter(txtpage.Text())); }

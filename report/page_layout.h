@@ -7,7 +7,10 @@
 //
 // Recovery units: the page header is one step (a repeat advances the counter
 // again and prints the whole header again); the totals heading is one step per
-// printed line (a repeat prints only that line).
+// printed line (a repeat prints only that line). Before either, the page
+// printed so far is sent to a printer that keeps bytes back (PagedDevice), as
+// a step of its own: a repeat sends from the first byte the printer did not
+// take, and touches neither the counter nor the header.
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/window.h"
@@ -30,6 +33,7 @@ public:
     void PrintTotalsHeading();
 
 private:
+    void SendPagePrinted();
     void AdvancePageCounter();
     // The five lines both headings begin with.
     void PrintFormFeed();

@@ -194,6 +194,22 @@ TEST(Merge, LongLogsReadInPartsKeepTheirOrder) {
     EXPECT_EQ(Standings(entry), std::vector<Standing>(entry.contacts.size(), Standing::counts));
 }
 
+// A laptop whose clock lost its date may stamp a year before 1970: its
+// contacts sort before the others, by their time, as any other's do.
+TEST(Merge, TimesBefore1970ComeFirstInTheirOrder) {
+    const FieldDayEntry entry = Merge({
+        {.name = "a.log",
+         .entries = {Entry("K1A", "12:00:00 06-27-2026", "20m CW"),
+                     Entry("K1B", "00:00:00 01-01-1970", "20m CW"),
+                     Entry("K1C", "23:59:59 12-31-1969", "20m CW"),
+                     Entry("K1D", "12:00:00 01-01-1904", "20m CW")}},
+        {.name = "b.log", .entries = {Entry("K1E", "23:59:59 12-31-1969", "40m CW")}},
+    });
+    std::vector<std::string> calls;
+    for (const Contact& contact : entry.contacts) calls.emplace_back(contact.logged.Call());
+    EXPECT_EQ(calls, (std::vector<std::string>{"K1D", "K1C", "K1E", "K1B", "K1A"}));
+}
+
 TEST(Dupes, LongLogsReadInPartsFindTheDupesOfOnePass) {
     const char* const bandModes[] = {"20m CW", "20m SSB", "20m VOICE", "40m DATA"};
     StationLog a{.name = "a.log"};
