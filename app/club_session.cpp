@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/log_file.h"
 #include "log/club/club_clock.h"
 #include "log/club/station_mark.h"
-#include "log/log_file.h"
 
 namespace qx {
 namespace {

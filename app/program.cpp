@@ -2,7 +2,7 @@
 #include "app/program.h"
 
 #include "app/quorvex_form.h"
-#include "log/band_modes.h"
+#include "core/band_modes.h"
 #include "log/contact_list.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"

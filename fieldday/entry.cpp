@@ -11,10 +11,10 @@
 #include <numeric>
 #include <tuple>
 
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
-#include "log/band_modes.h"
-#include "log/contact_line.h"
 #include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "fieldday/contact.h"
+#include "core/contact.h"
+#include "core/period.h"
+#include "core/rules.h"
+#include "core/station.h"
+#include "core/time_zone.h"
 #include "fieldday/log_entries.h"
-#include "fieldday/period.h"
-#include "fieldday/rules.h"
-#include "fieldday/station.h"
-#include "fieldday/time_zone.h"
 
 namespace qx::fd {
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <utility>
 
-#include "log/log_file.h"
-#include "log/log_reader.h"
+#include "core/log_file.h"
+#include "core/log_reader.h"
 #include "platform/files/text_file.h"
 
 namespace qx::fd {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/station.h"
 #include "fieldday/entry.h"
-#include "fieldday/station.h"
 #include "platform/files/file_io.h"
 
 namespace qx::fd {

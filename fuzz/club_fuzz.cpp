@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/log_reader.h"
+#include "core/worked_contact.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
 #include "log/club/station_mark.h"
-#include "log/club/worked_contact.h"
-#include "log/log_reader.h"
 
 namespace {
 

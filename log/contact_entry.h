@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "core/log_file.h"
 #include "log/contact_store.h"
-#include "log/log_file.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"

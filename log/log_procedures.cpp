@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 
 namespace qx {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/log_file.h"
 #include "log/contact_store.h"
-#include "log/log_file.h"
 #include "platform/forms/text_box.h"
 
 namespace qx {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/log_file.h"
 #include "fieldday/station_log.h"
-#include "log/log_file.h"
 
 namespace qx::fd {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "log/log_file.h"
+#include "core/log_file.h"
 
 namespace qx {
 

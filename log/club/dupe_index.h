@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "log/club/worked_contact.h"
+#include "core/worked_contact.h"
 
 namespace qx {
 

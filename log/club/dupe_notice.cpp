@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "log/band_modes.h"
+#include "core/band_modes.h"
 
 namespace qx {
 namespace {

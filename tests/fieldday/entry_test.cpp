@@ -9,7 +9,7 @@
 #include <map>
 #include <tuple>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "tests/fieldday/club_fixture.h"
 
 namespace qx::fd {

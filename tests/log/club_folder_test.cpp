@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/contact_line.h"
 #include "log/club/club.h"
-#include "log/contact_line.h"
 #include "platform/testing/faulty_file_ops.h"
 #include "tests/platform/temp_dir.h"
 

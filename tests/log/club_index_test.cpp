@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/contact_line.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
-#include "log/contact_line.h"
 
 namespace qx {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "log/contact_line.h"
-#include "log/log_file.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/file_status.h"
 

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/wsjtx/wsjtx_contact.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+#include "core/contact_line.h"
+#include "platform/text/clock.h"
+#include "platform/text/cp850.h"
+
+namespace qx::wsjtx {
+namespace {
+
+struct Band {
+    std::uint64_t lowHz;
+    std::uint64_t highHz;
+    std::string_view name;
+};
+
+// The bands of the band/mode table, by their edges.
+constexpr std::array<Band, 11> kBands{{
+    {.lowHz = 1'800'000, .highHz = 2'000'000, .name = "160m"},
+    {.lowHz = 3'500'000, .highHz = 4'000'000, .name = "80m"},
+    {.lowHz = 7'000'000, .highHz = 7'300'000, .name = "40m"},
+    {.lowHz = 10'100'000, .highHz = 10'150'000, .name = "30m"},
+    {.lowHz = 14'000'000, .highHz = 14'350'000, .name = "20m"},
+    {.lowHz = 21'000'000, .highHz = 21'450'000, .name = "15m"},
+    {.lowHz = 28'000'000, .highHz = 29'700'000, .name = "10m"},
+    {.lowHz = 50'000'000, .highHz = 54'000'000, .name = "6m"},
+    {.lowHz = 144'000'000, .highHz = 148'000'000, .name = "2m"},
+    {.lowHz = 222'000'000, .highHz = 225'000'000, .name = "1.25m"},
+    {.lowHz = 420'000'000, .highHz = 450'000'000, .name = "70cm"},
+}};
+
+constexpr std::int64_t kUnixEpochJulianDay = 2'440'588;
+
+}  // namespace
+
+std::string LineText(std::string_view utf8) {
+    std::string text = Utf8ToCp850(utf8);
+    std::erase_if(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f || c == '"';
+    });
+    return text;
+}
+
+std::optional<std::string_view> BandOf(std::uint64_t hz) {
+    for (const Band& band : kBands)
+        if (hz >= band.lowHz && hz <= band.highHz) return band.name;
+    return std::nullopt;
+}
+
+std::string LocalStamp(const DateTime& time) {
+    const std::time_t seconds =
+        static_cast<std::time_t>((time.julianDay - kUnixEpochJulianDay) * 86'400 +
+                                 time.milliseconds / 1000 - time.offsetSeconds);
+    std::tm civil{};
+    if ((time.local ? gmtime_r(&seconds, &civil) : localtime_r(&seconds, &civil)) == nullptr)
+        gmtime_r(&seconds, &civil);
+    const TimeOfDay clock{civil.tm_hour, civil.tm_min, civil.tm_sec,
+                          static_cast<int>(time.milliseconds % 1000 / 10)};
+    return TimeText(clock) + " " +
+           DateText(CalendarDate{civil.tm_year + 1900, civil.tm_mon + 1, civil.tm_mday});
+}
+
+std::string MegahertzText(std::uint64_t hz) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu.%06llu", static_cast<unsigned long long>(hz / 1'000'000),
+                  static_cast<unsigned long long>(hz % 1'000'000));
+    std::string mhz = text;
+    mhz.erase(mhz.find_last_not_of('0') + 1);
+    if (mhz.ends_with('.')) mhz.pop_back();
+    return mhz + " MHz";
+}
+
+std::variant<WsjtxContact, NotLogged> ContactOf(const QsoLogged& qso) {
+    std::string call = LineText(qso.dxCall);
+    if (call.find_first_not_of(' ') == std::string::npos) return NotLogged::noCall;
+    const auto band = BandOf(qso.txFrequencyHz);
+    if (!band) return NotLogged::noBand;
+    WsjtxContact contact;
+    contact.callSign = std::string(CutCallSign(call));
+    contact.bandMode = std::string(*band) + " DATA";
+    contact.line = ContactLine(call, LineText(qso.exchangeReceived), LocalStamp(qso.timeOff),
+                               contact.bandMode, "");
+    return contact;
+}
+
+}  // namespace qx::wsjtx
