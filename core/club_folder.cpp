@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/club_folder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "core/log_file.h"
+#include "core/peer_file.h"
 #include "core/worked_contact.h"
 #include "platform/text/cp850.h"
 
@@ -22,12 +22,6 @@ std::string Lower(std::string_view text) {
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return lower;
-}
-
-// Short, for the notice line: "a link loop", "unreadable, Permission denied".
-std::string Unreadable(int error) {
-    if (error == ELOOP) return "a link loop";
-    return "unreadable, " + std::string(std::strerror(error));
 }
 
 std::string MiB(unsigned long long bytes) { return std::to_string(bytes >> 20) + " MiB"; }
@@ -54,7 +48,7 @@ StationLookup LookAtStationFolder(const std::string& club, const std::string& na
     struct stat info {};
     if (ops.Stat(folder.c_str(), &info) != 0) {
         // A link that loops, a folder gone between the listing and now.
-        if (errno != ENOENT) found.skipped = SkippedStation{name, Unreadable(errno)};
+        if (errno != ENOENT) found.skipped = SkippedStation{name, UnreadableReason(errno)};
         return found;
     }
     if (!S_ISDIR(info.st_mode)) return found;
@@ -86,13 +80,12 @@ ClubScan ScanClubFolder(const std::string& club, const std::string& own, FileOps
     return scan;
 }
 
-Result<StationLog, std::string> ReadStationLog(const std::string& path, FileOps& ops) {
-    // Never waits on a FIFO or a device, never becomes their controlling terminal.
-    auto file = FileHandle::Open(ops, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (!file) return Unreadable(file.error().error);
+Result<StationLog, std::string> ReadStationLog(const std::string& path, const std::string& club,
+                                               FileOps& ops) {
+    auto file = OpenPeerFile(ops, path, club.empty() ? "." : club);
+    if (!file) return file.error();
     auto info = file.value().Stat();
-    if (!info) return Unreadable(info.error().error);
-    if (!S_ISREG(info.value().st_mode)) return std::string(FileKind(info.value().st_mode));
+    if (!info) return UnreadableReason(info.error().error);
     if (static_cast<unsigned long long>(info.value().st_size) > kStationLogLimit)
         return MiB(static_cast<unsigned long long>(info.value().st_size)) + ", too large";
     StationLog log{std::make_unique<std::string>(), {}, FileStamp::Of(info.value())};
@@ -108,7 +101,7 @@ Result<StationLog, std::string> ReadStationLog(const std::string& path, FileOps&
         }
         const ssize_t got = ops.Read(file.value().fd(), bytes.data() + have, bytes.size() - have);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Unreadable(errno);
+        if (got < 0) return UnreadableReason(errno);
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
     }

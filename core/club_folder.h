@@ -6,7 +6,8 @@
 // never written, and whatever lies in their folders is treated as hostile: a
 // FIFO is never waited on, a huge file is not read, a file that is not a log
 // or cannot be read is skipped with the reason, a symbolic link that loops
-// fails at once. Nothing here prints, sleeps or exits.
+// fails at once, a link out of the club folder is not followed. Nothing here
+// prints, sleeps or exits.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -70,11 +71,13 @@ struct StationLog {
     FileStamp stamp;
 };
 
-// Reads a station's log, or says why it is skipped (as SkippedStation): not a regular file (a
-// FIFO, a device; never waited on), more than kStationLogLimit bytes, not
-// readable (the system's reason), or not a log: NUL bytes in it, or fewer than
-// half of its entries contact lines with a band/mode of the table.
-Result<StationLog, std::string> ReadStationLog(const std::string& path,
+// Reads a station's log as a peer's file (see peer_file.h), or says why it is
+// skipped (as SkippedStation): its real place outside the club folder `club`,
+// not a regular file (a FIFO, a device; never opened), more than
+// kStationLogLimit bytes, not readable (the system's reason), or not a log:
+// NUL bytes in it, or fewer than half of its entries contact lines with a
+// band/mode of the table.
+Result<StationLog, std::string> ReadStationLog(const std::string& path, const std::string& club,
                                                FileOps& ops = DefaultFileOps());
 
 // Syncthing's conflict copies of the log in `folder`:

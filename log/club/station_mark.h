@@ -69,7 +69,8 @@ std::optional<std::string> StationInUse(const std::optional<FoundMark>& found,
 std::string DurationText(std::int64_t seconds);
 
 // The `time_zone` of the club's station file ("station.toml" in the club
-// folder), when it names one.
+// folder), when it names one, read as quorvex-fd reads it
+// (`fd::ReadClubStationFile`).
 std::optional<std::string> StationFileTimeZone(const std::string& club,
                                                FileOps& ops = DefaultFileOps());
 

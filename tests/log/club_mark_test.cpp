@@ -229,11 +229,14 @@ TEST(StationMark, AMarkOrStationFileThatIsNoSmallFileIsPassedOverAtOnce) {
 TEST(StationMark, TheStationFilesTimeZoneIsReadFromItsTopLevel) {
     TempDir dir;
     EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
-    WriteFile(dir.File("station.toml"),
-              "call = \"W1AW\"\ntime_zone = \"America/Chicago\"  # the laptops' zone\n"
-              "[bonuses]\ntime_zone = \"UTC\"\n");
+    const std::string keys =
+        "call = \"W1AW\"\nclass = \"2F\"\nsection = \"CT\"\npower_watts = 5\n"
+        "power_source = \"battery\"\n";
+    WriteFile(dir.File("station.toml"), keys +
+                                            "time_zone = \"America/Chicago\"  # the laptops' zone\n"
+                                            "[stations.a]\ntime_zone = \"UTC\"\n");
     EXPECT_EQ(StationFileTimeZone(dir.path()), "America/Chicago");
-    WriteFile(dir.File("station.toml"), "call = \"W1AW\"\n[other]\ntime_zone = \"UTC\"\n");
+    WriteFile(dir.File("station.toml"), keys + "[stations.a]\ntime_zone = \"UTC\"\n");
     EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
 }
 
