@@ -9,7 +9,9 @@
 #include <thread>
 #include <utility>
 
+#include "core/club_folder.h"
 #include "core/log_file.h"
+#include "core/peer_file.h"
 #include "core/log_reader.h"
 #include "platform/files/text_file.h"
 
@@ -52,16 +54,6 @@ StationLog ReadOneLog(const std::string& path, FileOps& ops, FileStamp* stamp) {
     }
 }
 
-bool IsDirectory(FileOps& ops, const std::string& path) {
-    struct stat info {};
-    return ops.Stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsRegularFile(FileOps& ops, const std::string& path) {
-    struct stat info {};
-    return ops.Stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 StationLog ReadStationLog(const std::string& path, FileOps& ops) {
@@ -102,20 +94,12 @@ std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths, F
 }
 
 std::vector<std::string> DefaultLogPaths(FileOps& ops) {
+    // The club's station folders as the logger finds them; a log that is not
+    // a regular file inside the club folder (a FIFO, a link to a device or
+    // out of the folder) is no station's here either.
     std::vector<std::string> club;
-    auto listing = ops.ListDirectory(".");
-    if (listing) {
-        std::vector<std::string> folders;
-        for (const DirectoryEntry& entry : listing.value())
-            if (!entry.regular && !entry.name.empty() && entry.name.front() != '.' &&
-                IsDirectory(ops, entry.name))
-                folders.push_back(entry.name);
-        std::sort(folders.begin(), folders.end());
-        for (const std::string& folder : folders) {
-            const std::string log = JoinPath(folder, FindLogName(folder, ops));
-            if (IsRegularFile(ops, log)) club.push_back(log);
-        }
-    }
+    for (const StationFolder& station : ScanClubFolder("", "", ops).stations)
+        if (!PeerFileRefusal(ops, station.logPath, ".")) club.push_back(station.logPath);
     if (!club.empty()) return club;
     return {FindLogName(".", ops)};
 }

@@ -33,8 +33,9 @@ std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths,
                                         FileOps& ops = DefaultFileOps());
 
 // The logs to read when none is named. In a club folder, the logs of its
-// station folders: each sub-folder (not a hidden one) holding a quorvex.log
-// (or QUORVEX.LOG), in name order, as "a/quorvex.log". Elsewhere the log the
+// station folders (`ScanClubFolder`): each sub-folder (not a hidden one)
+// holding a quorvex.log (or QUORVEX.LOG) that is a regular file inside the
+// club folder, in name order, as "a/quorvex.log". Elsewhere the log the
 // logger uses in the current directory: quorvex.log, or an existing
 // QUORVEX.LOG.
 std::vector<std::string> DefaultLogPaths(FileOps& ops = DefaultFileOps());
