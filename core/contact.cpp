@@ -14,12 +14,7 @@
 namespace qx::fd {
 namespace {
 
-constexpr std::size_t kExchangeColumn = kCallSignWidth;
-constexpr std::size_t kStampColumn = kExchangeColumn + kExchangeWidth;
-constexpr std::size_t kStampLength = 19;
-constexpr std::size_t kBandModeColumn = kStampColumn + kStampLength + 2;
-constexpr std::size_t kQslColumn = kBandModeColumn + kBandModeWidth + 4;
-static_assert(kQslColumn == 64 && kCallSignWidth + kExchangeWidth < 256);
+static_assert(kCallSignWidth + kExchangeWidth < 256);
 
 std::string_view TrimSpaces(std::string_view text) {
     return TrimLeadingSpaces(TrimTrailingSpaces(text));
@@ -27,24 +22,6 @@ std::string_view TrimSpaces(std::string_view text) {
 
 bool AllSpaces(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
-// The place of `name` in the log's band/mode table, or nothing.
-std::optional<std::size_t> FindBandMode(std::string_view name) {
-    // Every entry's band/mode is looked up: a sorted copy, searched.
-    using Entry = std::pair<std::string_view, std::size_t>;
-    static const std::vector<Entry> sorted = [] {
-        std::vector<Entry> table;
-        for (std::size_t i = 0; i < BandModeTable().size(); ++i)
-            table.emplace_back(BandModeTable()[i], i);
-        std::sort(table.begin(), table.end());
-        return table;
-    }();
-    const auto found =
-        std::lower_bound(sorted.begin(), sorted.end(), name,
-                         [](const Entry& a, std::string_view b) { return a.first < b; });
-    if (found == sorted.end() || found->first != name) return std::nullopt;
-    return found->second;
 }
 
 // Two digits at `at`, or -1.
@@ -95,8 +72,8 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
     // gives no entry longer than 32767 bytes.
     if (line.size() < kQslColumn || line.size() - kQslColumn > UINT16_MAX ||
         !AllSpaces(line.substr(kCallSignCut, 2)) || line[kStampColumn - 1] != ' ' ||
-        !AllSpaces(line.substr(kBandModeColumn - 2, 2)) ||
-        !AllSpaces(line.substr(kQslColumn - 4, 4)))
+        !AllSpaces(line.substr(kBandModeColumn - kStampGap, kStampGap)) ||
+        !AllSpaces(line.substr(kQslColumn - kBandModeGap, kBandModeGap)))
         return LineError{"not a contact line (its columns do not match the logger's)"};
     LoggedContact contact;
     contact.line_ = line.data();
@@ -112,7 +89,7 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
     if (contact.callLength_ == 0) return LineError{"empty call sign"};
     const std::string_view logged =
         TrimTrailingSpaces(line.substr(kBandModeColumn, kBandModeWidth));
-    const auto bandMode = FindBandMode(logged);
+    const auto bandMode = FindBandModeIndex(logged);
     if (!bandMode)
         return LineError{"band/mode \"" + std::string(logged) + "\" is not one of the 44"};
     contact.bandMode_ = static_cast<std::uint8_t>(*bandMode);

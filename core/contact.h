@@ -14,6 +14,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/contact_line.h"
 #include "core/rules.h"
 #include "core/sections.h"
 
@@ -39,7 +40,7 @@ public:
 
 private:
     friend std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);
-    static constexpr std::size_t kQslAt = 64;
+    static constexpr std::size_t kQslAt = kQslColumn;
 
     std::string_view Text(std::size_t at, std::size_t length) const { return {line_ + at, length}; }
 

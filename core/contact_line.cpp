@@ -70,14 +70,14 @@ std::string_view CutBandMode(std::string_view bandMode) { return bandMode.substr
 std::string ContactLine(std::string_view callSign, std::string_view exchange,
                         std::string_view stamp, std::string_view bandMode, std::string_view qsl) {
     std::string line;
-    line.reserve(kCallSignWidth + kExchangeWidth + stamp.size() + 2 + kBandModeWidth + 4 +
-                 qsl.size());
+    line.reserve(kCallSignWidth + kExchangeWidth + stamp.size() + kStampGap + kBandModeWidth +
+                 kBandModeGap + qsl.size());
     AppendPadded(line, CutCallSign(callSign), kCallSignWidth);
     AppendPadded(line, CutExchange(exchange), kExchangeWidth);
     line += stamp;
-    line += "  ";
+    line.append(kStampGap, ' ');
     AppendPadded(line, CutBandMode(bandMode), kBandModeWidth);
-    line += "    ";
+    line.append(kBandModeGap, ' ');
     line += qsl;
     if (line.size() > kMaxTextLength) line.resize(kMaxTextLength);
     return line;

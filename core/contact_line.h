@@ -18,6 +18,18 @@ inline constexpr std::size_t kExchangeCut = 9;
 inline constexpr std::size_t kExchangeWidth = 10;
 inline constexpr std::size_t kBandModeCut = 18;
 inline constexpr std::size_t kBandModeWidth = 18;
+// The separators between the columns: after the stamp, after the band/mode.
+inline constexpr std::size_t kStampGap = 2;
+inline constexpr std::size_t kBandModeGap = 4;
+
+// The columns, counted from 0, of a line with the normal time stamp; the only
+// column rules: every reader of a contact line reads by these.
+inline constexpr std::size_t kExchangeColumn = kCallSignWidth;
+inline constexpr std::size_t kStampColumn = kExchangeColumn + kExchangeWidth;
+inline constexpr std::size_t kStampLength = 19;  // "HH:MM:SS MM-DD-YYYY"
+inline constexpr std::size_t kBandModeColumn = kStampColumn + kStampLength + kStampGap;
+inline constexpr std::size_t kQslColumn = kBandModeColumn + kBandModeWidth + kBandModeGap;
+static_assert(kStampColumn == 21 && kBandModeColumn == 42 && kQslColumn == 64);
 
 // The texts as the contact line keeps them; the entry procedure writes them
 // back into their boxes so that an over-long entry is visibly shortened.

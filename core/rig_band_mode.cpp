@@ -4,30 +4,10 @@
 #include <array>
 #include <cstdio>
 
+#include "core/band_plan.h"
+
 namespace qx {
 namespace {
-
-struct BandEdges {
-    std::string_view band;
-    std::int64_t lowHz;
-    std::int64_t highHz;
-};
-
-// The amateur allocations of the United States and Canada, where Field Day is
-// worked, for the bands of the band/mode table.
-constexpr std::array kBands{
-    BandEdges{.band = "160m", .lowHz = 1'800'000, .highHz = 2'000'000},
-    BandEdges{.band = "80m", .lowHz = 3'500'000, .highHz = 4'000'000},
-    BandEdges{.band = "40m", .lowHz = 7'000'000, .highHz = 7'300'000},
-    BandEdges{.band = "30m", .lowHz = 10'100'000, .highHz = 10'150'000},
-    BandEdges{.band = "20m", .lowHz = 14'000'000, .highHz = 14'350'000},
-    BandEdges{.band = "15m", .lowHz = 21'000'000, .highHz = 21'450'000},
-    BandEdges{.band = "10m", .lowHz = 28'000'000, .highHz = 29'700'000},
-    BandEdges{.band = "6m", .lowHz = 50'000'000, .highHz = 54'000'000},
-    BandEdges{.band = "2m", .lowHz = 144'000'000, .highHz = 148'000'000},
-    BandEdges{.band = "1.25m", .lowHz = 222'000'000, .highHz = 225'000'000},
-    BandEdges{.band = "70cm", .lowHz = 420'000'000, .highHz = 450'000'000},
-};
 
 struct ModeName {
     std::string_view rigMode;
@@ -76,8 +56,7 @@ constexpr std::array kModes{
 }  // namespace
 
 std::optional<std::string_view> BandOfFrequency(std::int64_t hz) {
-    for (const BandEdges& b : kBands)
-        if (hz >= b.lowHz && hz <= b.highHz) return b.band;
+    if (const PlanBand* band = PlanBandOfFrequency(hz)) return band->name;
     return std::nullopt;
 }
 

@@ -155,18 +155,7 @@ FieldDayRules Common(int year, std::string_view source) {
         .gotaRule = "7.3.13 (GOTA bonus), 4.1.1 (the GOTA station)",
         .largestBonus = 2000,  // the largest bonus of the rules: emergency power for 20
         .bands =
-            {
-                {.logName = "160m", .cabrilloFrequency = "1800"},
-                {.logName = "80m", .cabrilloFrequency = "3500"},
-                {.logName = "40m", .cabrilloFrequency = "7000"},
-                {.logName = "20m", .cabrilloFrequency = "14000"},
-                {.logName = "15m", .cabrilloFrequency = "21000"},
-                {.logName = "10m", .cabrilloFrequency = "28000"},
-                {.logName = "6m", .cabrilloFrequency = "50"},
-                {.logName = "2m", .cabrilloFrequency = "144"},
-                {.logName = "1.25m", .cabrilloFrequency = "222"},
-                {.logName = "70cm", .cabrilloFrequency = "432"},
-            },
+            PlanBands({"160m", "80m", "40m", "20m", "15m", "10m", "6m", "2m", "1.25m", "70cm"}),
         .bandsWithoutContacts = {"60m", "30m", "17m", "12m"},
         .weekendOfJune = 4,
         .startHourUtc = 18,
@@ -208,20 +197,12 @@ std::string_view ModeName(FieldDayMode mode) {
     return "";
 }
 
-std::optional<FieldDayMode> ModeOfLogMode(std::string_view logMode) {
-    struct Mapping {
-        std::string_view logMode;
-        FieldDayMode mode;
-    };
-    static constexpr Mapping kMappings[] = {
-        {"VOICE", FieldDayMode::phone},
-        {"SSB", FieldDayMode::phone},
-        {"CW", FieldDayMode::cw},
-        {"DATA", FieldDayMode::digital},
-    };
-    for (const Mapping& mapping : kMappings)
-        if (mapping.logMode == logMode) return mapping.mode;
-    return std::nullopt;
+std::vector<FieldDayBand> PlanBands(std::initializer_list<std::string_view> names) {
+    std::vector<FieldDayBand> bands;
+    for (std::string_view name : names)
+        if (const PlanBand* band = FindPlanBand(name))
+            bands.push_back({.logName = band->name, .cabrilloFrequency = band->cabrilloFrequency});
+    return bands;
 }
 
 int QsoPoints(const FieldDayRules& rules, FieldDayMode mode) {

@@ -7,27 +7,26 @@
 // station's bonus, the bands that count and the ones without contacts, and
 // the operating period. A rule change is one more table in rules.cpp.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace qx::fd {
+#include "core/band_plan.h"
 
-// The three Field Day modes.
-enum class FieldDayMode : std::uint8_t { cw, digital, phone };
+namespace qx::fd {
 
 // "CW", "Digital", "Phone".
 std::string_view ModeName(FieldDayMode mode);
 
-// The log's modes and the Field Day mode each is: VOICE and SSB are phone,
-// CW is CW, DATA is digital. Nothing for a mode the log does not have.
-std::optional<FieldDayMode> ModeOfLogMode(std::string_view logMode);
-
-// One band on which Field Day contacts count.
+// One band on which Field Day contacts count, as the band plan has it.
 struct FieldDayBand {
     std::string_view logName;            // the band as the log names it: "20m"
     std::string_view cabrilloFrequency;  // the Cabrillo frequency field: "14000", "50"
 };
+
+// The bands of the band plan named in `names`, in that order.
+std::vector<FieldDayBand> PlanBands(std::initializer_list<std::string_view> names);
 
 // The highest output power the classes in `classes` may use.
 struct PowerLimit {

@@ -9,10 +9,7 @@
 namespace qx {
 namespace {
 
-constexpr std::size_t kModesPerBand = 4;  // VOICE, CW, SSB, DATA
-constexpr std::size_t kStampColumn = kCallSignWidth + kExchangeWidth;
-constexpr std::size_t kStampLength = 19;
-constexpr std::size_t kBandModeColumn = kStampColumn + kStampLength + 2;
+constexpr std::size_t kModesPerBand = kLogModes.size();
 
 std::string_view Trimmed(std::string_view text) {
     return TrimLeadingSpaces(TrimTrailingSpaces(text));
@@ -24,25 +21,30 @@ std::string_view Columns(std::string_view line, std::size_t from, std::size_t co
 
 }  // namespace
 
+std::string_view CallKeyInto(std::string& key, std::string_view callSign) {
+    key.clear();
+    for (char c : TrimLeadingSpaces(callSign).substr(0, kCallSignCut))
+        if (c != ' ') key += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
+    return key;
+}
+
 std::string CallKey(std::string_view callSign) {
-    return UpperCase850(Trimmed(Trimmed(callSign).substr(0, kCallSignCut)));
+    std::string key;
+    CallKeyInto(key, callSign);
+    return key;
 }
 
 std::optional<std::uint8_t> BandModeIndex(std::string_view bandModeName) {
-    const std::string_view name = Trimmed(bandModeName);
-    const auto& table = BandModeTable();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i] == name) return static_cast<std::uint8_t>(i);
-    return std::nullopt;
+    const auto index = FindBandModeIndex(Trimmed(bandModeName));
+    if (!index) return std::nullopt;
+    return static_cast<std::uint8_t>(*index);
 }
 
 std::optional<BandAndMode> BandAndModeOf(std::string_view bandModeName) {
     const auto index = BandModeIndex(bandModeName);
     if (!index) return std::nullopt;
-    static constexpr FieldDayMode kModes[kModesPerBand] = {
-        FieldDayMode::phone, FieldDayMode::cw, FieldDayMode::phone, FieldDayMode::digital};
     return BandAndMode{static_cast<std::uint8_t>(*index / kModesPerBand),
-                       kModes[*index % kModesPerBand]};
+                       kLogModes[*index % kModesPerBand].fieldDayMode};
 }
 
 std::optional<WorkedContact> ReadWorkedContact(std::string_view line) {

@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the dupe check needs of a contact line: the call sign as a lookup key,
-// the band and the Field Day mode, and the time stamp to show. A dupe is the
-// same call on the same band and Field Day mode; VOICE and SSB are both
-// phone. Pure; no I/O.
+// The dupe rule, for the logger's dupe check and quorvex-fd's alike: a dupe
+// is the same call (by its key) on the same band and Field Day mode of the
+// band plan; VOICE and SSB are both phone. And what the dupe check needs of
+// a contact line: the call's key, the band/mode, the time stamp to show.
+// Pure; no I/O.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/band_plan.h"
+
 namespace qx {
 
-// The call sign as the lookup compares it: surrounding spaces removed, letters
-// in upper case (code page 850), cut to the 9 characters a contact line keeps.
+// The call sign as dupes are found by it: cut to the 9 characters a contact
+// line keeps (leading spaces first removed), its spaces removed, letters in
+// upper case (code page 850).
 std::string CallKey(std::string_view callSign);
-
-enum class FieldDayMode : std::uint8_t { phone, cw, digital };
+// The same into `key`, reused for many calls; returns it.
+std::string_view CallKeyInto(std::string& key, std::string_view callSign);
 
 // A band and Field Day mode: what makes two contacts with one call dupes.
 struct BandAndMode {

@@ -272,24 +272,11 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
     return MergeLogs(logs, std::vector<LogSetting>(logs.size(), LogSetting{.zone = zone}), period);
 }
 
-std::string CallKey(std::string_view call) {
-    std::string key;
-    CallKeyInto(key, call);
-    return key;
-}
-
 std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station) {
     std::vector<std::string> calls;
     for (const LogSetting& setting : entry.settings)
         calls.push_back(UpperCase850(setting.gota ? setting.gotaCall : station.call));
     return calls;
-}
-
-std::string_view CallKeyInto(std::string& key, std::string_view call) {
-    key.clear();
-    for (char c : call)
-        if (c != ' ') key += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
-    return key;
 }
 
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,

@@ -16,6 +16,7 @@
 #include "core/rules.h"
 #include "core/station.h"
 #include "core/time_zone.h"
+#include "core/worked_contact.h"
 #include "fieldday/log_entries.h"
 
 namespace qx::fd {
@@ -74,12 +75,9 @@ struct FieldDayEntry {
     std::vector<std::string> warnings;
 };
 
-// The dupe key, and the call sign as the Cabrillo and ADIF write it: upper
-// case, without spaces. A call sign with a space inside makes no contact that
-// counts.
-std::string CallKey(std::string_view call);
-// The same written into `key`, which a writer keeps from contact to contact.
-std::string_view CallKeyInto(std::string& key, std::string_view call);
+// The dupe key (`CallKey`, `CallKeyInto` of the dupe rule) is also the call
+// sign as the Cabrillo and ADIF write it. A call sign with a space inside
+// makes no contact that counts.
 
 // The call each log's contacts were sent with, upper case: the station's, or
 // for a GOTA log the GOTA station's.

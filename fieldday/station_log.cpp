@@ -11,8 +11,8 @@
 
 #include "core/club_folder.h"
 #include "core/log_file.h"
-#include "core/peer_file.h"
 #include "core/log_reader.h"
+#include "core/peer_file.h"
 #include "platform/files/text_file.h"
 
 namespace qx::fd {

@@ -5,33 +5,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/band_plan.h"
 #include "core/contact_line.h"
 #include "platform/text/clock.h"
 #include "platform/text/cp850.h"
 
 namespace qx::wsjtx {
 namespace {
-
-struct Band {
-    std::uint64_t lowHz;
-    std::uint64_t highHz;
-    std::string_view name;
-};
-
-// The bands of the band/mode table, by their edges.
-constexpr std::array<Band, 11> kBands{{
-    {.lowHz = 1'800'000, .highHz = 2'000'000, .name = "160m"},
-    {.lowHz = 3'500'000, .highHz = 4'000'000, .name = "80m"},
-    {.lowHz = 7'000'000, .highHz = 7'300'000, .name = "40m"},
-    {.lowHz = 10'100'000, .highHz = 10'150'000, .name = "30m"},
-    {.lowHz = 14'000'000, .highHz = 14'350'000, .name = "20m"},
-    {.lowHz = 21'000'000, .highHz = 21'450'000, .name = "15m"},
-    {.lowHz = 28'000'000, .highHz = 29'700'000, .name = "10m"},
-    {.lowHz = 50'000'000, .highHz = 54'000'000, .name = "6m"},
-    {.lowHz = 144'000'000, .highHz = 148'000'000, .name = "2m"},
-    {.lowHz = 222'000'000, .highHz = 225'000'000, .name = "1.25m"},
-    {.lowHz = 420'000'000, .highHz = 450'000'000, .name = "70cm"},
-}};
 
 constexpr std::int64_t kUnixEpochJulianDay = 2'440'588;
 
@@ -47,8 +27,9 @@ std::string LineText(std::string_view utf8) {
 }
 
 std::optional<std::string_view> BandOf(std::uint64_t hz) {
-    for (const Band& band : kBands)
-        if (hz >= band.lowHz && hz <= band.highHz) return band.name;
+    if (hz > static_cast<std::uint64_t>(kBandPlan.back().highHz)) return std::nullopt;
+    if (const PlanBand* band = PlanBandOfFrequency(static_cast<std::int64_t>(hz)))
+        return band->name;
     return std::nullopt;
 }
 
