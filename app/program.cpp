@@ -86,7 +86,7 @@ void Program::Quorvex_Load() {
     Get<Label>("Label1").SetCaption(Get<Label>("Label2").Caption());
     ListBox& List2 = Get<ListBox>("List2");
     for (const auto& name : BandModeTable()) List2.AddItem(name);
-    LoadLog(contacts_, log_);
+    Logbook(log_, contacts_).Load();
 }
 
 void Program::ctlsearch_Click() {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "log/logbook.h"
 #include "log/wsjtx/wsjtx_intake.h"
 
 namespace qx {
@@ -34,11 +35,11 @@ void WsjtxFeed::Take(std::string_view bytes, const in_addr& from, bool heard) {
         return notice_(dropped->notice, false);
     auto* toLog = std::get_if<wsjtx::ToLog>(&intake);
     if (toLog == nullptr) return;
-    if (FileStatus status = log_.Append(toLog->contact.line); !status.ok())
-        return notice_(wsjtx::NotWrittenNotice(toLog->contact, status.error().Reason()), true);
+    auto recorded = Logbook(log_, contacts_).Record(toLog->contact.line);
+    if (!recorded)
+        return notice_(wsjtx::NotWrittenNotice(toLog->contact, recorded.error().Reason()), true);
     repeats_.Add(toLog->qso);
     notice_(wsjtx::LoggedNotice(toLog->contact), false);
-    contacts_.Insert(toLog->contact.line);
 }
 
 }  // namespace qx
