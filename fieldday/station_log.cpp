@@ -108,7 +108,14 @@ std::optional<std::string> FindStationFile(const std::string& named, FileOps& op
     if (!named.empty()) return named;
     const std::string path(kStationFileName);
     struct stat info {};
-    if (ops.Stat(path.c_str(), &info) == 0) return path;
+    if (ops.Stat(path.c_str(), &info) == 0) {
+        // The club's station file comes with the file sync: a link out of
+        // the folder is another laptop reaching into this one.
+        if (PeerFileRefusal(ops, path, ".") == kLinkOutOfTheClub)
+            throw InputError("cannot read " + path + ": " + std::string(kLinkOutOfTheClub) +
+                             " (name it with --station to read it all the same)");
+        return path;
+    }
     if (errno == ENOENT && ops.Lstat(path.c_str(), &info) != 0) return std::nullopt;
     throw InputError("cannot read " + path + ": " + LastError("stat", path).Reason());
 }

@@ -42,7 +42,8 @@ std::vector<std::string> DefaultLogPaths(FileOps& ops = DefaultFileOps());
 
 // The station file to read: `named` (which must then exist), else
 // ./station.toml when there is one. A station.toml that exists but cannot be
-// looked at (a link loop, no permission) is an `InputError`.
+// looked at (a link loop, no permission) or is a link out of the current
+// folder is an `InputError`.
 std::optional<std::string> FindStationFile(const std::string& named,
                                            FileOps& ops = DefaultFileOps());
 

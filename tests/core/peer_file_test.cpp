@@ -3,7 +3,7 @@
 // them be: a station log linked to a character device or out of the club
 // folder is skipped with its reason and never opened; a file that looks
 // regular but is a FIFO on the open descriptor is refused there; marks and
-// the station file are read by the same rule.
+// the station file are read by the same rule, by quorvex-fd too.
 #include "core/peer_file.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "core/club_folder.h"
 #include "core/contact_line.h"
 #include "core/station_file.h"
+#include "fieldday/station_log.h"
 #include "log/club/club.h"
 #include "log/club/station_mark.h"
 #include "tests/platform/temp_dir.h"
@@ -140,6 +141,27 @@ TEST_F(PeerFiles, MarksAndTheStationFileLinkedOutAreNotRead) {
     fs::remove(club.File("station.toml"));
     fs::copy_file(away.File("station.toml"), club.File("station.toml"));
     EXPECT_EQ(StationFileTimeZone(club.path(), ops), "America/Chicago");
+}
+
+TEST_F(PeerFiles, QuorvexFdTakesNoStationFileOrLogLinkedOutOfTheClub) {
+    WriteFile(away.File("station.toml"), "call = \"W1AW\"\n");
+    fs::create_symlink(away.File("station.toml"), club.File("station.toml"));
+    const fs::path before = fs::current_path();
+    fs::current_path(club.path());
+    std::string refused;
+    try {
+        (void)fd::FindStationFile("");
+    } catch (const fd::InputError& error) {
+        refused = error.what();
+    }
+    const std::vector<std::string> logs = fd::DefaultLogPaths();
+    const auto named = fd::FindStationFile(away.File("station.toml"));
+    fs::current_path(before);
+    EXPECT_EQ(refused,
+              "cannot read station.toml: a link out of the club folder (name it with --station "
+              "to read it all the same)");
+    EXPECT_EQ(logs, (std::vector<std::string>{"a/quorvex.log", "inside/quorvex.log"}));
+    EXPECT_EQ(named, away.File("station.toml"));
 }
 
 TEST(RealPath, FollowsEveryLinkOnTheWay) {
