@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "core/log_file.h"
+#include "core/station_file.h"
 #include "log/club/club_clock.h"
 #include "log/club/station_mark.h"
 
@@ -94,6 +96,13 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Not
 void ClubSession::Watched() {
     if (club_.OnWatchReadable()) notices_->Refresh();
     SayMessages();
+    // The GOTA station of the station file is a dupe set of its own, as
+    // quorvex-fd scores it.
+    std::set<std::string> gota;
+    if (auto stationFile = fd::ReadClubStationFile(clubFolder_, *ops_))
+        for (const auto& [name, settings] : stationFile->stations)
+            if (settings.gota) gota.insert(name);
+    if (club_.Index().SetGotaStations(std::move(gota), station_)) notices_->Refresh();
     if (ownMark_) {
         // A mark that just arrived is compared at once.
         std::optional<ClubZone> zone;
