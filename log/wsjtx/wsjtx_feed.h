@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WSJT-X's contacts as they come: the listener's datagrams taken on the event
-// loop, each QSO Logged appended to the log (flushed, as Record appends) and
-// then inserted into the contact store, which the contact list follows. The
+// loop, each QSO Logged recorded through the logbook as Record records (the
+// log read again when another program changed it, the entry appended and
+// flushed, then inserted into the contact store, which the contact list
+// follows). The
 // entry boxes, the focus and the pick list are never touched. What was logged
 // or dropped goes to the notice (which shows a text once while it stands, so
 // that a flood of the same bad datagram does not redraw it every time).
