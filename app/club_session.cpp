@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
+#include "core/log_file.h"
+#include "core/station_file.h"
 #include "log/club/club_clock.h"
 #include "log/club/station_mark.h"
-#include "log/log_file.h"
 
 namespace qx {
 namespace {
@@ -43,6 +45,16 @@ std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, 
            "here with a log of this station's own.";
 }
 
+// The station folders station.toml names as GOTA stations: each a dupe set of
+// its own, as quorvex-fd scores them.
+std::set<std::string> GotaStationsOf(const std::string& club, FileOps& ops) {
+    std::set<std::string> gota;
+    if (auto stationFile = fd::ReadClubStationFile(club, ops))
+        for (const auto& [name, settings] : stationFile->stations)
+            if (settings.gota) gota.insert(name);
+    return gota;
+}
+
 }  // namespace
 
 ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
@@ -70,8 +82,7 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
         session->ownMark_ = session->keeper_->Last();
     }
     if (!choice.club.empty())
-        if (auto gota = StationFileGotaStation(choice.club, ops))
-            session->club_.Index().SetGotaStation(*gota, session->club_.OwnStation());
+        session->club_.Index().SetGotaStations(GotaStationsOf(choice.club, ops), session->station_);
     session->club_.Start();
     return session;
 }
@@ -97,6 +108,8 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Not
 void ClubSession::Watched() {
     if (club_.OnWatchReadable()) notices_->Refresh();
     SayMessages();
+    if (club_.Index().SetGotaStations(GotaStationsOf(clubFolder_, *ops_), station_))
+        notices_->Refresh();
     if (ownMark_) {
         // A mark that just arrived is compared at once.
         std::optional<ClubZone> zone;

@@ -19,7 +19,7 @@
 #include "app/printer_choice.h"
 #include "app/printer_device.h"
 #include "app/program.h"
-#include "app/rig_choice.h"
+#include "app/rig/rig_choice.h"
 #include "app/settings.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"

@@ -2,7 +2,7 @@
 #include "app/program.h"
 
 #include "app/quorvex_form.h"
-#include "log/band_modes.h"
+#include "core/band_modes.h"
 #include "log/contact_list.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
@@ -86,7 +86,7 @@ void Program::Quorvex_Load() {
     Get<Label>("Label1").SetCaption(Get<Label>("Label2").Caption());
     ListBox& List2 = Get<ListBox>("List2");
     for (const auto& name : BandModeTable()) List2.AddItem(name);
-    LoadLog(contacts_, log_);
+    Logbook(log_, contacts_).Load();
 }
 
 void Program::ctlsearch_Click() {

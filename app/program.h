@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "app/rig_follower.h"
-#include "app/rig_poller.h"
+#include "app/rig/rig_follower.h"
+#include "app/rig/rig_poller.h"
+#include "core/log_file.h"
 #include "log/contact_entry.h"
 #include "log/contact_store.h"
 #include "log/find_delete.h"
-#include "log/log_file.h"
 #include "log/notice_line.h"
-#include "log/wsjtx_feed.h"
+#include "log/wsjtx/wsjtx_feed.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
 #include "platform/text/clock.h"

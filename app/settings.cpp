@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "log/wsjtx_listener.h"
+#include "log/wsjtx/wsjtx_listener.h"
 #include "platform/files/text_file.h"
 
 namespace qx {

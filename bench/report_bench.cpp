@@ -8,8 +8,8 @@
 
 #include "app/program.h"
 #include "app/quorvex_form.h"
-#include "log/band_modes.h"
-#include "log/contact_line.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/device_printer.h"

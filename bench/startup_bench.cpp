@@ -37,9 +37,9 @@
 
 #include "app/program.h"
 #include "bench/floor_steps.h"
-#include "log/band_modes.h"
-#include "log/contact_line.h"
-#include "log/log_file.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/menu_item.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <tuple>
 
+#include "core/contact_line.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/writers.h"
-#include "log/contact_line.h"
 #include "platform/text/collate.h"
 #include "platform/text/cp850.h"
 

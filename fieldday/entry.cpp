@@ -12,10 +12,10 @@
 #include <tuple>
 #include <variant>
 
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
-#include "log/band_modes.h"
-#include "log/contact_line.h"
 #include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 
@@ -341,12 +341,6 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
     return MergeLogs(logs, std::vector<LogSetting>(logs.size(), LogSetting{.zone = zone}), period);
 }
 
-std::string CallKey(std::string_view call) {
-    std::string key;
-    CallKeyInto(key, call);
-    return key;
-}
-
 std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station) {
     std::vector<std::string> calls;
     for (const LogSetting& setting : entry.settings)
@@ -359,13 +353,6 @@ std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& s
     for (const std::string& call : SentCalls(entry, station))
         if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
     return calls;
-}
-
-std::string_view CallKeyInto(std::string& key, std::string_view call) {
-    key.clear();
-    for (char c : call)
-        if (c != ' ') key += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
-    return key;
 }
 
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "fieldday/contact.h"
+#include "core/contact.h"
+#include "core/period.h"
+#include "core/rules.h"
+#include "core/station.h"
+#include "core/time_zone.h"
+#include "core/worked_contact.h"
 #include "fieldday/log_entries.h"
-#include "fieldday/period.h"
-#include "fieldday/rules.h"
-#include "fieldday/station.h"
-#include "fieldday/time_zone.h"
 
 namespace qx::fd {
 
@@ -89,12 +90,9 @@ struct FieldDayEntry {
     std::vector<std::string> warnings;
 };
 
-// The dupe key, and the call sign as the Cabrillo and ADIF write it: upper
-// case, without spaces. A call sign with a space inside makes no contact that
-// counts.
-std::string CallKey(std::string_view call);
-// The same written into `key`, which a writer keeps from contact to contact.
-std::string_view CallKeyInto(std::string& key, std::string_view call);
+// The dupe key (`CallKey`, `CallKeyInto` of the dupe rule) is also the call
+// sign as the Cabrillo and ADIF write it. A call sign with a space inside
+// makes no contact that counts.
 
 // The call each log's contacts were sent with, upper case: the station's, or
 // for a GOTA log the GOTA station's.

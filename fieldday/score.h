@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/station.h"
 #include "fieldday/entry.h"
-#include "fieldday/station.h"
 
 namespace qx::fd {
 

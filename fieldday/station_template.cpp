@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fieldday/station.h"
+#include "core/station.h"
 
 namespace qx::fd {
 

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/log_reader.h"
+#include "core/worked_contact.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
 #include "log/club/station_mark.h"
-#include "log/club/worked_contact.h"
-#include "log/log_reader.h"
 
 namespace {
 
@@ -52,12 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(notice.text.size() <= 41, "a notice fits its width");
         Require(notice.kind != qx::DupeNotice::Kind::none, "a worked call gives a notice");
     }
-    if (auto gota = qx::GotaStationOfStationFile(bytes)) {
-        Require(!gota->empty() && gota->find('\n') == std::string::npos,
-                "a GOTA station's name is one line");
-        index.SetGotaStation(*gota, index.Station(*gota));
-    }
-    index.SetGotaStation("s", station);
+    index.SetGotaStations({"s"}, "s");
     for (const std::string& entry : entries)
         if (const auto worked = qx::ReadWorkedContact(entry))
             Require(qx::ComposeDupeNotice(index, worked->call, "20m CW", 41).text.size() <= 41,

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log_reader.h"
 #include "fieldday/writers.h"
-#include "log/log_reader.h"
 
 namespace {
 

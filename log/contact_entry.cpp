@@ -82,27 +82,19 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 
 void ContactEntry::Cmdrec_Click() {
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
-    // What another program wrote to the log comes into the store first.
-    auto readAgain = ReadAgainIfChanged(contacts_, log_);
-    if (!readAgain) {
-        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), readAgain.error()),
+    auto recorded = Logbook(log_, contacts_).Record(line);
+    if (!recorded) {
+        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), recorded.error()),
                                Buttons::OK, kLogErrorTitle);
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;
     }
-    if (FileStatus status = log_.Append(line); !status.ok()) {
-        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), status.error()), Buttons::OK,
-                               kLogErrorTitle);
-        if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
-        return;
-    }
-    contacts_.Insert(line);
     Text1.SetText("");
     Text2.SetText("");
     Text3.SetText("");
     Text5.SetText("");
     Text1.SetFocus();
-    if (readAgain.value() && Tell) Tell(kLogReadAgain);
+    if (recorded.value() && Tell) Tell(kLogReadAgain);
 }
 
 }  // namespace qx

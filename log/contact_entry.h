@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "core/log_file.h"
 #include "log/contact_store.h"
-#include "log/log_file.h"
 #include "log/log_procedures.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"
@@ -31,9 +31,9 @@ public:
     void Text4_KeyPress(std::int16_t& code);
     void List2_KeyPress(std::int16_t& code);
     void Text5_KeyPress(std::int16_t& code);
-    // Records the contact: appended to the log first, and only when that
-    // succeeded added to the store (and so to the list) and the boxes cleared. A failed append is
-    // reported and leaves everything as it was.
+    // Records the contact through the logbook: appended to the log first, and
+    // only when that succeeded added to the store (and so to the list) and the
+    // boxes cleared. A failed append is reported and leaves everything as it was.
     void Cmdrec_Click();
 
     // Tells the operator that the log was read again before a record (the

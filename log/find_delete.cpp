@@ -68,23 +68,24 @@ void FindDelete::cmddelentry_Click() {
         // The delete acts on the log as it is on disk now: another program's
         // entries stay, and a contact no longer there is not deleted.
         const std::string line(List1.Text());
-        auto readAgain = ReadAgainIfChanged(contacts_, log_);
+        Logbook book(log_, contacts_);
+        auto readAgain = book.ReadAgainIfChanged();
         if (!readAgain) {
             kit.MessageBox(ContactNotDeletedMessage(log_.Name(), readAgain.error()), Buttons::OK,
                            kLogErrorTitle);
             Text1.SetFocus();
             return;
         }
-        if (readAgain.value() && IndexOfLine(contacts_, line) >= 0)
+        if (readAgain.value() && book.IndexOf(line) >= 0)
             kit.MessageBox(LogReadAgainMessage(log_.Name()), Buttons::OK, kDeleteTitle);
         // Looked up after the boxes, which let contacts come in too.
-        const int target = readAgain.value() ? IndexOfLine(contacts_, line) : List1.ListIndex();
+        const int target = readAgain.value() ? book.IndexOf(line) : List1.ListIndex();
         if (target < 0) {
             kit.MessageBox(ContactGoneMessage(log_.Name()), Buttons::OK, kLogErrorTitle);
             Text1.SetFocus();
             return;
         }
-        if (FileStatus status = RewriteLogWithout(contacts_, target, log_); !status.ok())
+        if (FileStatus status = book.Delete(target); !status.ok())
             kit.MessageBox(ContactNotDeletedMessage(log_.Name(), status.error()), Buttons::OK,
                            kLogErrorTitle);
         else

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/log_file.h"
 #include "log/contact_store.h"
-#include "log/log_file.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/window.h"

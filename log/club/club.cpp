@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "log/log_file.h"
+#include "core/log_file.h"
 
 namespace qx {
 
@@ -149,7 +149,7 @@ bool Club::LookAt(const std::string& name) {
     if (ops_->Stat(found.station->logPath.c_str(), &info) == 0 && known.stamp &&
         *known.stamp == FileStamp::Of(info))
         return changed;
-    auto log = ReadStationLog(found.station->logPath, *ops_);
+    auto log = ReadStationLog(found.station->logPath, club_, *ops_);
     if (!log) {
         skip(log.error());
         return changed;

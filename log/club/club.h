@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/club_folder.h"
 #include "log/club/club_clock.h"
-#include "log/club/club_folder.h"
 #include "log/club/dupe_index.h"
 #include "platform/files/directory_watcher.h"
 

@@ -81,14 +81,15 @@ std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign) const {
     return hits;
 }
 
-void DupeIndex::SetGotaStation(std::string gota, StationId own) {
+bool DupeIndex::SetGotaStations(std::set<std::string> gota, std::string own) {
+    if (gota == gota_ && own == own_) return false;
     gota_ = std::move(gota);
-    own_ = own;
+    own_ = std::move(own);
+    return true;
 }
 
-bool DupeIndex::InOwnDupeSet(StationId station) const {
-    if (gota_.empty()) return true;
-    return (names_[station] == gota_) == (names_[own_] == gota_);
+bool DupeIndex::SameDupeSet(StationId station) const {
+    return gota_.contains(names_[station]) == gota_.contains(own_);
 }
 
 }  // namespace qx

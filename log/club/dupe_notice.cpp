@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "log/band_modes.h"
+#include "core/band_modes.h"
 
 namespace qx {
 namespace {
@@ -43,7 +43,7 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
     const auto current = BandAndModeOf(bandMode);
     std::vector<const DupeHit*> dupes;
     for (const DupeHit& hit : hits)
-        if (current && hit.bandMode && index.InOwnDupeSet(hit.station) &&
+        if (current && hit.bandMode && index.SameDupeSet(hit.station) &&
             BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
             dupes.push_back(&hit);
     if (!dupes.empty()) {

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "core/peer_file.h"
+#include "core/station_file.h"
 #include "platform/files/text_file.h"
 #include "platform/text/text.h"
 
@@ -52,29 +54,6 @@ std::string CleanName(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + CleanName(text) + "\""; }
-
-// At most `limit` bytes of a small regular file another laptop may have put
-// there: a FIFO is not waited on, and a file that states no size but never
-// ends (a link to /proc/self/pagemap) is not read past the limit. Nothing
-// when it is not a regular file, cannot be read or is larger.
-std::optional<std::string> ReadSmallFile(FileOps& ops, const std::string& path, std::size_t limit) {
-    auto file = FileHandle::Open(ops, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (!file) return std::nullopt;
-    auto info = file.value().Stat();
-    if (!info || !S_ISREG(info.value().st_mode)) return std::nullopt;
-    std::string text(limit + 1, '\0');
-    std::size_t have = 0;
-    while (have < text.size()) {
-        const ssize_t got = ops.Read(file.value().fd(), text.data() + have, text.size() - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    if (have > limit) return std::nullopt;
-    text.resize(have);
-    return text;
-}
 
 }  // namespace
 
@@ -151,47 +130,19 @@ std::optional<StationMark> ParseStationMark(std::string_view text) {
 }
 
 std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps& ops) {
-    auto text = ReadSmallFile(ops, JoinPath(club, "station.toml"), 65536);
-    if (!text) return std::nullopt;
-    // The key of the file's top level: before the first table.
-    const std::string_view top(text->data(), std::min(text->size(), text->find("\n[")));
-    auto zone = ValueOf(top, "time_zone");
-    if (!zone || zone->empty()) return std::nullopt;
-    return zone;
-}
-
-std::optional<std::string> GotaStationOfStationFile(std::string_view text) {
-    // Each [stations.NAME] table, to the next table.
-    const std::string file = "\n" + std::string(text);
-    constexpr std::string_view kTable = "\n[stations.";
-    for (std::size_t at = file.find(kTable); at != std::string::npos;
-         at = file.find(kTable, at + 1)) {
-        const std::size_t name = at + kTable.size();
-        const std::size_t close = file.find(']', name);
-        if (close == std::string::npos) break;
-        const std::size_t end = std::min(file.size(), file.find("\n[", close));
-        const std::string_view body = std::string_view(file).substr(close + 1, end - close - 1);
-        if (ValueOf(body, "gota") != "true") continue;
-        std::string station = file.substr(name, close - name);
-        if (station.size() >= 2 && station.front() == '"' && station.back() == '"')
-            station = station.substr(1, station.size() - 2);
-        if (!station.empty() && station.find('\n') == std::string::npos) return station;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> StationFileGotaStation(const std::string& club, FileOps& ops) {
-    auto text = ReadSmallFile(ops, JoinPath(club, "station.toml"), 65536);
-    if (!text) return std::nullopt;
-    return GotaStationOfStationFile(*text);
+    auto station = fd::ReadClubStationFile(club, ops);
+    if (!station) return std::nullopt;
+    return station->timeZone;
 }
 
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {
     const std::string path = JoinPath(folder, kStationMarkName);
-    auto text = ReadSmallFile(ops, path, kMarkLimit);
+    // Another laptop's mark is a peer's file: never a device, never a link out
+    // of its station folder, never read past the limit.
+    auto text = ReadPeerFile(ops, path, folder, kMarkLimit);
     struct stat info {};
     if (!text || ops.Stat(path.c_str(), &info) != 0) return std::nullopt;
-    auto mark = ParseStationMark(*text);
+    auto mark = ParseStationMark(text.value());
     if (!mark) return std::nullopt;
     return FoundMark{std::move(*mark), static_cast<std::int64_t>(info.st_ctim.tv_sec)};
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/club_session.h"
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "log/dupe_notices.h"
 #include "log/own_contacts_index.h"
 #include "tests/platform/temp_dir.h"

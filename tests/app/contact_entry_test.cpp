@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio settings: the values each key takes, and the radio they choose
 // together, from the command line and quorvex.toml.
-#include "app/rig_choice.h"
+#include "app/rig/rig_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Text4 following the radio's readings, on the whole program: at once while
 // the operator is elsewhere, when the focus leaves Text4 and the pick list
 // otherwise; a choice by hand standing; what the notice says.
-#include "app/rig_follower.h"
+#include "app/rig/rig_follower.h"
 
 #include <gtest/gtest.h>
 

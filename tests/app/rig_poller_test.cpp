@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The poller against a real rigctld with Hamlib's dummy radio, through the
 // radio module beside this binary.
-#include "app/rig_poller.h"
+#include "app/rig/rig_poller.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/rig_module_loader.h"
+#include "app/rig/rig_module_loader.h"
 #include "platform/module/module_loader.h"
 #include "tests/support/private_rigctld.h"
 

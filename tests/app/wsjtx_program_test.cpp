@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/rig_follower.h"
-#include "log/contact_line.h"
+#include "app/rig/rig_follower.h"
+#include "core/contact_line.h"
 #include "log/dupe_notices.h"
 #include "log/own_contacts_index.h"
 #include "platform/forms/list_box.h"

@@ -9,8 +9,8 @@
 #include <map>
 #include <tuple>
 
+#include "core/contact_line.h"
 #include "fieldday/score.h"
-#include "log/contact_line.h"
 #include "tests/fieldday/club_fixture.h"
 
 namespace qx::fd {

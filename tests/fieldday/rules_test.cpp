@@ -2,15 +2,15 @@
 // The rules tables: found by year, every pick-list entry of the log maps to a
 // Field Day band and mode, each class's power limits and power sources, and
 // the station file's call signs and clock offsets.
-#include "fieldday/rules.h"
+#include "core/rules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "core/band_modes.h"
+#include "core/station.h"
 #include "fieldday/score.h"
-#include "fieldday/station.h"
-#include "log/band_modes.h"
 
 namespace qx::fd {
 namespace {

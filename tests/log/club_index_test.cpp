@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/contact_line.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
-#include "log/contact_line.h"
 
 namespace qx {
 namespace {
@@ -148,14 +148,14 @@ TEST(DupeNotice, TheGotaStationIsADupeSetOfItsOwn) {
     };
     for (const Case& c : cases) {
         DupeIndex index;
-        const StationId a = index.Station("a");
+        index.Station("a");
         const StationId b = index.Station("b");
         const StationId gota = index.Station("gota");
         index.Add(b, Line("K1ABC", "20m CW"));
         index.Add(b, Line("N2XYZ", "20m CW"));
         index.Add(gota, Line("W9GTA", "20m CW"));
         index.Add(gota, Line("N2XYZ", "20m CW"));
-        index.SetGotaStation("gota", std::string_view(c.own) == "a" ? a : gota);
+        index.SetGotaStations({"gota"}, c.own);
         const DupeNotice notice = ComposeDupeNotice(index, c.call, "20m CW", kWide);
         EXPECT_EQ(notice.kind, c.kind) << c.own << " " << c.call;
         EXPECT_EQ(notice.text, c.text) << c.own << " " << c.call;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
 #include "log/contact_list.h"
-#include "log/log_file.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // QSO Logged as a contact line, the bands by frequency, the repeat filter and
 // what the notice says of each datagram.
-#include "log/wsjtx_contact.h"
+#include "log/wsjtx/wsjtx_contact.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "log/band_modes.h"
-#include "log/contact_line.h"
-#include "log/wsjtx_intake.h"
-#include "log/wsjtx_repeats.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
+#include "log/wsjtx/wsjtx_intake.h"
+#include "log/wsjtx/wsjtx_repeats.h"
 #include "tests/support/fixed_time_zone.h"
 #include "tests/support/wsjtx_encoder.h"
 

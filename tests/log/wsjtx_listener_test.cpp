@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The listening address as written, and the real UDP socket on the loopback:
 // datagrams in, never waiting, at most as many as asked for at a time.
-#include "log/wsjtx_listener.h"
+#include "log/wsjtx/wsjtx_listener.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "log/band_modes.h"
-#include "log/contact_line.h"
-#include "log/log_reader.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
+#include "core/log_reader.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/runtime_error.h"

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "log/band_modes.h"
-#include "log/contact_line.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/modal_box.h"
 #include "platform/forms/text_box.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "log/log_file.h"
+#include "core/log_file.h"
 #include "platform/printer/printer.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The radio module (quorvex-rig.so): the poller's thread and the only code
+// that sees Hamlib, behind the table of app/rig/rig_module.h.
+#include <hamlib/rig.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdarg>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "app/rig/rig_module.h"
+
+namespace qx {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kPollInterval{200};
+constexpr milliseconds kReopenInterval{1000};
+// How long Stop waits for the thread to see that it must stop.
+constexpr milliseconds kStopWait{300};
+// The network model's own defaults (10 s, 5 retries) would take a minute to
+// notice a daemon that stopped answering.
+constexpr const char* kNetworkTimeoutMs = "1500";
+constexpr const char* kNetworkRetries = "0";
+
+// Hamlib's rigerror() gathers its debug messages into the text; these are its
+// codes in words for the operator, each followed by the radio's name.
+std::string ProblemText(int code) {
+    switch (code < 0 ? -code : code) {
+        case RIG_ETIMEOUT: return "No answer from";
+        case RIG_EIO: return "Cannot reach";
+        case RIG_EPROTO: return "Garbled reply from";
+        case RIG_ERJCTED: return "Refused by";
+        case RIG_ECONF:
+        case RIG_EINVAL: return "Bad model, port or speed:";
+        case RIG_ENIMPL:
+        case RIG_ENAVAIL: return "No reading from";
+        case RIG_EPOWER: return "Switched off:";
+        default: return "Hamlib error " + std::to_string(code < 0 ? -code : code) + " from";
+    }
+}
+
+int Silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) { return 0; }
+
+void SilenceHamlib() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rig_set_debug(RIG_DEBUG_NONE);
+        rig_set_debug_callback(Silent, nullptr);
+    });
+}
+
+// A daemon on the network may answer anything: a frequency no radio has
+// reads as 0 Hz, on no band.
+std::int64_t WholeHz(freq_t hz) {
+    constexpr freq_t kHighest = 1e12;
+    return std::isfinite(hz) && hz >= 0 && hz <= kHighest ? std::llround(hz) : 0;
+}
+
+void SetConf(RIG* rig, const char* name, const std::string& value) {
+    const token_t token = rig_token_lookup(rig, name);
+    if (token != RIG_CONF_END) (void)rig_set_conf(rig, token, value.c_str());
+}
+
+struct Shared {
+    explicit Shared(RigConnection r) : rig(std::move(r)) {}
+    ~Shared() {
+        if (fd >= 0) ::close(fd);
+    }
+
+    const RigConnection rig;
+    int fd = -1;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    bool finished = false;
+    bool published = false;
+    RigReading latest;
+
+    // Waits out `interval` unless told to stop; true when it must stop.
+    bool Pause(milliseconds interval) {
+        std::unique_lock lock(mutex);
+        return wake.wait_for(lock, interval, [this] { return stop; });
+    }
+
+    void Publish(RigReading reading) {
+        {
+            std::lock_guard lock(mutex);
+            if (published && reading == latest) return;
+            latest = std::move(reading);
+            published = true;
+        }
+        const std::uint64_t one = 1;
+        while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+
+    void Lost(int code) { Publish({.answering = false, .problem = ProblemText(code)}); }
+};
+
+// One connection, opened and asked until it fails or the poller stops.
+void AskWhileAnswering(Shared& shared) {
+    RIG* rig = rig_init(shared.rig.model);
+    if (rig == nullptr) {
+        shared.Publish({.answering = false, .problem = "Hamlib knows no model of"});
+        return;
+    }
+    SetConf(rig, "rig_pathname", shared.rig.port);
+    if (shared.rig.speed > 0) SetConf(rig, "serial_speed", std::to_string(shared.rig.speed));
+    if (shared.rig.model == kRigctldModel) {
+        SetConf(rig, "timeout", kNetworkTimeoutMs);
+        SetConf(rig, "retry", kNetworkRetries);
+    }
+    // Hamlib's cache would answer with a reading up to half a second old.
+    SetConf(rig, "cache_timeout", "0");
+
+    if (const int opened = rig_open(rig); opened != RIG_OK) {
+        shared.Lost(opened);
+        rig_cleanup(rig);
+        return;
+    }
+    for (;;) {
+        freq_t hz = 0;
+        rmode_t mode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        int status = rig_get_freq(rig, RIG_VFO_CURR, &hz);
+        if (status == RIG_OK) status = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
+        if (status != RIG_OK) {
+            shared.Lost(status);
+            break;
+        }
+        shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = rig_strrmode(mode)});
+        if (shared.Pause(kPollInterval)) break;
+    }
+    rig_close(rig);
+    rig_cleanup(rig);
+}
+
+void Poll(std::shared_ptr<Shared> shared) {
+    while (true) {
+        AskWhileAnswering(*shared);
+        if (shared->Pause(kReopenInterval)) break;
+    }
+    std::lock_guard lock(shared->mutex);
+    shared->finished = true;
+    shared->wake.notify_all();
+}
+
+bool KnowsModel(int model) noexcept {
+    SilenceHamlib();
+    static std::once_flag loaded;
+    std::call_once(loaded, [] { (void)rig_load_all_backends(); });
+    return rig_get_caps(model) != nullptr;
+}
+
+}  // namespace
+
+struct RigPollerHandle {
+    std::shared_ptr<Shared> shared;
+};
+
+namespace {
+
+RigPollerHandle* Start(const RigConnection* rig, ModuleFault* error) noexcept {
+    return Guarded(error, static_cast<RigPollerHandle*>(nullptr), [&] {
+        SilenceHamlib();
+        auto poller = std::make_unique<RigPollerHandle>();
+        poller->shared = std::make_shared<Shared>(*rig);
+        Shared& shared = *poller->shared;
+        shared.fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (shared.fd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+        // The thread takes no signal: the main thread's waits must see them all,
+        // and a write to a daemon that went away must not raise SIGPIPE anywhere.
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
+        std::thread thread;
+        try {
+            thread = std::thread(Poll, poller->shared);
+        } catch (...) {
+            pthread_sigmask(SIG_SETMASK, &old, nullptr);
+            throw;
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        thread.detach();
+        return poller.release();
+    });
+}
+
+int ReadyFd(const RigPollerHandle* poller) noexcept { return poller->shared->fd; }
+
+bool Take(RigPollerHandle* poller, RigReading* reading) noexcept {
+    Shared& shared = *poller->shared;
+    std::uint64_t count = 0;
+    while (::read(shared.fd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(shared.mutex);
+    try {
+        *reading = shared.latest;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void Stop(RigPollerHandle* poller) noexcept {
+    {
+        Shared& shared = *poller->shared;
+        std::unique_lock lock(shared.mutex);
+        shared.stop = true;
+        shared.wake.notify_all();
+        // A thread inside a Hamlib call that waits for a silent radio keeps the
+        // shared state alive by itself and ends when the call times out.
+        shared.wake.wait_for(lock, kStopWait, [&shared] { return shared.finished; });
+    }
+    delete poller;
+}
+
+constexpr RigModule kModule{.build = QUORVEX_RIG_MODULE_BUILD,
+                            .knows_model = KnowsModel,
+                            .start = Start,
+                            .ready_fd = ReadyFd,
+                            .take = Take,
+                            .stop = Stop};
+
+}  // namespace
+}  // namespace qx
+
+extern "C" __attribute__((visibility("default"))) const qx::RigModule*
+quorvex_rig_module() noexcept {
+    return &qx::kModule;
+}
