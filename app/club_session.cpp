@@ -73,7 +73,7 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
     return session;
 }
 
-void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line) {
+void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, NoticeLine& line) {
     line_ = &line;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),

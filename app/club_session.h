@@ -38,7 +38,7 @@ public:
                                                                   FileOps& ops = DefaultFileOps());
 
     // Puts the notice line, the watch and the timer to work on the loaded window.
-    void Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line);
+    void Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, NoticeLine& line);
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }

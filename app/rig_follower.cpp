@@ -8,9 +8,9 @@
 
 namespace qx {
 
-RigFollower::RigFollower(Window& form, NoticeLine& notice, const std::string& rigName)
-    : Text4(form.Get<TextBox>("Text4")),
-      List2(form.Get<ListBox>("List2")),
+RigFollower::RigFollower(MainForm& form, NoticeLine& notice, const std::string& rigName)
+    : Text4(form.Text4),
+      List2(form.List2),
       notice_(notice),
       // The settings are UTF-8; the screen's texts code page 850.
       rigName_(Utf8ToCp850(rigName)) {
@@ -18,11 +18,9 @@ RigFollower::RigFollower(Window& form, NoticeLine& notice, const std::string& ri
 }
 
 void RigFollower::Bind() {
-    List2.KeyPress = [this, take = std::move(List2.KeyPress)](std::int16_t& code) {
-        const bool enter = code == 13;
-        if (take) take(code);
-        if (enter) waiting_ = false;
-    };
+    pickListKeys_ = List2.KeyPress.Listen([this](std::int16_t& code) {
+        if (code == 13) waiting_ = false;
+    });
 }
 
 void RigFollower::Take(const RigReading& reading) {

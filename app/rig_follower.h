@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/rig_poller.h"
+#include "log/main_form.h"
 #include "log/notice_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -27,10 +28,10 @@ namespace qx {
 class RigFollower {
 public:
     // `rigName` as RigName gives it.
-    RigFollower(Window& form, NoticeLine& notice, const std::string& rigName);
+    RigFollower(MainForm& form, NoticeLine& notice, const std::string& rigName);
 
-    // Hooks the pick list's Enter, after the procedures of contact entry
-    // are bound: a band/mode taken there is a choice by hand.
+    // Listens to the pick list's keys after the procedures of contact entry:
+    // a band/mode taken there with Enter is a choice by hand.
     void Bind();
     // A new reading of the radio.
     void Take(const RigReading& reading);
@@ -45,6 +46,7 @@ private:
     std::string rigName_;
     std::optional<std::string> radioBandMode_;  // the last band/mode the radio was on
     bool waiting_ = false;                      // radioBandMode_ is not yet in Text4
+    Listening pickListKeys_;
 };
 
 }  // namespace qx

@@ -19,7 +19,6 @@
 #include <string_view>
 
 #include "platform/forms/notice.h"
-#include "platform/forms/window.h"
 
 namespace qx {
 
@@ -35,7 +34,7 @@ enum class NoticeSlot : std::size_t {
 
 class NoticeLine {
 public:
-    explicit NoticeLine(Window& form) : Notice(form.Get<qx::Notice>("Notice")) {}
+    explicit NoticeLine(qx::Notice& notice) : Notice(notice) {}
 
     // The empty text empties the slot.
     void Set(NoticeSlot slot, std::string_view text, bool loud = false);

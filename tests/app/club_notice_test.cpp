@@ -37,7 +37,7 @@ protected:
             ContactLine("W1AW", "3A CT", "14:05:07 06-27-2026", "20m SSB", "Y"),
             ContactLine("K9XYZ", "1D", "13:00:00 06-27-2026", "40m CW", "Y")};
         index.Replace(b, std::vector<std::string_view>(atB.begin(), atB.end()));
-        notices = std::make_unique<DupeNotices>(f.Main(), index, f.Prog().Notice(), kNoticeWidth);
+        notices = std::make_unique<DupeNotices>(f.Form(), index, f.Prog().Notice(), kNoticeWidth);
         own = std::make_unique<OwnContactsIndex>(f.Prog().Contacts(), index, index.Station("own"),
                                                  [this] { notices->Refresh(); });
         notices->Bind();

@@ -199,7 +199,7 @@ private:
 TEST_F(ContactEntryTest, TheStampReadsTheTimeBeforeTheDate) {
     MidnightClock clock;
     LogFile log(f.Dir().Path());
-    ContactEntry entry(f.Main(), clock, log, f.Prog().Contacts());
+    ContactEntry entry(f.Form(), clock, log, f.Prog().Contacts());
     std::int16_t enter = 13;
     entry.Text2_KeyPress(enter);
     EXPECT_EQ(e.Text("Text3"), "24:00:00 06-28-2026");
