@@ -3,6 +3,7 @@
 
 #include "log/log_messages.h"
 #include "platform/forms/toolkit.h"
+#include "platform/text/text.h"
 
 namespace qx {
 
@@ -52,6 +53,14 @@ void ContactEntry::Text2_KeyPress(std::int16_t& code) {
 }
 
 void ContactEntry::Text4_KeyPress(std::int16_t& code) {
+    // With no band/mode to keep (the first contact of a run, no radio),
+    // Enter opens the pick list as any other key does, and changes nothing.
+    const bool nothingToKeep = TrimTrailingSpaces(Text4.Text()).empty();
+    if (code == 13 && nothingToKeep) {
+        ShowPickList(true);
+        List2.SetFocus();
+        return;
+    }
     if (code == 13) {
         ShowPickList(false);
         Text5.SetFocus();

@@ -2,7 +2,8 @@
 #pragma once
 // Contact entry: the key press procedures of the entry boxes and the pick
 // list, and the Record button. The contact being typed lives only in the
-// boxes' texts; Text4 keeps the band/mode between contacts.
+// boxes' texts; Text4 keeps the band/mode between contacts, and Enter there
+// keeps it, or opens the pick list while there is none to keep.
 #include <cstdint>
 #include <functional>
 #include <string>
