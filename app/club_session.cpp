@@ -15,9 +15,6 @@
 namespace qx {
 namespace {
 
-// The notice line's width in columns.
-constexpr std::size_t kNoticeWidth = 41;
-
 // The station's name: the name of the folder the program runs in.
 std::string ThisFolderName() {
     char* real = ::realpath(".", nullptr);

@@ -46,7 +46,7 @@ void Program::Bind() {
     report_ = std::make_unique<FieldDayReport>(
         ReportControls{*main_, f.List1, f.List2, f.Text6, f.txtpage}, *reportContacts_, printer_,
         clock_);
-    notice_ = std::make_unique<NoticeLine>(f.Notice);
+    notice_ = std::make_unique<NoticeLine>(f.Notice, f.List2);
     // Record says on the notice line that it read the log again.
     SetTell([this](const std::string& text) { notice_->Set(NoticeSlot::event, text); });
 
