@@ -77,7 +77,7 @@ void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, N
                                               [this] { notices_->Refresh(); });
     notices_->Bind();
     if (keeper_ && keeper_->TookOverFrom())
-        said_.push_back("took " + station_ + " over from " + keeper_->TookOverFrom()->laptop);
+        said_.push_back({ClubNews::Kind::tookOver, station_, keeper_->TookOverFrom()->laptop});
     SayMessages();
     kit_ = &kit;
     watchFd_ = club_.WatchFd();
@@ -109,7 +109,8 @@ void ClubSession::Watched() {
 
 void ClubSession::Tick() {
     if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
-    if (std::string message = keeper_->TakeMessage(); !message.empty()) said_.push_back(message);
+    if (std::string message = keeper_->TakeMessage(); !message.empty())
+        said_.push_back({ClubNews::Kind::said, "", std::move(message)});
     if (club_.KeepWatching()) notices_->Refresh();
     if (club_.WatchFd() != watchFd_) {
         // The club folder is back, under a new watch.
@@ -121,28 +122,10 @@ void ClubSession::Tick() {
 }
 
 void ClubSession::SayMessages() {
-    for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
+    for (ClubNews& news : club_.TakeNews()) said_.push_back(std::move(news));
     if (said_.empty()) return;
-    line_->Set(NoticeSlot::event, JoinedForTheNoticeLine(said_));
+    line_->Set(NoticeSlot::event, NoticeText(said_, kNoticeWidth));
     said_.clear();
-}
-
-std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages) {
-    // Several stations skipped at once: their names, which fit the line.
-    constexpr std::string_view kStation = "station ", kSkipped = " skipped: ";
-    std::string skipped;
-    std::string others;
-    for (const std::string& message : messages) {
-        const std::size_t at = message.find(kSkipped);
-        if (messages.size() > 1 && message.starts_with(kStation) && at != std::string::npos)
-            skipped += (skipped.empty() ? "" : ", ") +
-                       message.substr(kStation.size(), at - kStation.size());
-        else
-            others += (others.empty() ? "" : "; ") + message;
-    }
-    if (skipped.empty()) return others;
-    skipped = "skipped: " + skipped;
-    return others.empty() ? skipped : others + "; " + skipped;
 }
 
 }  // namespace qx

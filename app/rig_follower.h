@@ -15,6 +15,7 @@
 // holds.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/rig_poller.h"
 #include "log/main_form.h"
@@ -40,6 +41,9 @@ public:
     void FocusMayHaveMoved();
 
 private:
+    // `words` and the radio's name, within the notice line.
+    std::string Naming(std::string_view words) const;
+
     TextBox& Text4;
     ListBox& List2;
     NoticeLine& notice_;

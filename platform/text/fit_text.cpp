@@ -13,7 +13,8 @@ std::string FitMiddle(std::string_view text, std::size_t width) {
     if (text.size() <= width) return std::string(text);
     if (width < 3) return FitEnd(text, width);
     const std::size_t kept = width - 1;
-    const std::size_t head = kept / 2;
+    // The head says what the text is about; two thirds of the room are its.
+    const std::size_t head = kept * 2 / 3;
     const std::size_t tail = kept - head;
     return std::string(text.substr(0, head)) + kCutMark +
            std::string(text.substr(text.size() - tail));

@@ -15,8 +15,8 @@ inline constexpr char kCutMark = '~';
 
 // The text, or its first width-1 characters and the mark.
 std::string FitEnd(std::string_view text, std::size_t width);
-// The text, or its head and its tail with the mark between them: a name whose
-// end tells it apart (a port, a path) keeps its end.
+// The text, or its head (two thirds of the width) and its tail with the mark
+// between them: a name whose end tells it apart (a port, a path) keeps its end.
 std::string FitMiddle(std::string_view text, std::size_t width);
 // "a, b, c", or as many items as fit with " +N more" for the rest (never
 // fewer than one, itself cut with the mark when it alone is too long).

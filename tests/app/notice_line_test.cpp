@@ -60,9 +60,9 @@ TEST(NoticeLine, ShowsItsTextInItsRowLoudOrQuietCutToTheRow) {
     notice.Set(NoticeSlot::call, longer, false);
     const Screen& quiet = f.Screen();
     const std::string row = quiet.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kWidth);
-    EXPECT_EQ(row.substr(0, 35), longer.substr(0, 35));
-    EXPECT_EQ(row[35], '~');
-    EXPECT_EQ(row.substr(36), longer.substr(longer.size() - 36));
+    EXPECT_EQ(row.substr(0, 47), longer.substr(0, 47));
+    EXPECT_EQ(row[47], '~');
+    EXPECT_EQ(row.substr(48), longer.substr(longer.size() - 24));
     EXPECT_EQ(quiet.At(kRow + kNoticeRow, kCol + kNoticeLeft).attr, Attr(3, 0));
 }
 
