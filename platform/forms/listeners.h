@@ -72,17 +72,24 @@ public:
     // long as the control (a test, the window's own program).
     void ListenForLife(Listener listener) { Add(std::move(listener)); }
 
-    bool Empty() const { return state_->entries.empty(); }
+    bool Empty() const {
+        return std::none_of(state_->entries.begin(), state_->entries.end(),
+                            [](const Entry& e) { return e.listener != nullptr; });
+    }
 
     // Runs the listeners.
     template <class... Given>
     void operator()(Given&&... args) const {
         if (state_->entries.empty()) return;
         const std::shared_ptr<State> keep = state_;
-        const std::vector<Entry> now = keep->entries;
-        for (const Entry& entry : now) {
-            if (!keep->Has(entry.id)) continue;
-            (*entry.listener)(args...);
+        const Firing firing(*keep);
+        // Listeners added meanwhile hear the next event, not this one.
+        const std::size_t standing = keep->entries.size();
+        for (std::size_t i = 0; i < standing; ++i) {
+            // Held here: a listener that removes itself runs to its end.
+            const std::shared_ptr<Listener> listener = keep->entries[i].listener;
+            if (!listener) continue;
+            (*listener)(args...);
             if constexpr (sizeof...(Args) == 1 && (std::is_same_v<Args, std::int16_t&> && ...)) {
                 if (((args == 0) && ...)) return;
             }
@@ -92,18 +99,29 @@ public:
 private:
     struct Entry {
         long id;
-        std::shared_ptr<Listener> listener;
+        std::shared_ptr<Listener> listener;  // null: removed while the event ran
     };
     struct State {
         std::vector<Entry> entries;
         long next = 0;
-        bool Has(long id) const {
-            return std::any_of(entries.begin(), entries.end(),
-                               [id](const Entry& e) { return e.id == id; });
-        }
+        int firing = 0;
         void Remove(long id) {
-            std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+            for (Entry& e : entries)
+                if (e.id == id) e.listener.reset();
+            if (firing == 0) std::erase_if(entries, [](const Entry& e) { return !e.listener; });
         }
+    };
+    // While an event runs, removed listeners leave their places empty, so
+    // that the places of the others stay put.
+    struct Firing {
+        explicit Firing(State& s) : state(s) { ++state.firing; }
+        ~Firing() {
+            if (--state.firing == 0)
+                std::erase_if(state.entries, [](const Entry& e) { return !e.listener; });
+        }
+        Firing(const Firing&) = delete;
+        Firing& operator=(const Firing&) = delete;
+        State& state;
     };
 
     long Add(Listener listener) {

@@ -239,9 +239,18 @@ TEST_F(ControlsTest, EventsHaveAnyNumberOfListenersThatComeAndGo) {
     Box().SetText("c");
     second.Stop();
     Box().SetText("d");
-    EXPECT_EQ(heard, "1a;2a;1ab;2ab;2c;");
+    // One listener removes a later one before its turn: that one is not called.
+    Listening later;
+    Listening earlier = Box().Change.Listen([&] {
+        heard += "E;";
+        later.Stop();
+    });
+    later = Box().Change.Listen([&] { heard += "L;"; });
+    Box().SetText("e");
+    Box().SetText("f");
+    EXPECT_EQ(heard, "1a;2a;1ab;2ab;2c;E;E;");
     EXPECT_EQ(keys, "ab");
-    EXPECT_EQ(Box().Text(), "d");
+    EXPECT_EQ(Box().Text(), "f");
 }
 
 TEST_F(ControlsTest, EnterAndRefusedCharactersBeep) {
