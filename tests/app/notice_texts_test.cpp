@@ -5,6 +5,7 @@
 // "+N more"; what the line cuts in the last resort keeps its head and its end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "log/club/club_news.h"
 #include "log/club/dupe_notice.h"
 #include "log/contact_line.h"
+#include "log/log_messages.h"
 #include "log/notice_line.h"
+#include "log/wsjtx_intake.h"
+#include "log/wsjtx_listener.h"
 #include "platform/forms/notice.h"
 #include "platform/text/fit_text.h"
 #include "tests/support/program_fixture.h"
@@ -56,6 +60,14 @@ std::string WorkedEverywhere() {
         index.Replace(station, std::vector<std::string_view>(lines.begin(), lines.end()));
     }
     return ComposeDupeNotice(index, "VE3ABCDEF", "20m SSB", kNoticeWidth).text;
+}
+
+std::string PortInUse(std::uint16_t port) {
+    wsjtx::ListenError error;
+    error.where.port = port;
+    error.step = "bind";
+    error.error = EADDRINUSE;
+    return error.Notice();
 }
 
 TEST(NoticeTexts, EveryNoticeAtItsLongestSaysItsMessageInTheRow) {
@@ -113,7 +125,16 @@ TEST(NoticeTexts, EveryNoticeAtItsLongestSaysItsMessageInTheRow) {
          "WSJT-X: VE3ABCDEF NOT logged: 1296.123456 MHz",
          {"WSJT-X: VE3ABCDEF NOT logged: 1296.123456 MHz"},
          true},
-        {"WSJT-X port", "WSJT-X NOT heard: port 65535 in use", {"port 65535 in use"}, true},
+        {"WSJT-X port", PortInUse(65535), {"WSJT-X NOT heard: port 65535 in use"}, true},
+        {"WSJT-X logged",
+         wsjtx::LoggedNotice({"", "VE3ABCDEF", "1.25m VOICE"}),
+         {"WSJT-X: logged VE3ABCDEF, 1.25m VOICE"},
+         true},
+        {"WSJT-X not written",
+         wsjtx::NotWrittenNotice({"", "VE3ABCDEF", "1.25m VOICE"}, "Read-only file system"),
+         {"NOT logged VE3ABCDEF: Read-only file system"},
+         true},
+        {"log read again", kLogReadAgain, {kLogReadAgain}, true},
     };
     ProgramFixture f;
     f.Start();
