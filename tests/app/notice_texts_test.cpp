@@ -3,6 +3,8 @@
 // in the row. The longest variable parts (a port, a path, a station's name,
 // a list of stations or band/modes) are cut on purpose, with the cut mark or
 // "+N more"; what the line cuts in the last resort keeps its head and its end.
+// (The clock's list of stations is counted where the clock composes it: see
+// the clock's table of cases.)
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -113,7 +115,7 @@ TEST(NoticeTexts, EveryNoticeAtItsLongestSaysItsMessageInTheRow) {
          "STOP: " + kLongLaptop + " took station " + kLongStation + " over",
          {"STOP: llllll", "~", "-tent over"},
          false},
-        {"CLOCK",
+        {"a list no feature fitted (the last resort)",
          "CLOCK: this laptop 2 h 0 min ahead of " + JoinWithin(many, 200),
          {"CLOCK: this laptop 2 h 0 min ahead of station-0", "~", "station-11"},
          false},
