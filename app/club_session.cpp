@@ -17,9 +17,6 @@
 namespace qx {
 namespace {
 
-// The notice line's width in columns.
-constexpr std::size_t kNoticeWidth = 41;
-
 // The station's name: the name of the folder the program runs in.
 std::string ThisFolderName() {
     char* real = ::realpath(".", nullptr);
@@ -87,14 +84,14 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
     return session;
 }
 
-void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line) {
+void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, NoticeLine& line) {
     line_ = &line;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
     notices_->Bind();
     if (keeper_ && keeper_->TookOverFrom())
-        said_.push_back("took " + station_ + " over from " + keeper_->TookOverFrom()->laptop);
+        said_.push_back({ClubNews::Kind::tookOver, station_, keeper_->TookOverFrom()->laptop});
     SayMessages();
     kit_ = &kit;
     watchFd_ = club_.WatchFd();
@@ -128,7 +125,8 @@ void ClubSession::Watched() {
 
 void ClubSession::Tick() {
     if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
-    if (std::string message = keeper_->TakeMessage(); !message.empty()) said_.push_back(message);
+    if (std::string message = keeper_->TakeMessage(); !message.empty())
+        said_.push_back({ClubNews::Kind::said, "", std::move(message)});
     if (club_.KeepWatching()) notices_->Refresh();
     if (club_.WatchFd() != watchFd_) {
         // The club folder is back, under a new watch.
@@ -140,28 +138,10 @@ void ClubSession::Tick() {
 }
 
 void ClubSession::SayMessages() {
-    for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
+    for (ClubNews& news : club_.TakeNews()) said_.push_back(std::move(news));
     if (said_.empty()) return;
-    line_->Set(NoticeSlot::event, JoinedForTheNoticeLine(said_));
+    line_->Set(NoticeSlot::event, NoticeText(said_, kNoticeWidth));
     said_.clear();
-}
-
-std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages) {
-    // Several stations skipped at once: their names, which fit the line.
-    constexpr std::string_view kStation = "station ", kSkipped = " skipped: ";
-    std::string skipped;
-    std::string others;
-    for (const std::string& message : messages) {
-        const std::size_t at = message.find(kSkipped);
-        if (messages.size() > 1 && message.starts_with(kStation) && at != std::string::npos)
-            skipped += (skipped.empty() ? "" : ", ") +
-                       message.substr(kStation.size(), at - kStation.size());
-        else
-            others += (others.empty() ? "" : "; ") + message;
-    }
-    if (skipped.empty()) return others;
-    skipped = "skipped: " + skipped;
-    return others.empty() ? skipped : others + "; " + skipped;
 }
 
 }  // namespace qx

@@ -14,6 +14,7 @@
 #include "log/contact_entry.h"
 #include "log/contact_store.h"
 #include "log/find_delete.h"
+#include "log/main_form.h"
 #include "log/notice_line.h"
 #include "log/wsjtx/wsjtx_feed.h"
 #include "platform/forms/toolkit.h"
@@ -54,6 +55,8 @@ public:
     // mode, says it in a box.)
     void SetTell(const std::function<void(const std::string&)>& tell);
     Window& Main() { return *main_; }
+    // The main window's controls, by type; after Start.
+    MainForm& Form() { return *form_; }
     Window* About() { return about_; }
 
     // Logs the contacts WSJT-X sends to `address` ("[ADDR:]PORT", already
@@ -72,10 +75,6 @@ public:
 
 private:
     void Bind();
-    template <class T>
-    T& Get(const char* name) {
-        return main_->Get<T>(name);
-    }
 
     // Made before the toolkit and its windows, ended after them: the contact
     // list shows it to the end.
@@ -86,6 +85,9 @@ private:
     LogFile& log_;
     Window* main_ = nullptr;
     Window* about_ = nullptr;
+    std::unique_ptr<MainForm> form_;
+    // The store's lines as the report reads them.
+    std::unique_ptr<ItemSource> reportContacts_;
     std::unique_ptr<ContactEntry> entry_;
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;

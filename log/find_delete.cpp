@@ -20,17 +20,19 @@ std::string DeleteQuestion(std::string_view line) {
     return "DELETE " + std::string(TrimTrailingSpaces(first)) + "?";
 }
 
-FindDelete::FindDelete(Window& form, ContactStore& contacts, LogFile& log)
-    : form_(form),
+FindDelete::FindDelete(const Controls& c, ContactStore& contacts, LogFile& log)
+    : form_(c.form),
       contacts_(contacts),
       log_(log),
-      Text1(form.Get<TextBox>("Text1")),
-      txtlptr(form.Get<TextBox>("txtlptr")),
-      List1(form.Get<ListBox>("List1")) {}
+      Text1(c.Text1),
+      txtlptr(c.txtlptr),
+      List1(c.List1),
+      Cmdfind(c.Cmdfind),
+      cmddelentry(c.cmddelentry) {}
 
 void FindDelete::Bind() {
-    form_.Get<CommandButton>("Cmdfind").Click = [this] { Cmdfind_Click(); };
-    form_.Get<CommandButton>("cmddelentry").Click = [this] { cmddelentry_Click(); };
+    bound_.push_back(Cmdfind.Click.Listen([this] { Cmdfind_Click(); }));
+    bound_.push_back(cmddelentry.Click.Listen([this] { cmddelentry_Click(); }));
 }
 
 void FindDelete::Cmdfind_Click() {

@@ -5,13 +5,14 @@
 
 namespace qx {
 
-PageLayout::PageLayout(Window& form, LinePrinter& printer, Clock& clock, PrinterRecovery& recovery)
+PageLayout::PageLayout(TextBox& txtpage, TextBox& Text6, ListBox& List2, LinePrinter& printer,
+                       Clock& clock, PrinterRecovery& recovery)
     : printer_(printer),
       clock_(clock),
       recovery_(recovery),
-      txtpage(form.Get<TextBox>("txtpage")),
-      Text6(form.Get<TextBox>("Text6")),
-      List2(form.Get<ListBox>("List2")) {}
+      txtpage(txtpage),
+      Text6(Text6),
+      List2(List2) {}
 
 void PageLayout::PrintPageHeader() {
     SendPagePrinted();

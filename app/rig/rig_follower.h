@@ -15,8 +15,10 @@
 // holds.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/rig/rig_poller.h"
+#include "log/main_form.h"
 #include "log/notice_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -27,10 +29,10 @@ namespace qx {
 class RigFollower {
 public:
     // `rigName` as RigName gives it.
-    RigFollower(Window& form, NoticeLine& notice, const std::string& rigName);
+    RigFollower(MainForm& form, NoticeLine& notice, const std::string& rigName);
 
-    // Hooks the pick list's Enter, after the procedures of contact entry
-    // are bound: a band/mode taken there is a choice by hand.
+    // Listens to the pick list's keys after the procedures of contact entry:
+    // a band/mode taken there with Enter is a choice by hand.
     void Bind();
     // A new reading of the radio.
     void Take(const RigReading& reading);
@@ -39,12 +41,16 @@ public:
     void FocusMayHaveMoved();
 
 private:
+    // `words` and the radio's name, within the notice line.
+    std::string Naming(std::string_view words) const;
+
     TextBox& Text4;
     ListBox& List2;
     NoticeLine& notice_;
     std::string rigName_;
     std::optional<std::string> radioBandMode_;  // the last band/mode the radio was on
     bool waiting_ = false;                      // radioBandMode_ is not yet in Text4
+    Listening pickListKeys_;
 };
 
 }  // namespace qx

@@ -2,7 +2,7 @@
 #pragma once
 // What one datagram from WSJT-X amounts to: a contact to log, a notice of what
 // was dropped and why, or nothing (another type of message, heard and ignored).
-// A notice fits the notice line's 41 characters: "WSJT-X: dropped: wrong magic
+// A notice fits the notice line (a call is cut to 9): "WSJT-X: dropped: wrong magic
 // number", "WSJT-X: dropped: from 192.0.2.7", "WSJT-X: K1ABC sent again, logged
 // once", "WSJT-X: K1ABC NOT logged: 18.1015 MHz" (no band for it), "WSJT-X: NOT
 // logged: no call".

@@ -58,7 +58,7 @@ struct ListenError {
     // "WSJT-X's address 127.0.0.1:2237 cannot be listened on (bind): Address
     // already in use".
     std::string Describe() const;
-    // The same in the notice line's 41 characters: "WSJT-X NOT heard: port 2237
+    // The same within the notice line: "WSJT-X NOT heard: port 2237
     // in use".
     std::string Notice() const;
 };

@@ -4,10 +4,10 @@
 // area, visibility, tab order, colours, and the event procedures the program
 // attaches (a key press procedure and a click procedure).
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/forms/event.h"
+#include "platform/forms/listeners.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/window_def.h"
 
@@ -50,10 +50,11 @@ public:
         return row >= top_ && row < top_ + height_ && col >= left_ && col < left_ + width_;
     }
 
-    // The procedures the program attaches. A key press procedure receives the
-    // character code and may change it; 0 cancels the key.
-    std::function<void(std::int16_t& code)> KeyPress;
-    std::function<void()> Click;
+    // The procedures the program's features attach, each as a listener of
+    // its own. A key press procedure receives the character code and may
+    // change it; 0 cancels the key.
+    Listeners<std::int16_t&> KeyPress;
+    Listeners<> Click;
 
     // Toolkit side. `row`, `col`: the screen cell of the control's top-left.
     virtual void Draw(Screen& screen, int row, int col) const = 0;

@@ -10,12 +10,13 @@
 // without a choice); Insert switches insert and overtype (unless the menu bar
 // has the keyboard); a modal box, while open, takes every other event.
 // Otherwise a key goes, in this order:
-// Alt+letter to the active window's buttons, then its menu; F10 to the menu
-// bar; Tab and Shift+Tab move the focus; a key that types a character (Enter
-// 13 and Backspace 8 included) goes to the focused control's key press
-// procedure, which may change the code, and then to the control that received
-// it as ordinary input, even when the procedure moved the focus; cursor and
-// editing keys go to the focused control only.
+// Alt+letter to the active window's buttons, then its key table (where its
+// menu items' access keys are); a function key to the key table (F10 the menu
+// bar, Alt+F4 closing the window, and the features' own rows); Tab and Shift+Tab move the focus; a
+// key that types a character (Enter 13 and Backspace 8 included) goes to the focused control's key
+// press procedure, which may change the code, and then to the control that received it as ordinary
+// input, even when the procedure moved the focus; cursor and editing keys go to the focused control
+// only.
 //
 // Outside event sources and timers run on the same loop, between events (in a
 // modal box's loop too): a descriptor the backend watches calls its procedure

@@ -27,7 +27,7 @@ class RigFollowerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         f.Start();
-        rig = std::make_unique<RigFollower>(f.Main(), f.Prog().Notice(), "rigctld 127.0.0.1:4532");
+        rig = std::make_unique<RigFollower>(f.Form(), f.Prog().Notice(), "rigctld 127.0.0.1:4532");
         rig->Bind();
     }
     void Keys(std::string_view keys) {

@@ -115,7 +115,8 @@ TEST(DupeNotice, FollowsTheBandModeWithVoiceAndSsbBothPhone) {
     }
     EXPECT_EQ(ComposeDupeNotice(index, "K9XYZ", "20m SSB", kWide).kind, DupeNotice::Kind::none);
     EXPECT_EQ(ComposeDupeNotice(index, "", "20m SSB", kWide).kind, DupeNotice::Kind::none);
-    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m SSB", 10).text, "DUPE W1AW ");
+    // Too narrow for the whole notice: cut with the mark, never silently.
+    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m SSB", 10).text, "DUPE W1AW~");
 }
 
 TEST(DupeNotice, EarliestAcrossDatesNamesTheFirstContact) {

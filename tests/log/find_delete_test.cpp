@@ -108,7 +108,11 @@ private:
         testing::WriteFile(dir.File("quorvex.log"), bytes);
         log_ = std::make_unique<LogFile>(dir.path());
         ShowContacts(List1(), contacts);
-        findDelete_ = std::make_unique<FindDelete>(form, contacts, *log_);
+        findDelete_ = std::make_unique<FindDelete>(
+            FindDelete::Controls{form, form.Get<TextBox>("Text1"), form.Get<TextBox>("txtlptr"),
+                                 List1(), form.Get<CommandButton>("Cmdfind"),
+                                 form.Get<CommandButton>("cmddelentry")},
+            contacts, *log_);
         findDelete_->Bind();
         auto loaded = log_->Load();
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();

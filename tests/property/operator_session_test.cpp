@@ -198,10 +198,8 @@ private:
 
     void WatchExit() {
         MenuItem& exit = f_.Main().Get<MenuItem>("ctlexit");
-        exit.Click = [this, procedure = exit.Click] {
-            exitChosen_ = true;
-            procedure();
-        };
+        // Heard in the same click as the program's own procedure, before the loop ends.
+        exit.Click.ListenForLife([this] { exitChosen_ = true; });
     }
 
     std::optional<Event> NextEvent() {

@@ -173,6 +173,29 @@ TEST(RecoveryStepTest, EitherHalfOfTheModeCountLineIsRepeatedAlone) {
     }
 }
 
+// The report reads the contacts from the store, yet List1 is left selected and
+// scrolled as if every pass had selected each line in turn: on the last line
+// after a whole report, on the line being printed when the report was
+// abandoned, from wherever the operator had scrolled it.
+TEST_F(RecoveryTest, TheContactListIsLeftWhereThePassesWouldHaveLeftIt) {
+    h.AddContacts("20m SSB", 30);
+    const auto scrolled = [&] {
+        h.List1.SetListIndex(0);
+        h.List1.SetListIndex(25);
+        ASSERT_EQ(h.List1.TopIndex(), 15);
+    };
+    scrolled();
+    h.Print("W1AW", "y");
+    EXPECT_EQ(h.List1.ListIndex(), 29);
+    EXPECT_EQ(h.List1.TopIndex(), 19);
+
+    scrolled();
+    device.FailAtWrite(kHeaderWrites + 3, kPrinterOutOfPaper, 5);
+    h.Print("W1AW", "yn");
+    EXPECT_EQ(h.List1.ListIndex(), 2);
+    EXPECT_EQ(h.List1.TopIndex(), 0);
+}
+
 TEST_F(RecoveryTest, NoAbandonsTheReportAndTheNextStartsAfresh) {
     h.AddContacts("20m SSB", 3);
     device.FailAtWrite(kHeaderWrites + 2, kPrinterOutOfPaper, 5);

@@ -98,7 +98,8 @@ public:
     TextBox& txtpage = form.Get<TextBox>("txtpage");
     std::vector<BoxSeen> boxes;
     LinePrinter printer;
-    FieldDayReport report{form, printer, clock};
+    ReportControls Controls() { return {form, List1, List2, Text6, txtpage}; }
+    FieldDayReport report{Controls(), List1.Source(), printer, clock};
 
 private:
     std::optional<Event> AnswerBox() {

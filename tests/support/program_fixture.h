@@ -48,6 +48,7 @@ public:
     Program& Prog() { return *program_; }
     Toolkit& Kit() { return program_->Kit(); }
     Window& Main() { return program_->Main(); }
+    MainForm& Form() { return program_->Form(); }
     template <class T>
     T& Get(const char* name) {
         return program_->Main().Get<T>(name);
