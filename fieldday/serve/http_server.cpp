@@ -135,21 +135,33 @@ private:
         close(pending.sock);
     }
 
+    // Most clients send the head with the connection: it is read at once,
+    // and a waiting head is closed for a newer one only when its bytes are
+    // still not there.
     void Take(int sock) {
         Pending pending{.sock = sock,
                         .client = ClientOf(sock),
                         .received = {},
                         .deadline = Clock::now() + limits_.readTimeout};
-        std::size_t& ofClient = perClient_[pending.client];
-        if (ofClient >= limits_.pendingPerClient) {
-            const auto oldest =
-                std::find_if(pending_.begin(), pending_.end(),
-                             [&](const Pending& p) { return p.client == pending.client; });
-            if (oldest != pending_.end()) Forget(oldest);
-        }
-        if (!pending_.empty() && pending_.size() >= limits_.pendingHeads) Forget(pending_.begin());
+        if (ReadMore(pending)) return;
+        const auto ofClient = [&] {
+            const auto count = perClient_.find(pending.client);
+            return count == perClient_.end() ? 0 : count->second;
+        };
+        while (!pending_.empty() && ofClient() >= limits_.pendingPerClient)
+            MakeRoom(std::find_if(pending_.begin(), pending_.end(),
+                                  [&](const Pending& p) { return p.client == pending.client; }));
+        while (!pending_.empty() && pending_.size() >= limits_.pendingHeads)
+            MakeRoom(pending_.begin());
         ++perClient_[pending.client];
         pending_.push_back(std::move(pending));
+    }
+
+    // Frees the place of a waiting head: by its end, if it has come, else
+    // by closing it.
+    void MakeRoom(std::list<Pending>::iterator at) {
+        const bool done = ReadMore(*at);
+        Forget(at, !done);
     }
 
     std::list<Pending>::iterator Forget(std::list<Pending>::iterator at, bool close = true) {

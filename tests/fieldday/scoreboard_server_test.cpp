@@ -322,9 +322,17 @@ TEST(ScoreboardServerBounds, AnswersWhileSixHundredConnectionsTrickleTheirHeads)
 }
 
 // One address keeps a few connections waiting for their heads; a newer one
-// closes its oldest, so a client cannot fill the server with them.
+// closes its oldest, so a client cannot fill the server with them; a head
+// that has come is never closed for that, however many come at once.
 TEST(ScoreboardServerBounds, KeepsAFewWaitingHeadsOfAClientAndClosesItsOldest) {
     RunningServer server(ServerLimits{.pendingPerClient = 4, .readTimeout = milliseconds(60000)});
+    std::vector<std::unique_ptr<Connection>> burst;
+    for (int i = 0; i < 12; ++i) {
+        burst.push_back(std::make_unique<Connection>(server.Port()));
+        ASSERT_TRUE(burst.back()->Send("GET /score.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    for (auto& connection : burst) EXPECT_EQ(Status(connection->Read()), 200);
+
     std::vector<std::unique_ptr<Connection>> waiting;
     for (int i = 0; i < 10; ++i) {
         waiting.push_back(std::make_unique<Connection>(server.Port()));
@@ -334,11 +342,11 @@ TEST(ScoreboardServerBounds, KeepsAFewWaitingHeadsOfAClientAndClosesItsOldest) {
     ASSERT_TRUE(probe.Send("GET /score.json HTTP/1.1\r\nHost: x\r\n\r\n"));
     EXPECT_EQ(Status(probe.Read()), 200);
     // The probe came after all ten: by then the six oldest were closed.
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 6; ++i) {
         waiting[i]->Read({}, kPatience);
         EXPECT_TRUE(waiting[i]->ClosedByServer()) << i;
     }
-    for (int i = 7; i < 10; ++i) {
+    for (int i = 6; i < 10; ++i) {
         waiting[i]->Read({}, milliseconds(50));
         EXPECT_FALSE(waiting[i]->ClosedByServer()) << i;
     }
