@@ -33,7 +33,10 @@ using std::chrono::milliseconds;
 constexpr milliseconds kPollInterval{200};
 // After a failure the radio is asked again after a second, and after each
 // further failure in a row twice as long, up to kLongestReopen: a daemon
-// that answers badly costs a few short tries, never a loop.
+// that answers badly costs a few short tries, never a loop. A connection on
+// which the radio answered starts the pauses afresh, unless it ended in a
+// garbled reply: a daemon that answers once and then garbles is not asked
+// every second.
 constexpr milliseconds kReopenInterval{1000};
 constexpr milliseconds kLongestReopen{8000};
 // How long Stop waits for the thread to see that it must stop.
@@ -131,7 +134,7 @@ int HamlibCode(const RigctldResult& result) {
 // A rigctld, spoken to in its own protocol (app/rig_rigctld.h) rather than
 // through Hamlib's network model, which reads a daemon's answers unbounded:
 // one that never ends an answer kept it reading, at a whole core, for ever.
-// True when the daemon answered at least once.
+// True when the daemon answered and did not end in a garbled reply.
 bool AskDaemonWhileAnswering(Shared& shared) {
     RigctldLink link(kNetworkTimeout);
     RigctldResult result = link.Open(shared.rig.port);
@@ -151,11 +154,11 @@ bool AskDaemonWhileAnswering(Shared& shared) {
         if (shared.Pause(kPollInterval)) return answered;
     }
     shared.Lost(HamlibCode(result));
-    return answered;
+    return answered && result.state != RigctldResult::State::garbled;
 }
 
 // One connection, opened and asked until it fails or the poller stops; true
-// when the radio answered at least once.
+// when the radio answered and the connection did not end in a garbled reply.
 bool AskWhileAnswering(Shared& shared) {
     if (shared.rig.model == kRigctldModel) return AskDaemonWhileAnswering(shared);
     RIG* rig = rig_init(shared.rig.model);
@@ -182,6 +185,7 @@ bool AskWhileAnswering(Shared& shared) {
         if (status == RIG_OK) status = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
         if (status != RIG_OK) {
             shared.Lost(status);
+            answered = answered && status != -RIG_EPROTO;
             break;
         }
         answered = true;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <thread>
@@ -279,11 +280,13 @@ TEST(RigPoller, ReadsAnEndlessAnswerBoundedAndBacksOffBeforeAskingAgain) {
     EXPECT_EQ(last.problem, "Garbled reply from");
     // Six seconds more of the daemon: with pauses of 1, 2 and 4 s it is asked
     // at most three times again (fewer on a slow machine).
+    const std::clock_t cpuBefore = std::clock();
     std::this_thread::sleep_for(std::chrono::seconds(6));
+    const double cpu = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     const int connections = fake.Connections();
     const std::uint64_t sent = fake.BytesSent();
     std::cout << "[ figures  ] endless daemon: " << connections << " connections, " << sent
-              << " bytes taken in about 6 s\n";
+              << " bytes taken in about 6 s, " << cpu << " s of CPU in this process\n";
     EXPECT_LE(connections, 4);
     // What one try lets in: an answer, and the two sockets' small buffers.
     EXPECT_LE(sent, static_cast<std::uint64_t>(connections) * 128 * 1024);
