@@ -65,7 +65,7 @@ std::string ClientOf(int sock) {
 struct Admitted {
     int sock;
     std::string received;        // the head, and whatever followed it in the same reads
-    Clock::time_point deadline;  // by when the rest of the request must have arrived
+    Clock::time_point deadline;  // by when the whole request must have arrived
 };
 
 // Where the accepted connections go, in place of the library's thread pool.
@@ -148,9 +148,13 @@ private:
             const auto count = perClient_.find(pending.client);
             return count == perClient_.end() ? 0 : count->second;
         };
-        while (!pending_.empty() && ofClient() >= limits_.pendingPerClient)
-            MakeRoom(std::find_if(pending_.begin(), pending_.end(),
-                                  [&](const Pending& p) { return p.client == pending.client; }));
+        while (ofClient() >= limits_.pendingPerClient) {
+            const auto oldest =
+                std::find_if(pending_.begin(), pending_.end(),
+                             [&](const Pending& p) { return p.client == pending.client; });
+            if (oldest == pending_.end()) break;
+            MakeRoom(oldest);
+        }
         while (!pending_.empty() && pending_.size() >= limits_.pendingHeads)
             MakeRoom(pending_.begin());
         ++perClient_[pending.client];
@@ -194,7 +198,7 @@ private:
             if (scan.state == HeadScan::State::complete) {
                 Hand(Admitted{.sock = pending.sock,
                               .received = std::move(pending.received),
-                              .deadline = Clock::now() + limits_.readTimeout});
+                              .deadline = pending.deadline});
                 return true;
             }
         }
@@ -237,7 +241,9 @@ private:
                                                                pending_.front().deadline - now)
                                                                .count(),
                                                        0));
-            if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+            // A poll that fails (no memory) is tried again; the heads wait.
+            if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
+                std::this_thread::sleep_for(milliseconds(10));
             if (fds[0].revents & POLLIN) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const ssize_t got = read(wake_, &count, sizeof count);
