@@ -138,12 +138,18 @@ int HamlibCode(const RigctldResult& result) {
 bool AskDaemonWhileAnswering(Shared& shared) {
     RigctldLink link(kNetworkTimeout);
     RigctldResult result = link.Open(shared.rig.port);
+    // A daemon started with --vfo wants the VFO named in each command.
+    std::vector<std::string> vfoMode;
+    if (result.state == RigctldResult::State::ok) result = link.Ask("\\chk_vfo\n", 1, vfoMode);
+    if (result.state == RigctldResult::State::refused) result = {};  // a daemon before VFO mode
+    const bool namesVfo = !vfoMode.empty() && vfoMode[0].ends_with('1');
     bool answered = false;
     while (result.state == RigctldResult::State::ok) {
         std::vector<std::string> frequency, mode;
         double hz = 0;
-        result = link.Ask("f\n", 1, frequency);
-        if (result.state == RigctldResult::State::ok) result = link.Ask("m\n", 2, mode);
+        result = link.Ask(namesVfo ? "f currVFO\n" : "f\n", 1, frequency);
+        if (result.state == RigctldResult::State::ok)
+            result = link.Ask(namesVfo ? "m currVFO\n" : "m\n", 2, mode);
         if (result.state != RigctldResult::State::ok) break;
         if (!RigctldFrequency(frequency[0], hz) || !RigctldMode(mode[0])) {
             result.state = RigctldResult::State::garbled;

@@ -5,8 +5,9 @@
 // in size and in time: a daemon that never ends an answer, or says more
 // than it was asked, is a garbled reply after at most kRigctldAnswerLimit
 // bytes, never a loop. "f" asks the frequency (one line, in Hz), "m" the mode
-// (two lines: Hamlib's name of the mode, the passband in Hz); a refusal is
-// one line "RPRT n" with Hamlib's error code n.
+// (two lines: Hamlib's name of the mode, the passband in Hz), "\chk_vfo"
+// whether the daemon wants a VFO named in them ("1": "f currVFO"); a refusal
+// is one line "RPRT n" with Hamlib's error code n.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

@@ -79,6 +79,20 @@ TEST(RigPoller, ReadsTheFrequencyAndModeAsTheyChange) {
     EXPECT_EQ(::poll(&ready, 1, 600), 0);
 }
 
+// A daemon started with --vfo hangs on a command that names no VFO.
+TEST(RigPoller, ReadsADaemonThatWantsTheVfoNamed) {
+    ::setenv("QX_RIGCTLD_VFO_MODE", "1", 1);
+    PrivateRigctld daemon;
+    ::unsetenv("QX_RIGCTLD_VFO_MODE");
+    SKIP_WITHOUT_RIGCTLD(daemon);
+    RigPoller poller({.model = kRigctldModel, .port = daemon.Address()});
+    RigReading last;
+    EXPECT_TRUE(AwaitReading(
+        poller, [](const RigReading& r) { return r.answering && r.hz > 0 && !r.mode.empty(); },
+        last))
+        << last.problem;
+}
+
 TEST(RigPoller, NamesADaemonThatWentAwayAndFindsItAgain) {
     PrivateRigctld daemon;
     SKIP_WITHOUT_RIGCTLD(daemon);
