@@ -317,8 +317,10 @@ TEST(ScoreboardServerBounds, AnswersWhileSixHundredConnectionsTrickleTheirHeads)
     }
     probing = false;
     trickling.join();
-    for (auto& connection : slow)
+    for (auto& connection : slow) {
+        connection->Read({}, milliseconds(1));
         EXPECT_FALSE(connection->ClosedByServer()) << "a slow head was dropped before its time";
+    }
 }
 
 // One address keeps a few connections waiting for their heads; a newer one
