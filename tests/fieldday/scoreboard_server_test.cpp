@@ -83,6 +83,12 @@ public:
         return received_;
     }
     const std::string& Received() const { return received_; }
+    // Whether the server has closed the connection by now, without waiting.
+    bool ClosedNow() const {
+        char byte;
+        const ssize_t got = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return got == 0 || (got < 0 && errno != EAGAIN);
+    }
     bool ClosedByServer() const { return closed_; }
     void Reset() {  // drops the connection the rude way, with a TCP reset
         const linger abort{.l_onoff = 1, .l_linger = 0};
@@ -317,10 +323,8 @@ TEST(ScoreboardServerBounds, AnswersWhileSixHundredConnectionsTrickleTheirHeads)
     }
     probing = false;
     trickling.join();
-    for (auto& connection : slow) {
-        connection->Read({}, milliseconds(1));
-        EXPECT_FALSE(connection->ClosedByServer()) << "a slow head was dropped before its time";
-    }
+    for (auto& connection : slow)
+        EXPECT_FALSE(connection->ClosedNow()) << "a slow head was dropped before its time";
 }
 
 // One address keeps a few connections waiting for their heads; a newer one
