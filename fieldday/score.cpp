@@ -25,9 +25,11 @@ std::string CountsRow(const std::string& label, const ModeCounts& counts) {
 
 }  // namespace
 
-std::string JsonString(std::string_view cp850) {
+std::string JsonString(std::string_view cp850) { return JsonUtf8String(Cp850ToUtf8(cp850)); }
+
+std::string JsonUtf8String(std::string_view utf8) {
     std::string json = "\"";
-    for (char c : Cp850ToUtf8(cp850)) {
+    for (char c : utf8) {
         if (c == '"' || c == '\\') {
             json += '\\';
             json += c;

@@ -67,6 +67,8 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station);
 std::string ScoreText(const Score& score, const Station* station);
 // `cp850` as a JSON string (UTF-8, escaped); {"cw": n, "digital": n, "phone": n}.
 std::string JsonString(std::string_view cp850);
+// `utf8`, already UTF-8, as a JSON string.
+std::string JsonUtf8String(std::string_view utf8);
 std::string JsonCounts(const ModeCounts& counts);
 
 // One JSON object with stable field names; `multiplier` and `claimed_score`

@@ -82,6 +82,14 @@ bool IsRigSpeed(std::string_view digits) {
 
 namespace {
 
+bool NeedsPort(int model) {
+    try {
+        return HamlibModelNeedsPort(model);
+    } catch (const ModuleError&) {
+        return false;  // ChooseRig refuses the radio, naming the module and why
+    }
+}
+
 RigChoice RigOfTheSettings(const Settings& settings) {
     const bool network = !settings.rig.empty();
     const bool model = settings.rig_model != 0;
@@ -93,7 +101,7 @@ RigChoice RigOfTheSettings(const Settings& settings) {
         if (SplitAddress(address).second.empty()) address += ":" + std::to_string(kRigctldPort);
         return {.rig = RigConnection{.model = kRigctldModel, .port = address}, .fault = ""};
     }
-    if (model && settings.rig_port.empty())
+    if (model && settings.rig_port.empty() && NeedsPort(static_cast<int>(settings.rig_model)))
         return {.rig = std::nullopt, .fault = "--rig-model needs --rig-port DEVICE as well"};
     if (!model && (!settings.rig_port.empty() || settings.rig_speed != 0))
         return {.rig = std::nullopt,

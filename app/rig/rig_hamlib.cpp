@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio module (quorvex-rig.so): the poller's thread and the only code
-// that sees Hamlib, behind the table of app/rig/rig_module.h.
+// that sees Hamlib, behind the table of app/rig/rig_module.h. A rigctld is
+// spoken to by rig_rigctld.cpp, in the same module.
 #include <hamlib/rig.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -18,8 +20,10 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/rig/rig_module.h"
+#include "app/rig/rig_rigctld.h"
 
 namespace qx {
 namespace {
@@ -27,12 +31,18 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds kPollInterval{200};
+// After a failure the radio is asked again after a second, and after each
+// further failure in a row twice as long, up to kLongestReopen: a daemon
+// that answers badly costs a few short tries, never a loop. A connection on
+// which the radio answered starts the pauses afresh, unless it ended in a
+// garbled reply: a daemon that answers once and then garbles is not asked
+// every second.
 constexpr milliseconds kReopenInterval{1000};
+constexpr milliseconds kLongestReopen{8000};
 // How long Stop waits for the thread to see that it must stop.
 constexpr milliseconds kStopWait{300};
-// The network model's own defaults (10 s, 5 retries) would take a minute to
-// notice a daemon that stopped answering.
-constexpr const char* kNetworkTimeoutMs = "1500";
+// How long a rigctld may take over one answer.
+constexpr milliseconds kNetworkTimeout{1500};
 constexpr const char* kNetworkRetries = "0";
 
 // Hamlib's rigerror() gathers its debug messages into the text; these are its
@@ -110,27 +120,69 @@ struct Shared {
     void Lost(int code) { Publish({.answering = false, .problem = ProblemText(code)}); }
 };
 
-// One connection, opened and asked until it fails or the poller stops.
-void AskWhileAnswering(Shared& shared) {
+int HamlibCode(const RigctldResult& result) {
+    switch (result.state) {
+        case RigctldResult::State::ok: return RIG_OK;
+        case RigctldResult::State::unreachable: return -RIG_EIO;
+        case RigctldResult::State::silent: return -RIG_ETIMEOUT;
+        case RigctldResult::State::garbled: return -RIG_EPROTO;
+        case RigctldResult::State::refused: return result.code;
+    }
+    return -RIG_EPROTO;
+}
+
+// A rigctld, spoken to in its own protocol (app/rig_rigctld.h) rather than
+// through Hamlib's network model, which reads a daemon's answers unbounded:
+// one that never ends an answer kept it reading, at a whole core, for ever.
+// True when the daemon answered and did not end in a garbled reply.
+bool AskDaemonWhileAnswering(Shared& shared) {
+    RigctldLink link(kNetworkTimeout);
+    RigctldResult result = link.Open(shared.rig.port);
+    // A daemon started with --vfo wants the VFO named in each command.
+    std::vector<std::string> vfoMode;
+    if (result.state == RigctldResult::State::ok) result = link.Ask("\\chk_vfo\n", 1, vfoMode);
+    if (result.state == RigctldResult::State::refused) result = {};  // a daemon before VFO mode
+    const bool namesVfo = !vfoMode.empty() && vfoMode[0].ends_with('1');
+    bool answered = false;
+    while (result.state == RigctldResult::State::ok) {
+        std::vector<std::string> frequency, mode;
+        double hz = 0;
+        result = link.Ask(namesVfo ? "f currVFO\n" : "f\n", 1, frequency);
+        if (result.state == RigctldResult::State::ok)
+            result = link.Ask(namesVfo ? "m currVFO\n" : "m\n", 2, mode);
+        if (result.state != RigctldResult::State::ok) break;
+        if (!RigctldFrequency(frequency[0], hz) || !RigctldMode(mode[0])) {
+            result.state = RigctldResult::State::garbled;
+            break;
+        }
+        answered = true;
+        shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = mode[0]});
+        if (shared.Pause(kPollInterval)) return answered;
+    }
+    shared.Lost(HamlibCode(result));
+    return answered && result.state != RigctldResult::State::garbled;
+}
+
+// One connection, opened and asked until it fails or the poller stops; true
+// when the radio answered and the connection did not end in a garbled reply.
+bool AskWhileAnswering(Shared& shared) {
+    if (shared.rig.model == kRigctldModel) return AskDaemonWhileAnswering(shared);
     RIG* rig = rig_init(shared.rig.model);
     if (rig == nullptr) {
         shared.Publish({.answering = false, .problem = "Hamlib knows no model of"});
-        return;
+        return false;
     }
-    SetConf(rig, "rig_pathname", shared.rig.port);
+    if (!shared.rig.port.empty()) SetConf(rig, "rig_pathname", shared.rig.port);
     if (shared.rig.speed > 0) SetConf(rig, "serial_speed", std::to_string(shared.rig.speed));
-    if (shared.rig.model == kRigctldModel) {
-        SetConf(rig, "timeout", kNetworkTimeoutMs);
-        SetConf(rig, "retry", kNetworkRetries);
-    }
     // Hamlib's cache would answer with a reading up to half a second old.
     SetConf(rig, "cache_timeout", "0");
 
     if (const int opened = rig_open(rig); opened != RIG_OK) {
         shared.Lost(opened);
         rig_cleanup(rig);
-        return;
+        return false;
     }
+    bool answered = false;
     for (;;) {
         freq_t hz = 0;
         rmode_t mode = RIG_MODE_NONE;
@@ -139,19 +191,24 @@ void AskWhileAnswering(Shared& shared) {
         if (status == RIG_OK) status = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
         if (status != RIG_OK) {
             shared.Lost(status);
+            answered = answered && status != -RIG_EPROTO;
             break;
         }
+        answered = true;
         shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = rig_strrmode(mode)});
         if (shared.Pause(kPollInterval)) break;
     }
     rig_close(rig);
     rig_cleanup(rig);
+    return answered;
 }
 
 void Poll(std::shared_ptr<Shared> shared) {
+    milliseconds reopen = kReopenInterval;
     while (true) {
-        AskWhileAnswering(*shared);
-        if (shared->Pause(kReopenInterval)) break;
+        reopen = AskWhileAnswering(*shared) ? kReopenInterval : reopen;
+        if (shared->Pause(reopen)) break;
+        reopen = std::min(reopen * 2, kLongestReopen);
     }
     std::lock_guard lock(shared->mutex);
     shared->finished = true;
@@ -163,6 +220,11 @@ bool KnowsModel(int model) noexcept {
     static std::once_flag loaded;
     std::call_once(loaded, [] { (void)rig_load_all_backends(); });
     return rig_get_caps(model) != nullptr;
+}
+
+bool NeedsPort(int model) noexcept {
+    if (!KnowsModel(model)) return true;
+    return rig_get_caps(model)->port_type != RIG_PORT_NONE;
 }
 
 }  // namespace
@@ -230,6 +292,7 @@ void Stop(RigPollerHandle* poller) noexcept {
 
 constexpr RigModule kModule{.build = QUORVEX_RIG_MODULE_BUILD,
                             .knows_model = KnowsModel,
+                            .needs_port = NeedsPort,
                             .start = Start,
                             .ready_fd = ReadyFd,
                             .take = Take,

@@ -14,7 +14,7 @@
 
 // The release and the table's own number, raised whenever the table or a
 // type it passes changes.
-#define QUORVEX_RIG_MODULE_BUILD QUORVEX_VERSION "/1"
+#define QUORVEX_RIG_MODULE_BUILD QUORVEX_VERSION "/2"
 
 namespace qx {
 
@@ -26,6 +26,8 @@ struct RigModule {
     const char* build;  // QUORVEX_RIG_MODULE_BUILD of the module's build
     // Whether Hamlib has a backend for the model number.
     bool (*knows_model)(int model) noexcept;
+    // Whether the model talks through a port (Hamlib's dummy radio does not).
+    bool (*needs_port)(int model) noexcept;
     // A poller that starts asking `rig` at once; null when it cannot start.
     RigPollerHandle* (*start)(const RigConnection* rig, ModuleFault* error) noexcept;
     int (*ready_fd)(const RigPollerHandle* poller) noexcept;

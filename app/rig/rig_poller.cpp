@@ -13,6 +13,8 @@ namespace qx {
 
 bool HamlibKnowsModel(int model) { return TheRigModule().knows_model(model); }
 
+bool HamlibModelNeedsPort(int model) { return TheRigModule().needs_port(model); }
+
 std::string RigName(const RigConnection& rig) {
     return (rig.model == kRigctldModel ? "rigctld " : "radio on ") + rig.port;
 }

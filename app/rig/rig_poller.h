@@ -30,6 +30,9 @@ struct RigConnection {
 // ModuleError (platform/module/module_loader.h) naming the file and why when
 // it cannot be loaded; nothing else here needs it.
 bool HamlibKnowsModel(int model);
+// Whether a model Hamlib knows needs a port to talk through: a device or an
+// address (its dummy radio needs none).
+bool HamlibModelNeedsPort(int model);
 
 // "rigctld HOST:PORT" for the network model, "radio on PORT" else: how the
 // notices name the radio.

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/rig/rig_follower.h"
+#include "core/contact_line.h"
 #include "log/club/club_news.h"
 #include "log/club/dupe_notice.h"
-#include "core/contact_line.h"
 #include "log/log_messages.h"
 #include "log/notice_line.h"
 #include "log/wsjtx/wsjtx_intake.h"

@@ -12,8 +12,9 @@
 #   private_rigctld.sh set DIR COMMAND...
 #       rigctl's COMMAND to the radio, e.g. F 7030000 M CW 0
 #
-# start exits 77 with a message where rigctld or rigctl is missing, 1 on any
-# other failure. Every wait is bounded.
+# With QX_RIGCTLD_VFO_MODE set, the daemon runs with --vfo: each command
+# names its VFO. start exits 77 with a message where rigctld or rigctl is
+# missing, 1 on any other failure. Every wait is bounded.
 set -euo pipefail
 
 usage="usage: $0 start DIR [PORT [OWNER]] | stop DIR | set DIR COMMAND..."
@@ -41,7 +42,7 @@ stop() {
 # (the port was taken) or never answered.
 try_port() {
   local port="$1" pid tries=100
-  rigctld -m 1 -T 127.0.0.1 -t "$port" </dev/null >/dev/null 2>&1 &
+  rigctld -m 1 ${QX_RIGCTLD_VFO_MODE:+--vfo} -T 127.0.0.1 -t "$port" </dev/null >/dev/null 2>&1 &
   pid=$!
   echo "$pid" >"$dir/rigctld.pid"
   until answers "$port"; do
