@@ -4,6 +4,8 @@
 // laptop whose clock or zone is off told so, none with the clocks right.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -24,7 +26,7 @@ using testing::WriteFile;
 const std::int64_t kNow = *ParseUtcText("2026-06-27T18:05:03Z");
 
 StationMark Mark(const char* laptop, std::int64_t clock = kNow, int offset = -240) {
-    return {laptop, kNow - 300, clock, "America/New_York", offset};
+    return {laptop, kNow - 300, clock, "America/New_York", offset, "", "", 0, 0};
 }
 
 TEST(StationMark, ReadsBackWhatItWritesAndRejectsWhatIsNoMark) {
@@ -235,6 +237,100 @@ TEST(StationMark, TheStationFilesTimeZoneIsReadFromItsTopLevel) {
     EXPECT_EQ(StationFileTimeZone(dir.path()), "America/Chicago");
     WriteFile(dir.File("station.toml"), "call = \"W1AW\"\n[other]\ntime_zone = \"UTC\"\n");
     EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// A process id that no running process has: a child already reaped.
+long DeadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(StationKeeper, TheSparesTakeOverHoldsWhenTheRevivedLaptopsMarkMeetsIt) {
+    // b's laptop died; the spare d took the station over while b was away;
+    // b, restarted still apart from the club, took its own leftover back.
+    // When the Wi-Fi returns, either mark may lie in the mark's place and the
+    // other in a conflict copy beside it: the take-over holds both ways.
+    for (const bool revivedWonTheFile : {false, true}) {
+        TempDir here, there;
+        StationKeeper spare(here.path(), "b", "tent-d", DefaultFileOps(), "run-d");
+        StationKeeper revived(there.path(), "b", "tent-b", DefaultFileOps(), "run-b2");
+        StationMark dead = Mark("tent-b", kNow - 900);
+        dead.run = "run-b1";
+        dead.claim = 1;
+        dead.boot = "another boot";
+        ASSERT_TRUE(WriteStationMark(here.path(), dead).ok());
+        ASSERT_TRUE(WriteStationMark(there.path(), dead).ok());
+        ASSERT_FALSE(spare.Claim(true, kNow).has_value());
+        ASSERT_FALSE(revived.Claim(false, kNow + 60).has_value());
+        EXPECT_EQ(ReadStationMark(there.path())->mark.claim, 1);
+        EXPECT_EQ(ReadStationMark(here.path())->mark.claim, 2);
+
+        // Syncthing joins the two folders: the same files on both sides.
+        const std::string d = FormatStationMark(ReadStationMark(here.path())->mark);
+        const std::string b = FormatStationMark(ReadStationMark(there.path())->mark);
+        const std::string copy = "quorvex.sync-conflict-20260627-181003-ABCDEFG.laptop";
+        for (const std::string& folder : {here.path(), there.path()}) {
+            WriteFile(folder + "/quorvex.laptop", revivedWonTheFile ? b : d);
+            WriteFile(folder + "/" + copy, revivedWonTheFile ? d : b);
+        }
+        EXPECT_FALSE(spare.Check(kNow + 70)) << revivedWonTheFile;
+        EXPECT_TRUE(revived.Check(kNow + 70)) << revivedWonTheFile;
+        EXPECT_EQ(revived.LostTo(), "STOP: tent-d took station b over");
+        EXPECT_EQ(revived.Holder()->laptop, "tent-d");
+        EXPECT_TRUE(spare.LostTo().empty());
+        // The spare's mark is in place again, the copy gone; the revived
+        // laptop writes no mark any more.
+        EXPECT_EQ(ReadStationMark(here.path())->mark.laptop, "tent-d");
+        EXPECT_FALSE(std::filesystem::exists(here.path() + "/" + copy));
+        EXPECT_FALSE(revived.Refresh(kNow + 120).has_value());
+        EXPECT_TRUE(spare.Refresh(kNow + 120).has_value());
+    }
+}
+
+TEST(StationKeeper, AnotherRunOfThisLaptopsNameIsAnotherWriterUnlessItHasEnded) {
+    struct Case {
+        const char* what;
+        std::string run, boot;
+        long pid;
+        std::int64_t clock;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a copy of the folder, its run going on here", "run-1", ThisBootId(), getpid(), kNow,
+         true},
+        {"a clone's fresh mark", "run-1", "the clone's boot", 1, kNow - 20, true},
+        {"a leftover of a run killed here", "run-1", ThisBootId(), DeadPid(), kNow - 20, false},
+        {"a leftover of an earlier boot", "run-1", "an earlier boot", 1, kNow - 3600, false},
+        {"a mark of the earlier version", "", "", 0, kNow - 20, false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        StationMark mark = Mark("tent-2", c.clock);
+        mark.run = c.run;
+        mark.boot = c.boot;
+        mark.pid = c.pid;
+        ASSERT_TRUE(WriteStationMark(dir.path(), mark).ok());
+        StationKeeper second(dir.path(), "a", "tent-2", DefaultFileOps(), "run-2");
+        const auto plan = second.Look(false, kNow);
+        EXPECT_EQ(!plan, c.refused) << c.what;
+        if (!plan) {
+            EXPECT_NE(plan.error().find("--laptop NAME"), std::string::npos) << c.what;
+            EXPECT_NE(plan.error().find("share this name"), std::string::npos) << c.what;
+            continue;
+        }
+        EXPECT_EQ(plan.value().kind, StationKeeper::ClaimKind::leftover) << c.what;
+        second.Claim(plan.value(), kNow);
+        EXPECT_EQ(ReadStationMark(dir.path())->mark.run, "run-2") << c.what;
+    }
 }
 
 }  // namespace
