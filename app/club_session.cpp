@@ -73,8 +73,10 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
     return session;
 }
 
-void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line) {
+void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, LogFile& log,
+                         NoticeLine& line) {
     line_ = &line;
+    log_ = &log;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
@@ -91,8 +93,18 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Not
     }
 }
 
+void ClubSession::StopWhenHeldElsewhere() {
+    if (!keeper_ || !keeper_->Holder() || !log_ || !log_->Stopped().empty()) return;
+    log_->StopWriting(StationHeldElsewhere(station_, *keeper_->Holder()));
+}
+
 void ClubSession::Watched() {
     if (club_.OnWatchReadable()) notices_->Refresh();
+    // Another laptop's mark is heard of the moment it arrives, not at the minute's refresh.
+    if (keeper_ && keeper_->Check(WallClockSeconds())) {
+        said_.push_back(keeper_->TakeMessage());
+        StopWhenHeldElsewhere();
+    }
     SayMessages();
     if (ownMark_) {
         // A mark that just arrived is compared at once.
@@ -113,6 +125,7 @@ void ClubSession::Watched() {
 void ClubSession::Tick() {
     if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
     if (std::string message = keeper_->TakeMessage(); !message.empty()) said_.push_back(message);
+    StopWhenHeldElsewhere();
     if (club_.KeepWatching()) notices_->Refresh();
     if (club_.WatchFd() != watchFd_) {
         // The club folder is back, under a new watch.
@@ -128,6 +141,12 @@ void ClubSession::SayMessages() {
     if (said_.empty()) return;
     line_->Set(NoticeSlot::event, JoinedForTheNoticeLine(said_));
     said_.clear();
+}
+
+std::string StationHeldElsewhere(const std::string& station, const StationMark& holder) {
+    std::string since = UtcText(holder.since);  // "2026-06-27T18:00:03Z"
+    since = since.size() == 20 ? " since " + since.substr(11, 5) + " UTC" : "";
+    return "station " + station + " is held by " + holder.laptop + since;
 }
 
 std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages) {

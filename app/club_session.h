@@ -13,6 +13,7 @@
 #include "log/club/station_keeper.h"
 #include "log/contact_store.h"
 #include "log/dupe_notices.h"
+#include "log/log_file.h"
 #include "log/own_contacts_index.h"
 #include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"
@@ -30,6 +31,10 @@ struct ClubChoice {
 // as "skipped: fifo, sparse", the rest joined by "; ".
 std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages);
 
+// Why this laptop no longer writes the log, for its boxes and notices:
+// "station b is held by tent-d since 14:05 UTC".
+std::string StationHeldElsewhere(const std::string& station, const StationMark& holder);
+
 class ClubSession {
 public:
     // Claims the station and reads the club; the refusal or the fault, for
@@ -38,10 +43,13 @@ public:
                                                                   FileOps& ops = DefaultFileOps());
 
     // Puts the notice line, the watch and the timer to work on the loaded window.
-    void Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line);
+    // Writing the log stops when another laptop holds the station.
+    void Attach(Toolkit& kit, Window& main, ContactStore& contacts, LogFile& log, NoticeLine& line);
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
+    // The club folder's watch as the event loop has it; -1 when none.
+    int WatchFd() const { return watchFd_; }
     // The stations skipped at start, with the reasons, for the same.
     std::vector<SkippedStation> Skipped() const { return club_.Skipped(); }
 
@@ -50,6 +58,7 @@ private:
     void Tick();
     void Watched();
     void SayMessages();
+    void StopWhenHeldElsewhere();
 
     FileOps* ops_;
     std::string clubFolder_;
@@ -61,6 +70,7 @@ private:
     Toolkit* kit_ = nullptr;
     int watchFd_ = -1;
     NoticeLine* line_ = nullptr;
+    LogFile* log_ = nullptr;
     std::unique_ptr<DupeNotices> notices_;
     std::vector<std::string> said_;
 };

@@ -109,7 +109,9 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
         return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
-    if (club) club->Attach(program.Kit(), program.Main(), program.Contacts(), program.Notice());
+    if (club)
+        club->Attach(program.Kit(), program.Main(), program.Contacts(), program.Log(),
+                     program.Notice());
 
     if (rig) program.FollowRig(*rig);
     if (!settings.wsjtx.empty())

@@ -154,3 +154,63 @@ TEST(ClubSessionOpen, AnOwnLogLinkedIntoAnotherStationsFolderIsRefused) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+// The spare's take-over reaches this laptop's folder while it runs: the very
+// next look at the folder stops every write, and Record says who
+// holds the station and how to take it back, with the log left as it was.
+TEST(ClubSessionStop, AMarkThatOutranksThisRunStopsRecordAtOnce) {
+    testing::TempDir club;
+    std::filesystem::create_directories(club.File("b"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(club.File("b"));
+    ProgramFixture f;
+    f.Clock().Set({2026, 6, 27}, {15, 0, 0, 0});
+    f.Dir().Write(
+        "quorvex.log",
+        "\"" + ContactLine("W1AW", "3A CT", "14:05:07 06-27-2026", "20m SSB", "Y") + "\"\r\n");
+    f.Start();
+    auto opened = ClubSession::Open(ClubChoice{"..", false, false, "tent-b"});
+    ASSERT_TRUE(opened.ok());
+    std::unique_ptr<ClubSession> session = std::move(opened.value());
+    session->Attach(f.Kit(), f.Main(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+    const std::string logBefore = f.Dir().Read("quorvex.log");
+    EXPECT_TRUE(f.Prog().Log().Stopped().empty());
+
+    StationMark spare{
+        "tent-d", WallClockSeconds(), WallClockSeconds(), "UTC", 0, "run-d", "boot-d", 1, 5};
+    ASSERT_TRUE(WriteStationMark(".", spare).ok());
+    ASSERT_GE(session->WatchFd(), 0);
+    f.Backend().Fire(session->WatchFd());
+    f.Run();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(f.Prog().Log().Stopped().rfind("station b is held by tent-d since ", 0), 0u)
+        << f.Prog().Log().Stopped();
+
+    f.Backend().Type("K1ABC\r2B\r");
+    f.Backend().Press(Key::Enter);
+    f.Backend().Type("y\r");
+    bool boxShown = false;
+    f.Backend().SetFallback([&]() -> std::optional<Event> {
+        if (boxShown) return std::nullopt;
+        std::string screen;
+        for (int row = 0; row < 25; ++row) screen += f.Screen().RowText(row) + "\n";
+        boxShown = screen.find("STOP:") != std::string::npos &&
+                   screen.find("held by tent-d") != std::string::npos &&
+                   screen.find("--take-over") != std::string::npos;
+        return Event::Of(Key::Enter);
+    });
+    f.Run();
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(f.Prog().Contacts().Count(), 1);
+    EXPECT_EQ(f.Dir().Read("quorvex.log"), logBefore);
+    // The spare's mark stays as it came.
+    EXPECT_EQ(ReadStationMark(club.File("b"))->mark.laptop, "tent-d");
+    session.reset();
+    EXPECT_EQ(ReadStationMark(club.File("b"))->mark.laptop, "tent-d");
+}
+
+}  // namespace
+}  // namespace qx
