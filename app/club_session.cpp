@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "log/club/club_clock.h"
+#include "log/club/conflict_merge.h"
 #include "log/club/station_mark.h"
 #include "log/log_file.h"
 
@@ -77,6 +79,7 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Log
                          NoticeLine& line) {
     line_ = &line;
     log_ = &log;
+    contacts_ = &contacts;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
@@ -98,6 +101,34 @@ void ClubSession::StopWhenHeldElsewhere() {
     log_->StopWriting(StationHeldElsewhere(station_, *keeper_->Holder()));
 }
 
+// The station's writer takes a conflict copy of its log in as soon as it
+// sees it; a laptop that does not hold the station leaves it to the one that does.
+void ClubSession::MergeConflictCopies() {
+    if (!keeper_ || !keeper_->Last() || !keeper_->LostTo().empty() || !log_ ||
+        !log_->Stopped().empty())
+        return;
+    for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
+    for (const std::string& name : club_.Conflicts()) {
+        if (std::find(mergeFailed_.begin(), mergeFailed_.end(), name) != mergeFailed_.end())
+            continue;
+        auto merged = MergeConflictCopy(*log_, JoinPath(".", name));
+        if (!merged) {
+            // Said once; the copy stays named on the line as a conflict copy.
+            mergeFailed_.push_back(name);
+            said_.push_back(merged.error());
+            continue;
+        }
+        if (merged.value().added > 0) {
+            if (auto loaded = log_->LoadInPlace())
+                contacts_->ReplaceAll(std::move(*loaded.value().bytes),
+                                      loaded.value().reading.entries);
+        }
+        std::erase(said_, ConflictNotice(name));
+        said_.push_back(ConflictMergedNotice(name, merged.value().added));
+    }
+    club_.LookForConflicts();
+}
+
 void ClubSession::Watched() {
     if (club_.OnWatchReadable()) notices_->Refresh();
     // Another laptop's mark is heard of the moment it arrives, not at the minute's refresh.
@@ -105,6 +136,7 @@ void ClubSession::Watched() {
         said_.push_back(keeper_->TakeMessage());
         StopWhenHeldElsewhere();
     }
+    if (!club_.Conflicts().empty()) MergeConflictCopies();
     SayMessages();
     if (ownMark_) {
         // A mark that just arrived is compared at once.

@@ -59,6 +59,7 @@ private:
     void Watched();
     void SayMessages();
     void StopWhenHeldElsewhere();
+    void MergeConflictCopies();
 
     FileOps* ops_;
     std::string clubFolder_;
@@ -71,6 +72,8 @@ private:
     int watchFd_ = -1;
     NoticeLine* line_ = nullptr;
     LogFile* log_ = nullptr;
+    ContactStore* contacts_ = nullptr;
+    std::vector<std::string> mergeFailed_;
     std::unique_ptr<DupeNotices> notices_;
     std::vector<std::string> said_;
 };

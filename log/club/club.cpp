@@ -15,6 +15,12 @@ std::string ConflictNotice(const std::string& name) {
     return "CONFLICT COPY " + name.substr(std::min(name.size(), kPrefix.size()));
 }
 
+std::string ConflictMergedNotice(const std::string& name, std::size_t added) {
+    constexpr std::string_view kPrefix = "quorvex.sync-conflict-";
+    return "MERGED " + name.substr(std::min(name.size(), kPrefix.size())) + ": " +
+           std::to_string(added) + (added == 1 ? " entry" : " entries") + " came in";
+}
+
 Club::Club(std::string club, std::string own, std::string ownStation, FileOps& ops)
     : ops_(&ops),
       club_(std::move(club)),

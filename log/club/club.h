@@ -26,6 +26,8 @@ namespace qx {
 // "CONFLICT COPY 20260627-140506-ABCDEFG.log" for Syncthing's conflict copy
 // "quorvex.sync-conflict-20260627-140506-ABCDEFG.log": 41 characters.
 std::string ConflictNotice(const std::string& name);
+// "MERGED 20260627-140506-ABCDEFG.log: 6 entries came in", when the copy is merged.
+std::string ConflictMergedNotice(const std::string& name, std::size_t added);
 
 class Club {
 public:
@@ -66,6 +68,8 @@ public:
     std::vector<SkippedStation> Skipped() const;
     // The conflict copies of the own log known now.
     const std::vector<std::string>& Conflicts() const { return conflicts_; }
+    // Looks for them again (after a merge renamed one aside).
+    void LookForConflicts();
 
     // What the operator is to be told since the last call, oldest first, for
     // the notice line: "station b skipped: a FIFO (named pipe)", "station b is
@@ -81,7 +85,6 @@ private:
     };
     bool LookAt(const std::string& name);
     bool Forget(const std::string& name);
-    void LookForConflicts();
     bool Watch();
     void SayUnwatched();
 

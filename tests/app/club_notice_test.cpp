@@ -214,3 +214,40 @@ TEST(ClubSessionStop, AMarkThatOutranksThisRunStopsRecordAtOnce) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+// The station's writer takes a conflict copy of its log in as it starts.
+TEST(ClubSessionMerge, TheWriterMergesAConflictCopyOfItsLogAndSaysHowManyCameIn) {
+    testing::TempDir club;
+    std::filesystem::create_directories(club.File("b"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(club.File("b"));
+    const std::string a = ContactLine("W1AW", "3A CT", "14:05:07 06-27-2026", "20m SSB", "Y");
+    const std::string b = ContactLine("K1ABC", "2B", "14:06:07 06-27-2026", "20m SSB", "Y");
+    const std::string c = ContactLine("N2XYZ", "1D", "14:07:07 06-27-2026", "20m SSB", "Y");
+    const std::string copy = "quorvex.sync-conflict-20260627-140506-ABCDEFG.log";
+    ProgramFixture f;
+    f.Clock().Set({2026, 6, 27}, {15, 0, 0, 0});
+    f.Dir().Write("quorvex.log", "\"" + a + "\"\r\n\"" + c + "\"\r\n");
+    testing::WriteFile(copy, "\"" + a + "\"\r\n\"" + b + "\"\r\n");
+    f.Start();
+    auto opened = ClubSession::Open(ClubChoice{"..", false, false, "tent-b"});
+    ASSERT_TRUE(opened.ok());
+    std::unique_ptr<ClubSession> session = std::move(opened.value());
+    // The fixture's log stands for the own one: the copy lies beside it.
+    std::filesystem::rename(copy, f.Dir().File(copy));
+    std::filesystem::current_path(f.Dir().Path());
+    session->Attach(f.Kit(), f.Main(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+    const std::string notice = f.Screen().RowText(11, 4, 41);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(f.Dir().Read("quorvex.log"), "\"" + a + "\"\r\n\"" + b + "\"\r\n\"" + c + "\"\r\n");
+    EXPECT_EQ(f.Prog().Contacts().Count(), 3);
+    EXPECT_FALSE(std::filesystem::exists(f.Dir().File(copy)));
+    EXPECT_TRUE(std::filesystem::exists(f.Dir().File(copy + ".merged")));
+    EXPECT_EQ(notice.substr(0, 41), "MERGED 20260627-140506-ABCDEFG.log: 1 ent");
+}
+
+}  // namespace
+}  // namespace qx
