@@ -130,7 +130,7 @@ private:
 
 std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
     const FieldDayRules& rules = *entry.rules;
-    std::string heading = "ARRL Field Day " + std::to_string(rules.year) + " dupe sheet";
+    std::string heading = "ARRL Field Day " + std::to_string(FieldDayYear(entry)) + " dupe sheet";
     if (station)
         heading += ": " + station->call + " " + station->fieldDayClass + " " + station->section;
     PageWriter pages(heading);

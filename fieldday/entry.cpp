@@ -249,6 +249,11 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
     return settings;
 }
 
+int FieldDayYear(const FieldDayEntry& entry) {
+    return static_cast<int>(
+        date::year_month_day{date::floor<date::days>(entry.period.first)}.year());
+}
+
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
     FieldDayEntry entry =
         MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);

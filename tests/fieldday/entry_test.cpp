@@ -9,6 +9,8 @@
 #include <map>
 #include <tuple>
 
+#include "fieldday/score.h"
+#include "fieldday/writers.h"
 #include "log/contact_line.h"
 #include "tests/fieldday/club_fixture.h"
 
@@ -245,6 +247,25 @@ TEST(Merge, ThePeriodFollowsTheLogsYear) {
     EXPECT_EQ(MinuteText(reset.period.first), "2026-06-27 18:00");
     EXPECT_EQ(Standings(reset),
               (std::vector<Standing>{Standing::invalid, Standing::counts, Standing::counts}));
+}
+
+}  // namespace
+}  // namespace qx::fd
+
+namespace qx::fd {
+namespace {
+
+// A year whose rules did not change runs by the rules of an earlier year,
+// but every heading names the Field Day's own year.
+TEST(Merge, TheHeadingsNameTheFieldDaysYearNotTheRulesYear) {
+    StationLog log{.name = "a.log"};
+    log.entries.push_back(Entry("K1ABC", "19:00:00 06-26-2027", "20m CW", "3A CT"));
+    const FieldDayEntry entry = Merge({log});
+    ASSERT_EQ(FieldDayYear(entry), 2027);
+    const Score score = ScoreEntry(entry, nullptr);
+    EXPECT_EQ(ScoreText(score, nullptr).rfind("ARRL Field Day 2027 summary", 0), 0u);
+    EXPECT_NE(DupeSheet(entry, nullptr).find("ARRL Field Day 2027 dupe sheet"),
+              std::string::npos);
 }
 
 }  // namespace
