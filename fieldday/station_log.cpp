@@ -117,7 +117,19 @@ std::vector<std::string> DefaultLogPaths(FileOps& ops) {
         }
     }
     if (!club.empty()) return club;
-    return {FindLogName(".", ops)};
+    const std::string own = FindLogName(".", ops);
+    // A new club folder whose stations have logged nothing yet is an entry
+    // without contacts, not a missing log.
+    struct stat info {};
+    const bool stationFile = ops.Stat(std::string(kStationFileName).c_str(), &info) == 0;
+    const bool marked =
+        listing &&
+        std::any_of(
+            listing.value().begin(), listing.value().end(), [&](const DirectoryEntry& entry) {
+                return !entry.regular && IsRegularFile(ops, JoinPath(entry.name, "quorvex.laptop"));
+            });
+    if (ops.Lstat(own.c_str(), &info) != 0 && (stationFile || marked)) return {};
+    return {own};
 }
 
 std::optional<std::string> FindStationFile(const std::string& named, FileOps& ops) {

@@ -17,7 +17,8 @@ MergedEntries MergeEntries(const std::vector<std::string_view>& log,
     std::vector<std::vector<std::string_view>> after(log.size() + 1);
     MergedEntries merged;
     std::size_t anchor = 0;
-    for (std::string_view entry : copy) {
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        const std::string_view entry = copy[i];
         auto found = at.find(entry);
         std::size_t& taken = used[entry];
         if (found != at.end() && taken < found->second.size()) {
@@ -25,7 +26,7 @@ MergedEntries MergeEntries(const std::vector<std::string_view>& log,
             continue;
         }
         after[anchor].push_back(entry);
-        merged.fromCopy.push_back(entry);
+        merged.fromCopy.push_back(i);
     }
     merged.entries.reserve(log.size() + merged.fromCopy.size());
     for (std::size_t i = 0; i <= log.size(); ++i) {
@@ -33,11 +34,6 @@ MergedEntries MergeEntries(const std::vector<std::string_view>& log,
         merged.entries.insert(merged.entries.end(), after[i].begin(), after[i].end());
     }
     return merged;
-}
-
-std::vector<std::string_view> OnlyInCopy(const std::vector<std::string_view>& log,
-                                         const std::vector<std::string_view>& copy) {
-    return MergeEntries(log, copy).fromCopy;
 }
 
 std::string MergedCopyName(const std::string& copyName) { return copyName + ".merged"; }
@@ -53,10 +49,11 @@ Result<MergeOutcome, std::string> MergeConflictCopy(LogFile& log, const std::str
         loaded = std::move(read.value());
         own = loaded.reading.entries;
     }
-    const MergedEntries merged = MergeEntries(own, copy.value().reading.entries);
+    const std::vector<std::string_view>& theirs = copy.value().reading.entries;
+    const MergedEntries merged = MergeEntries(own, theirs);
     MergeOutcome outcome;
     outcome.added = merged.fromCopy.size();
-    for (std::string_view entry : merged.fromCopy) outcome.addedEntries.emplace_back(entry);
+    for (std::size_t i : merged.fromCopy) outcome.addedEntries.emplace_back(theirs[i]);
     if (outcome.added > 0) {
         const FileStatus written =
             log.Rewrite(merged.entries.size(), [&](std::size_t i) { return merged.entries[i]; });

@@ -24,14 +24,11 @@ namespace qx {
 // views point into the two inputs.
 struct MergedEntries {
     std::vector<std::string_view> entries;
-    std::vector<std::string_view> fromCopy;  // those only the copy had, in the copy's order
+    // Where the entries only the copy had lie in it, in the copy's order.
+    std::vector<std::size_t> fromCopy;
 };
 MergedEntries MergeEntries(const std::vector<std::string_view>& log,
                            const std::vector<std::string_view>& copy);
-
-// The entries of the copy the log lacks (as MergeEntries's `fromCopy`).
-std::vector<std::string_view> OnlyInCopy(const std::vector<std::string_view>& log,
-                                         const std::vector<std::string_view>& copy);
 
 // The name the copy goes by once merged: "quorvex.sync-conflict-X.log.merged".
 std::string MergedCopyName(const std::string& copyName);

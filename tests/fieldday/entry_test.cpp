@@ -264,8 +264,7 @@ TEST(Merge, TheHeadingsNameTheFieldDaysYearNotTheRulesYear) {
     ASSERT_EQ(FieldDayYear(entry), 2027);
     const Score score = ScoreEntry(entry, nullptr);
     EXPECT_EQ(ScoreText(score, nullptr).rfind("ARRL Field Day 2027 summary", 0), 0u);
-    EXPECT_NE(DupeSheet(entry, nullptr).find("ARRL Field Day 2027 dupe sheet"),
-              std::string::npos);
+    EXPECT_NE(DupeSheet(entry, nullptr).find("ARRL Field Day 2027 dupe sheet"), std::string::npos);
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ TEST(ConflictMerge, EveryEntryOfEitherSideOnceInTheLogsOrder) {
     for (const Case& c : cases) {
         const MergedEntries merged = MergeEntries(Views(c.log), Views(c.copy));
         EXPECT_EQ(Strings(merged.entries), c.merged) << c.what;
-        EXPECT_EQ(Strings(merged.fromCopy), c.fromCopy) << c.what;
+        Lines fromCopy;
+        for (std::size_t i : merged.fromCopy) fromCopy.push_back(c.copy[i]);
+        EXPECT_EQ(fromCopy, c.fromCopy) << c.what;
     }
 }
 
