@@ -67,12 +67,35 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
         if (auto refusal = LogLinkedIntoAnotherStation(choice.club, ops)) return *refusal;
         session->keeper_.emplace(".", session->station_,
                                  choice.laptop.empty() ? ThisLaptopName() : choice.laptop, ops);
-        if (auto refusal = session->keeper_->Claim(choice.takeOver, WallClockSeconds()))
-            return *refusal;
+        const std::int64_t now = WallClockSeconds();
+        auto plan = session->keeper_->Look(choice.takeOver, now);
+        if (!plan) return plan.error();
+        session->takeOver_ = choice.takeOver;
+        if (plan.value().kind == StationKeeper::ClaimKind::leftover) {
+            // A run of this laptop ended here; another laptop may have taken
+            // the station over since, out of this laptop's reach.
+            const ClubContact contact = choice.askClub(choice.club);
+            if (!contact.upToDate) {
+                session->question_ =
+                    LeftoverMarkQuestion(session->station_, plan.value().found->mark, contact.why);
+                session->pending_ = plan.value();
+            }
+        }
+        if (!session->pending_) session->keeper_->Claim(plan.value(), now);
         session->ownMark_ = session->keeper_->Last();
     }
     session->club_.Start();
     return session;
+}
+
+std::string LeftoverMarkQuestion(const std::string& station, const StationMark& mark,
+                                 const std::string& why) {
+    const std::string clock = UtcText(mark.clock);  // "2026-06-27T18:05:03Z"
+    return "Station " + station + "'s mark is this laptop's own,\r\nleft by a run that ended" +
+           (mark.clock > 0 ? " (last " + clock.substr(11, 5) + " UTC)" : std::string()) +
+           ".\r\nSyncthing cannot tell that the club has been\r\nin touch since: " + why +
+           ".\r\nAnother laptop may have taken the station\r\nover meanwhile. Log here all the "
+           "same?";
 }
 
 void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, LogFile& log,
@@ -90,10 +113,43 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Log
     kit_ = &kit;
     watchFd_ = club_.WatchFd();
     if (watchFd_ >= 0) kit.AddSource(watchFd_, [this] { Watched(); });
-    if (keeper_) {
-        kit.AddTimer(std::chrono::seconds(kMarkRefreshSeconds), [this] { Tick(); });
-        Tick();
+    if (pending_) {
+        // Asked once the screen is up; nothing is written until the answer.
+        log.StopWriting("station " + station_ + " is not taken back yet");
+        questionTimer_ = kit.AddTimer(std::chrono::milliseconds(1), [this] {
+            kit_->RemoveTimer(questionTimer_);
+            AskBeforeTakingTheLeftoverBack();
+        });
+        return;
     }
+    Keep();
+}
+
+void ClubSession::Keep() {
+    if (!keeper_) return;
+    kit_->AddTimer(std::chrono::seconds(kMarkRefreshSeconds), [this] { Tick(); });
+    Tick();
+}
+
+void ClubSession::AskBeforeTakingTheLeftoverBack() {
+    const std::string title = "Station " + station_ + ":";
+    if (kit_->MessageBox(question_, Buttons::YesNo, title) != Answer::Yes) {
+        kit_->EndProgram();
+        return;
+    }
+    // Looked at again: a mark may have come in while the box was open.
+    const std::int64_t now = WallClockSeconds();
+    auto plan = keeper_->Look(takeOver_, now);
+    if (!plan) {
+        kit_->MessageBox(plan.error(), Buttons::OK, title);
+        kit_->EndProgram();
+        return;
+    }
+    keeper_->Claim(plan.value(), now);
+    ownMark_ = keeper_->Last();
+    pending_.reset();
+    log_->StopWriting("");
+    Keep();
 }
 
 void ClubSession::StopWhenHeldElsewhere() {

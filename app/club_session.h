@@ -5,10 +5,12 @@
 // the other stations' logs read, then, once the main window is up, the dupe
 // notice on the notice line, the club folder watched and the station mark
 // written anew every minute with the clock comparison.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/syncthing_status.h"
 #include "log/club/club.h"
 #include "log/club/station_keeper.h"
 #include "log/contact_store.h"
@@ -25,7 +27,16 @@ struct ClubChoice {
     bool dupes = false;  // the dupe notice without a club folder
     bool takeOver = false;
     std::string laptop;  // empty: this laptop's own name
+    // Whether the club has been in touch, asked before a leftover mark of
+    // this laptop is taken back: this laptop's Syncthing.
+    std::function<ClubContact(const std::string& club)> askClub = AskSyncthing;
 };
+
+// The box before a leftover mark of this laptop is taken back while its
+// Syncthing cannot tell that the club folder is up to date: another laptop
+// may have taken the station over meanwhile.
+std::string LeftoverMarkQuestion(const std::string& station, const StationMark& mark,
+                                 const std::string& why);
 
 // The club's news for the one notice line: several stations skipped at once
 // as "skipped: fifo, sparse", the rest joined by "; ".
@@ -60,12 +71,19 @@ private:
     void SayMessages();
     void StopWhenHeldElsewhere();
     void MergeConflictCopies();
+    void AskBeforeTakingTheLeftoverBack();
+    void Keep();
 
     FileOps* ops_;
     std::string clubFolder_;
     std::string station_;
     Club club_;
     std::optional<StationKeeper> keeper_;
+    // A leftover mark of this laptop waiting for the operator's word.
+    std::optional<StationKeeper::ClaimPlan> pending_;
+    std::string question_;
+    bool takeOver_ = false;
+    int questionTimer_ = -1;
     std::optional<FoundMark> ownMark_;
     std::unique_ptr<OwnContactsIndex> own_;
     Toolkit* kit_ = nullptr;
