@@ -113,6 +113,11 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Log
     kit_ = &kit;
     watchFd_ = club_.WatchFd();
     if (watchFd_ >= 0) kit.AddSource(watchFd_, [this] { Watched(); });
+    if (club_.HasClubFolder())
+        kit.AddTimer(std::chrono::seconds(1), [this] {
+            if (club_.RecheckMissing()) notices_->Refresh();
+            SayMessages();
+        });
     if (pending_) {
         // Asked once the screen is up; nothing is written until the answer.
         log.StopWriting("station " + station_ + " is not taken back yet");

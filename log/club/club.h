@@ -10,6 +10,7 @@
 // Nothing of another station's folder is ever written, and nothing there can
 // stop or hang the program: see club_folder.h.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,15 @@ public:
     // `WatchFd` may then be another descriptor.
     bool KeepWatching();
 
+    // A station's log missing for a moment (Syncthing replacing it) keeps its
+    // last good reading until the log is back or has been gone this long.
+    static constexpr std::int64_t kMissingGraceSeconds = 3;
+    // Looks again at the stations whose log went missing a moment ago; call
+    // it about every second. True when the index or the marks changed.
+    bool RecheckMissing();
+    // The monotonic clock, in seconds, that the grace is measured by.
+    void SetMonotonicClock(std::function<std::int64_t()> now) { now_ = std::move(now); }
+
     // The other stations' marks as last read, for the clock comparison.
     std::vector<StationClock> Clocks() const;
     // The stations being read, and those skipped with the reason.
@@ -82,7 +92,10 @@ private:
         std::optional<FileStamp> stamp;  // of the log as last read
         std::string skipped;             // why it is skipped now, or empty
         std::optional<FoundMark> mark;
+        std::optional<std::int64_t> missingSince;  // when its log went missing
     };
+    // Whether the station's reading is kept while its log is missing.
+    bool KeepWhileMissing(Known& known, const std::string& folder);
     bool LookAt(const std::string& name);
     bool Forget(const std::string& name);
     bool Watch();
@@ -101,6 +114,7 @@ private:
     bool watchLost_ = false;
     bool clubUnreadable_ = false;
     std::map<std::string, int> unwatchedSaid_;
+    std::function<std::int64_t()> now_;
 };
 
 }  // namespace qx

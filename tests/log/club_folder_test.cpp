@@ -93,6 +93,34 @@ TEST_F(ClubFolder, ReadsEveryOtherStationAndLeavesTheOwnOneToTheProgram) {
     EXPECT_EQ(scan.stations[0].logPath, Folder("C") + "/QUORVEX.LOG");
 }
 
+// Syncthing's replacement of a log leaves it missing for a moment: its
+// contacts still tell dupes, and nothing is said, unless it stays away.
+TEST_F(ClubFolder, ALogMissingForAMomentKeepsItsContactsUntilItStaysAway) {
+    std::int64_t now = 1000;
+    Club club = Make();
+    club.SetMonotonicClock([&] { return now; });
+    club.Start();
+    ASSERT_TRUE(Has(club, "N0CALL"));
+    fs::remove(Folder("b") + "/quorvex.log");
+    EXPECT_FALSE(club.RescanAll());
+    EXPECT_TRUE(Has(club, "N0CALL"));
+    now += 1;
+    EXPECT_FALSE(club.RecheckMissing());
+    Replace("b", Entry("N0CALL") + Entry("K2NEW"));
+    now += 1;
+    EXPECT_TRUE(club.RecheckMissing());
+    EXPECT_TRUE(Has(club, "K2NEW"));
+    EXPECT_TRUE(club.TakeMessages().empty());
+
+    fs::remove(Folder("b") + "/quorvex.log");
+    EXPECT_FALSE(club.RescanAll());
+    EXPECT_TRUE(Has(club, "N0CALL"));
+    now += Club::kMissingGraceSeconds;
+    EXPECT_TRUE(club.RecheckMissing());
+    EXPECT_FALSE(Has(club, "N0CALL"));
+    EXPECT_FALSE(club.RecheckMissing());
+}
+
 TEST_F(ClubFolder, BadStationFoldersAreSkippedAndNamedWhileTheOthersAreRead) {
     Station("garbage", std::string("\x7f"
                                    "ELF\x02\x01\x01\0\0\0binary",
