@@ -206,8 +206,15 @@ void ClubSession::Watched() {
             if (auto offset = ZoneOffsetMinutes(*name, ownMark_->mark.clock))
                 zone = ClubZone{*name, *offset};
         // Given again at each check while it holds, withdrawn when it no longer does.
-        const std::vector<std::string> clock = ClockNotices(*ownMark_, club_.Clocks(), zone);
-        line_->Set(NoticeSlot::clock, clock.empty() ? std::string() : clock.front(), true);
+        const std::vector<StationClock> others = club_.Clocks();
+        const std::vector<std::string> clock = ClockNotices(*ownMark_, others, zone);
+        if (!clock.empty())
+            line_->Set(NoticeSlot::clock, clock.front(), true);
+        else if (auto silence =
+                     ClubSilence(*ownMark_, others, ThisUtcOffsetMinutes(ownMark_->mark.clock)))
+            line_->Set(NoticeSlot::clock, *silence, false);
+        else
+            line_->Set(NoticeSlot::clock, "", true);
     }
     // Two laptops writing one log lose entries: the operator must see it
     // whatever else happens on the line.

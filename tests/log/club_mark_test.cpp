@@ -91,14 +91,14 @@ TEST(ClubClock, ALaptopOffByMoreThanAMinuteIsToldAndNoneWithTheClocksRight) {
          {"CLOCK: this laptop 10 min behind s0, s1, s2"}},
         {"another one ahead: not this one's fault", kNow, {kHours2, 0, 0}, {}},
         {"of three laptops, the one ahead is not this one", kNow, {kHours2, 0}, {}},
-        {"two laptops: both are told",
+        {"two laptops: both are told they differ, neither that it is wrong",
          kNow,
          {kHours2},
-         {"CLOCK: 2 h 0 min off station s0's clock"}},
+         {"CLOCK: this laptop and s0 differ by 2 h 0 min"}},
         {"two laptops seen from the one ahead",
          kNow + kHours2,
          {0},
-         {"CLOCK: 2 h 0 min off station s0's clock"}},
+         {"CLOCK: this laptop and s0 differ by 2 h 0 min"}},
     };
     for (const ClockCase& c : cases) {
         // This laptop's file system stamps the truth (kNow) on every mark;
@@ -117,6 +117,34 @@ TEST(ClubClock, AMarkNotRefreshedForThreeMinutesIsNotCompared) {
     const FoundMark own = Found("me", kNow, kNow);
     const std::vector<StationClock> dead = {{"s0", Found("l0", kNow - 7200 - 200, kNow - 200)}};
     EXPECT_TRUE(ClockNotices(own, dead, std::nullopt).empty());
+    // The others gone stale, one left running two hours off: the two differ,
+    // and the club's zone, kept by this laptop alone, says which is wrong.
+    const std::vector<StationClock> oneLeft = {{"s0", Found("l0", kNow - 400, kNow - 400)},
+                                               {"s1", Found("l1", kNow - 400, kNow - 400)},
+                                               {"e", Found("le", kNow + 7200 - 2, kNow, -120)}};
+    EXPECT_EQ(ClockNotices(own, oneLeft, std::nullopt),
+              (std::vector<std::string>{"CLOCK: this laptop and e differ by 2 h 0 min",
+                                        "TIME ZONE: this laptop UTC-04:00, e UTC-02:00"}));
+    const ClubZone eastern{"America/New_York", -240};
+    EXPECT_TRUE(ClockNotices(own, oneLeft, eastern).empty());
+    FoundMark wrongZone = own;
+    wrongZone.mark.utcOffsetMinutes = -120;
+    const std::vector<StationClock> right = {{"e", Found("le", kNow + 7200 - 2, kNow)}};
+    EXPECT_EQ(ClockNotices(wrongZone, right, eastern).front(),
+              "CLOCK: this laptop 2 h 0 min behind e");
+}
+
+TEST(ClubClock, TheClubUnheardOfIsSaidWithTheTimeOfItsLastMark) {
+    const FoundMark own = Found("me", kNow, kNow);
+    // 18:00:03 UTC is 14:00 in New York.
+    const std::vector<StationClock> gone = {{"a", Found("la", kNow - 302, kNow - 300)},
+                                            {"b", Found("lb", kNow - 402, kNow - 400)}};
+    EXPECT_EQ(ClubSilence(own, gone, -240),
+              "CLUB: not heard from since 14:00; dupes may be missed");
+    std::vector<StationClock> oneHeard = gone;
+    oneHeard.push_back({"c", Found("lc", kNow - 30, kNow - 30)});
+    EXPECT_FALSE(ClubSilence(own, oneHeard, -240).has_value());
+    EXPECT_FALSE(ClubSilence(own, {}, -240).has_value());
 }
 
 TEST(ClubClock, TheFileTimesMayRunByAnotherClockThanThisProgramsOwn) {
