@@ -169,6 +169,10 @@ bool Club::LookAt(const std::string& name) {
         (mark && (mark->mark != known.mark->mark || mark->arrived != known.mark->arrived))) {
         known.mark = std::move(mark);
         changed = true;
+        // Its contacts' times in this laptop's local time, by the two zones then.
+        if (known.mark)
+            index_.SetZoneShift(known.id, ThisUtcOffsetMinutes(known.mark->mark.clock) -
+                                              known.mark->mark.utcOffsetMinutes);
     }
     auto skip = [&](const std::string& reason) {
         if (index_.Contacts(known.id) > 0) changed = true;

@@ -2,6 +2,8 @@
 #include "log/club/dupe_notice.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -16,6 +18,36 @@ std::string SortableStamp(std::string_view stamp) {
     if (stamp.size() != 19) return "~" + std::string(stamp);
     return std::string(stamp.substr(15, 4)) + std::string(stamp.substr(9, 2)) +
            std::string(stamp.substr(12, 2)) + std::string(stamp.substr(0, 8));
+}
+
+// The stamp moved by `minutes`, the date with it; another form as it is.
+std::string ShiftedStamp(std::string_view stamp, int minutes) {
+    if (minutes == 0 || stamp.size() != 19) return std::string(stamp);
+    auto number = [&](std::size_t from, std::size_t count) {
+        int n = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (stamp[i] < '0' || stamp[i] > '9') return -1;
+            n = n * 10 + (stamp[i] - '0');
+        }
+        return n;
+    };
+    std::tm tm{};
+    tm.tm_hour = number(0, 2);
+    tm.tm_min = number(3, 2);
+    tm.tm_sec = number(6, 2);
+    tm.tm_mon = number(9, 2) - 1;
+    tm.tm_mday = number(12, 2);
+    tm.tm_year = number(15, 4) - 1900;
+    if (tm.tm_hour < 0 || tm.tm_min < 0 || tm.tm_sec < 0 || tm.tm_mon < 0 || tm.tm_mday < 0 ||
+        tm.tm_year < 0)
+        return std::string(stamp);
+    const std::time_t moved = timegm(&tm) + static_cast<std::time_t>(minutes) * 60;
+    std::tm out{};
+    gmtime_r(&moved, &out);
+    char text[80];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d-%02d-%04d", out.tm_hour, out.tm_min,
+                  out.tm_sec, out.tm_mon + 1, out.tm_mday, out.tm_year + 1900);
+    return text;
 }
 
 // "14:05 06-27" of "14:05:07 06-27-2026": what fits the line; another form as it is.
@@ -37,7 +69,9 @@ std::string CutTo(std::string text, std::size_t width) {
 
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width) {
-    const std::vector<DupeHit> hits = index.Lookup(callSign);
+    std::vector<DupeHit> hits = index.Lookup(callSign);
+    // Every time in this laptop's local time, so that they compare and read alike.
+    for (DupeHit& hit : hits) hit.stamp = ShiftedStamp(hit.stamp, index.ZoneShift(hit.station));
     if (hits.empty()) return {};
     const std::string call = CallKey(callSign);
     const auto current = BandAndModeOf(bandMode);

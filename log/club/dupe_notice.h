@@ -22,6 +22,8 @@ struct DupeNotice {
 // names the earliest such contact, its station and its time and date:
 // "DUPE W1AW 20m CW: b 14:05 06-27", with "+N" for the others. The quieter
 // line: "W1AW worked 40m SSB (a), 15m CW (b, c)". Cut to `width` characters.
+// Each station's times are moved by its zone shift (DupeIndex::ZoneShift)
+// into this laptop's local time.
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width);
 
