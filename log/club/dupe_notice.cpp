@@ -23,31 +23,22 @@ std::string SortableStamp(std::string_view stamp) {
 // The stamp moved by `minutes`, the date with it; another form as it is.
 std::string ShiftedStamp(std::string_view stamp, int minutes) {
     if (minutes == 0 || stamp.size() != 19) return std::string(stamp);
-    auto number = [&](std::size_t from, std::size_t count) {
-        int n = 0;
-        for (std::size_t i = from; i < from + count; ++i) {
-            if (stamp[i] < '0' || stamp[i] > '9') return -1;
-            n = n * 10 + (stamp[i] - '0');
-        }
-        return n;
-    };
+    const std::string text(stamp);
     std::tm tm{};
-    tm.tm_hour = number(0, 2);
-    tm.tm_min = number(3, 2);
-    tm.tm_sec = number(6, 2);
-    tm.tm_mon = number(9, 2) - 1;
-    tm.tm_mday = number(12, 2);
-    tm.tm_year = number(15, 4) - 1900;
-    if (tm.tm_hour < 0 || tm.tm_min < 0 || tm.tm_sec < 0 || tm.tm_mon < 0 || tm.tm_mday < 0 ||
-        tm.tm_year < 0)
-        return std::string(stamp);
+    int month = 0, year = 0;
+    if (std::sscanf(text.c_str(), "%2d:%2d:%2d %2d-%2d-%4d", &tm.tm_hour, &tm.tm_min, &tm.tm_sec,
+                    &month, &tm.tm_mday, &year) != 6 ||
+        month < 1 || year < 1900)
+        return text;
+    tm.tm_mon = month - 1;
+    tm.tm_year = year - 1900;
     const std::time_t moved = timegm(&tm) + static_cast<std::time_t>(minutes) * 60;
     std::tm out{};
     gmtime_r(&moved, &out);
-    char text[80];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d-%02d-%04d", out.tm_hour, out.tm_min,
+    char shown[80];
+    std::snprintf(shown, sizeof shown, "%02d:%02d:%02d %02d-%02d-%04d", out.tm_hour, out.tm_min,
                   out.tm_sec, out.tm_mon + 1, out.tm_mday, out.tm_year + 1900);
-    return text;
+    return shown;
 }
 
 // "14:05 06-27" of "14:05:07 06-27-2026": what fits the line; another form as it is.
