@@ -28,6 +28,8 @@ set(QUORVEX_DEBIAN_DIR ${PROJECT_BINARY_DIR}/debian)
 set(QUORVEX_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORVEX_CHANGELOG})
 file(STRINGS ${QUORVEX_CHANGELOG} changelog_headings REGEX "^## ")
+# "## Unreleased" above it gathers what the next release brings.
+list(FILTER changelog_headings EXCLUDE REGEX "^## Unreleased$")
 list(GET changelog_headings 0 newest_entry)
 if(NOT newest_entry MATCHES "^## ([^ ]+) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
   message(FATAL_ERROR "CHANGELOG.md: the newest entry \"${newest_entry}\" is not \"## VERSION - YYYY-MM-DD\"")
