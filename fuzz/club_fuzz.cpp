@@ -5,7 +5,11 @@
 //   - a mark that parses formats and parses back to itself, within 4 KiB;
 //   - every contact of the log read into the dupe index is found again by its
 //     call, in any letter case and with spaces around it;
-//   - a notice is never wider than asked.
+//   - a notice is never wider than asked, also with another station's zone;
+//   - a merge of two halves of the log keeps each side's entries, the log's
+//     in its order, and adds only what the log lacks;
+//   - this laptop's Syncthing configuration and answers, read from any bytes,
+//     never point at another host.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/syncthing_status.h"
+#include "log/club/conflict_merge.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
 #include "log/club/station_mark.h"
@@ -50,5 +56,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(notice.text.size() <= 41, "a notice fits its width");
         Require(notice.kind != qx::DupeNotice::Kind::none, "a worked call gives a notice");
     }
+    index.SetZoneShift(station, -13 * 60);
+    for (const std::string& entry : entries)
+        if (const auto worked = qx::ReadWorkedContact(entry))
+            Require(qx::ComposeDupeNotice(index, worked->call, "20m CW", 41).text.size() <= 41,
+                    "a notice moved into this laptop's zone fits its width");
+
+    // The two versions a conflict leaves: the first two thirds and the last two.
+    const std::vector<std::string_view> all(entries.begin(), entries.end());
+    const std::vector<std::string_view> log(all.begin(), all.begin() + all.size() * 2 / 3);
+    const std::vector<std::string_view> copy(all.begin() + all.size() / 3, all.end());
+    const qx::MergedEntries merged = qx::MergeEntries(log, copy);
+    Require(merged.entries.size() == log.size() + merged.fromCopy.size(),
+            "a merge adds only what the log lacks");
+    std::size_t next = 0;
+    for (std::string_view entry : merged.entries)
+        if (next < log.size() && entry == log[next]) ++next;
+    Require(next == log.size(), "a merge keeps the log's entries in their order");
+    for (std::size_t i : merged.fromCopy) Require(i < copy.size(), "a copy's entry is in the copy");
+
+    const auto access = qx::SyncthingAccessFrom(bytes, "/nonexistent/FieldDay", "/nonexistent");
+    if (access.access)
+        Require(access.access->host == "127.0.0.1", "Syncthing is asked on this laptop alone");
+    (void)qx::InTouchAndUpToDate(bytes, bytes);
     return 0;
 }
