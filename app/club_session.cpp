@@ -139,6 +139,9 @@ void ClubSession::Keep() {
 void ClubSession::AskBeforeTakingTheLeftoverBack() {
     const std::string title = "Station " + station_ + ":";
     if (kit_->MessageBox(question_, Buttons::YesNo, title) != Answer::Yes) {
+        notTaken_ = "station " + station_ +
+                    " was not taken back; nothing was written. Once the laptop is back in touch "
+                    "with the club and the folder is up to date, start again.";
         kit_->EndProgram();
         return;
     }
@@ -147,6 +150,7 @@ void ClubSession::AskBeforeTakingTheLeftoverBack() {
     auto plan = keeper_->Look(takeOver_, now);
     if (!plan) {
         kit_->MessageBox(plan.error(), Buttons::OK, title);
+        notTaken_ = plan.error();
         kit_->EndProgram();
         return;
     }

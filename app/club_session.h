@@ -59,6 +59,9 @@ public:
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
+    // Why the program ended without taking the station (the operator said No
+    // to the leftover question, or a mark came in meanwhile); empty otherwise.
+    const std::string& NotTaken() const { return notTaken_; }
     // The club folder's watch as the event loop has it; -1 when none.
     int WatchFd() const { return watchFd_; }
     // The stations skipped at start, with the reasons, for the same.
@@ -84,6 +87,7 @@ private:
     std::string question_;
     bool takeOver_ = false;
     int questionTimer_ = -1;
+    std::string notTaken_;
     std::optional<FoundMark> ownMark_;
     std::unique_ptr<OwnContactsIndex> own_;
     Toolkit* kit_ = nullptr;

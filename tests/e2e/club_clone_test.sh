@@ -6,7 +6,8 @@
 #     name is refused, exit 1, saying the laptops share a name and --laptop;
 #   - the first program killed (kill -9): its leftover mark is taken back
 #     without --take-over, after a box asks, as this laptop's Syncthing cannot
-#     say the club folder is up to date (there is none here).
+#     say the club folder is up to date (there is none here); No ends the
+#     program with the mark as it was.
 . "$(dirname "$0")/lib.sh" "$1"
 trap 'qx_cleanup' EXIT
 
@@ -48,6 +49,16 @@ cmp -s "$first/a/quorvex.laptop" "$QX_TMP/clone/club/a/quorvex.laptop" ||
 # The first program killed: its leftover is taken back after the question.
 kill -9 "$(cat "$QX_TMP/q1.pid")"
 qx_until 5 test -f "$QX_TMP/q1.rc" || qx_fail "the first program did not end"
+# No: the program ends, saying so, with the mark as the killed run left it.
+left="$(cat "$first/a/quorvex.laptop")"
+run q4 "$first/a" --club .. --laptop tent
+QX_SESSION=q4
+qx_wait_for "may have taken the station" 10
+qx_keys Escape
+qx_until 5 test -f "$QX_TMP/q4.rc" || qx_fail "No did not end the program"
+grep -qF "station a was not taken back; nothing was written" "$QX_TMP/q4.err" ||
+  qx_fail "the end does not say so: $(cat "$QX_TMP/q4.err")"
+[ "$(cat "$first/a/quorvex.laptop")" = "$left" ] || qx_fail "No changed the mark"
 run q3 "$first/a" --club .. --laptop tent
 QX_SESSION=q3
 qx_wait_for "may have taken the station" 10
