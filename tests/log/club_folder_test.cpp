@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "log/club/club.h"
+#include "log/club/dupe_notice.h"
+#include "log/club/station_mark.h"
 #include "log/contact_line.h"
 #include "platform/testing/faulty_file_ops.h"
 #include "tests/platform/temp_dir.h"
@@ -119,6 +121,20 @@ TEST_F(ClubFolder, ALogMissingForAMomentKeepsItsContactsUntilItStaysAway) {
     EXPECT_TRUE(club.RecheckMissing());
     EXPECT_FALSE(Has(club, "N0CALL"));
     EXPECT_FALSE(club.RecheckMissing());
+}
+
+// Station b's laptop keeps a zone five hours behind this laptop's: its
+// contact logged at 09:46 its time is shown at 14:46 here.
+TEST_F(ClubFolder, AStationsTimesAreShownInThisLaptopsZoneByItsMark) {
+    const std::int64_t now = WallClockSeconds();
+    const StationMark mark{"tent-b", now, now, "", ThisUtcOffsetMinutes(now) - 300, "r", "", 0, 1};
+    ASSERT_TRUE(WriteStationMark(Folder("b"), mark).ok());
+    Replace("b",
+            "\"" + ContactLine("K7ZONE", "3A CT", "09:46:00 06-27-2026", "20m CW", "Y") + "\"\r\n");
+    Club club = Make();
+    club.Start();
+    EXPECT_EQ(ComposeDupeNotice(club.Index(), "K7ZONE", "20m CW", 41).text,
+              "DUPE K7ZONE 20m CW: b 14:46 06-27");
 }
 
 TEST_F(ClubFolder, BadStationFoldersAreSkippedAndNamedWhileTheOthersAreRead) {
