@@ -11,6 +11,7 @@ namespace qx::fd {
 namespace {
 
 constexpr std::size_t kCopiesPerLog = 16;
+constexpr std::size_t kCallsNamed = 5;
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -104,10 +105,19 @@ std::vector<std::string> ConflictCopyProblems(const std::vector<ConflictCopy>& c
                                " that cannot be read: " + copy.unreadable);
             continue;
         }
+        // The calls of the first few, as the log names them.
+        std::string calls;
+        for (std::size_t i = 0; i < copy.onlyHere.size() && i < kCallsNamed; ++i) {
+            std::string_view call = std::string_view(copy.onlyHere[i].second).substr(0, 10);
+            while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
+            calls += (i ? ", " : ": ") + std::string(call);
+        }
+        if (copy.onlyHere.size() > kCallsNamed)
+            calls += ", +" + std::to_string(copy.onlyHere.size() - kCallsNamed);
         problems.push_back(copy.copy + ": " + std::to_string(copy.onlyHere.size()) +
                            (copy.onlyHere.size() == 1 ? " entry" : " entries") +
-                           " only in this conflict copy of " + copy.log + " not counted (" +
-                           MergeCommand(copy) + ")");
+                           " only in this conflict copy of " + copy.log + " not counted" + calls +
+                           " (" + MergeCommand(copy) + ")");
     }
     return problems;
 }

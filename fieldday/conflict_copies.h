@@ -35,7 +35,8 @@ bool ConflictCopiesHoldContacts(const std::vector<ConflictCopy>& copies);
 
 // One line a copy, for score's standard error and the scoreboard's problems:
 // "b/quorvex.sync-conflict-X.log: 6 entries only in this conflict copy of
-// b/quorvex.log are not counted (quorvex-fd merge b/quorvex.log b/...)".
+// b/quorvex.log not counted: K1ABC, W1AW, ... (quorvex-fd merge b/quorvex.log b/...)",
+// naming the calls of the first five.
 std::vector<std::string> ConflictCopyProblems(const std::vector<ConflictCopy>& copies);
 
 }  // namespace qx::fd
