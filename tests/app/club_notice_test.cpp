@@ -196,8 +196,9 @@ TEST(ClubSessionStop, AMarkThatOutranksThisRunStopsRecordAtOnce) {
     f.Backend().Press(Key::Enter);
     f.Backend().Type("y\r");
     bool boxShown = false;
+    int looks = 0;
     f.Backend().SetFallback([&]() -> std::optional<Event> {
-        if (boxShown) return std::nullopt;
+        if (boxShown || ++looks > 20) return std::nullopt;
         std::string screen;
         for (int row = 0; row < 25; ++row) screen += f.Screen().RowText(row) + "\n";
         boxShown = screen.find("STOP:") != std::string::npos &&
