@@ -116,6 +116,9 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Log
     if (club_.HasClubFolder())
         kit.AddTimer(std::chrono::seconds(1), [this] {
             if (club_.RecheckMissing()) notices_->Refresh();
+            // A copy whose merge failed, or whose arrival the watch missed.
+            club_.LookForConflicts();
+            if (!club_.Conflicts().empty()) MergeConflictCopies();
             SayMessages();
         });
     if (pending_) {
@@ -174,13 +177,14 @@ void ClubSession::MergeConflictCopies() {
         return;
     for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
     for (const std::string& name : club_.Conflicts()) {
-        if (std::find(mergeFailed_.begin(), mergeFailed_.end(), name) != mergeFailed_.end())
-            continue;
         auto merged = MergeConflictCopy(*log_, JoinPath(".", name));
         if (!merged) {
-            // Said once; the copy stays named on the line as a conflict copy.
-            mergeFailed_.push_back(name);
-            said_.push_back(merged.error());
+            // Tried again at the next look (Syncthing may have replaced the
+            // log in between); said once a copy.
+            if (std::find(mergeFailed_.begin(), mergeFailed_.end(), name) == mergeFailed_.end()) {
+                mergeFailed_.push_back(name);
+                said_.push_back(merged.error());
+            }
             continue;
         }
         if (merged.value().added > 0) {

@@ -87,6 +87,9 @@ qx_wait_for "Tevrin's Quorvex System"
 record K0B1 1B first
 record K0B2 1B
 qx_until 15 has_entries "$(log_on d)" 2 || qx_fail "b's contacts did not reach d"
+# The spare waits for the folder to be up to date: b's mark is there.
+mark_of() { grep -qF "laptop = \"$2\"" "$(st_club "$1")/b/quorvex.laptop" 2>/dev/null; }
+qx_until 15 mark_of d tent-b || qx_fail "b's mark did not reach d"
 kill -9 "$(cat "$QX_TMP/qb.pid")"
 st_stop b
 
@@ -94,7 +97,9 @@ st_stop b
 run qd d --club .. --laptop tent-d --take-over
 on qd
 qx_wait_for "Tevrin's Quorvex System"
-qx_wait_for "took b over from tent-b" 5
+qx_until 10 mark_of d tent-d ||
+  qx_fail "d's mark is not in station b's folder: $(cat "$(st_club d)/b/quorvex.laptop"; cat "$QX_TMP/qd.err")"
+grep -q '^claim = 2$' "$(st_club d)/b/quorvex.laptop" || qx_fail "d's take-over is not counted in its mark"
 record K0D1 2A first
 record K0D2 2A
 record K0D3 2A
@@ -132,9 +137,8 @@ for laptop in "${LAPTOPS[@]}"; do
   qx_until 30 no_copies "$laptop" || qx_fail "a conflict copy of the log stayed on $laptop"
 done
 qx_until 30 cmp -s "$(log_on b)" "$(log_on d)" || qx_fail "b's log differs between b and d"
-mark_is_d() { grep -qF 'laptop = "tent-d"' "$(st_club "$1")/b/quorvex.laptop"; }
 for laptop in "${LAPTOPS[@]}"; do
-  qx_until 30 mark_is_d "$laptop" ||
+  qx_until 30 mark_of "$laptop" tent-d ||
     qx_fail "the mark on $laptop is not d's: $(cat "$(st_club "$laptop")/b/quorvex.laptop"; ls -la "$(st_club "$laptop")/b")"
 done
 

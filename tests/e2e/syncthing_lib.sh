@@ -18,15 +18,19 @@ fi
 ST_ROOT="$QX_TMP/syncthing"
 declare -A ST_ID ST_PORT ST_GUI ST_PID
 
-# A port on 127.0.0.1 that nothing listens on now, picked at random above
-# 20000 (other tests run at the same time) and not handed out before here,
+# A port on 127.0.0.1 that nothing listens on now, picked at random from
+# 20000 to the start of the system's ephemeral ports (other tests run at the
+# same time, and a connection's own end may take any ephemeral port between
+# the pick and the start) and not handed out before here,
 # in ST_FREE (not printed: a command substitution's subshell would forget
 # the ports handed out).
 ST_PORTS=" "
 st_free_port() {
-  local port
+  local port low=32768
+  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  [ "$low" -gt 21000 ] || low=60000
   while :; do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % (low - 20000)))
     case "$ST_PORTS" in *" $port "*) continue ;; esac
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
     ST_PORTS+="$port "
