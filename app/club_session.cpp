@@ -84,6 +84,9 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
         if (!session->pending_) session->keeper_->Claim(plan.value(), now);
         session->ownMark_ = session->keeper_->Last();
     }
+    if (!choice.club.empty())
+        if (auto gota = StationFileGotaStation(choice.club, ops))
+            session->club_.Index().SetGotaStation(*gota, session->club_.OwnStation());
     session->club_.Start();
     return session;
 }

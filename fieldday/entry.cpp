@@ -53,6 +53,37 @@ bool HasSpaceInside(std::string_view call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
+// Whether the logged `call` is `upper` in any letter case.
+bool IsCall(std::string_view call, std::string_view upper) {
+    if (upper.empty() || call.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < call.size(); ++i)
+        if (UpperCase850(static_cast<std::uint8_t>(call[i])) != static_cast<std::uint8_t>(upper[i]))
+            return false;
+    return true;
+}
+
+// Why a contact with one of the entry's own calls does not count, or "".
+std::string OwnCallWorked(const FieldDayEntry& entry, const Contact& contact) {
+    const std::string_view call = contact.logged.Call();
+    const LogSetting& setting = entry.settings[contact.log];
+    const std::string& ownCall = setting.gota ? setting.gotaCall : entry.own.call;
+    if (IsCall(call, UpperCase850(ownCall)))
+        return "a station may not work itself (" + UpperCase850(ownCall) + ")";
+    if (setting.gota && IsCall(call, entry.own.call))
+        return "the GOTA station may not work its parent station " + entry.own.call;
+    for (const LogSetting& other : entry.settings)
+        if (other.gota && IsCall(call, UpperCase850(other.gotaCall)))
+            return setting.gota ? "the GOTA station may not work another GOTA station (" +
+                                      UpperCase850(other.gotaCall) + ")"
+                                : "the parent station may not work its GOTA station " +
+                                      UpperCase850(other.gotaCall);
+    return "";
+}
+
+bool PastWorkEnd(const FieldDayEntry& entry, const Contact& contact) {
+    return entry.workEnd && contact.utc >= *entry.workEnd;
+}
+
 // What makes two contacts the same for the dupe rule, and the contact's
 // index (its place in time order), packed into 16 bytes that sort as the
 // upper-case call (at most the logger's 11 bytes), one byte for the band,
@@ -173,9 +204,8 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
         };
         if (HasSpaceInside(contact.logged.Call()))
             warn("call sign \"" + std::string(contact.logged.Call()) +
-                 "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
-                 "writes it as " +
-                 CallKey(contact.logged.Call()));
+                 "\" has a space inside: left out of the score, the Cabrillo log and the ADIF "
+                 "file");
         // Each reason a contact does not count says that it is left out.
         static const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
@@ -189,6 +219,15 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
             warn("outside the Field Day period (" + MinuteText(contact.utc) +
                  " UTC; the period is " + MinuteText(entry.period.first) + " to " +
                  MinuteText(entry.period.last) + " UTC)" + leftOut);
+        else if (PastWorkEnd(entry, contact))
+            warn("after the " + std::to_string(entry.rules->setupEarlyHours) +
+                 " consecutive hours a group set up before the period may work (rule " +
+                 std::string(entry.rules->setupEarlyRule) + "; its first contact was at " +
+                 MinuteText(*entry.firstOnAir) + " UTC, its hours ended " +
+                 MinuteText(*entry.workEnd - std::chrono::minutes{1}) + " UTC)" + leftOut);
+        if (contact.standing == Standing::invalid)
+            if (const std::string own = OwnCallWorked(entry, contact); !own.empty())
+                warn(own + leftOut);
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
             warn("dupe: " + CallKey(contact.logged.Call()) + " on " +
@@ -255,8 +294,11 @@ int FieldDayYear(const FieldDayEntry& entry) {
 }
 
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
-    FieldDayEntry entry =
-        MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);
+    const OwnStation own = station ? OwnStation{.call = UpperCase850(station->call),
+                                                .setupBeforeStart = station->setupBeforeStart}
+                                   : OwnStation{};
+    FieldDayEntry entry = MergeLogs(logs, LogSettingsFor(logs, station),
+                                    station ? station->period : std::nullopt, own);
     if (!station) return entry;
     CheckStationAgainstRules(*station, *entry.rules);
     for (const auto& [name, settings] : station->stations) {
@@ -290,6 +332,13 @@ std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& st
     return calls;
 }
 
+std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station) {
+    std::vector<std::string> calls{UpperCase850(station.call)};
+    for (const std::string& call : SentCalls(entry, station))
+        if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
+    return calls;
+}
+
 std::string_view CallKeyInto(std::string& key, std::string_view call) {
     key.clear();
     for (char c : call)
@@ -299,9 +348,10 @@ std::string_view CallKeyInto(std::string& key, std::string_view call) {
 
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
                         const std::vector<LogSetting>& settings,
-                        const std::optional<Period>& period) {
+                        const std::optional<Period>& period, const OwnStation& own) {
     FieldDayEntry entry;
     entry.settings = settings;
+    entry.own = own;
     for (const StationLog& log : logs) {
         entry.logNames.push_back(log.name);
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
@@ -372,6 +422,26 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     entry.rules = &RulesFor(year);
     const FieldDayRules& rules = *entry.rules;
     entry.period = period ? *period : DefaultPeriod(rules, year);
+    if (own.setupBeforeStart) {
+        // The contacts are in time order: the first at or after the period's
+        // start is the first on the air.
+        const auto first = std::lower_bound(
+            entry.contacts.begin(), entry.contacts.end(), entry.period.first,
+            [](const Contact& contact, date::sys_seconds time) { return contact.utc < time; });
+        if (first != entry.contacts.end() && entry.period.Contains(first->utc)) {
+            entry.firstOnAir = first->utc;
+            entry.workEnd = first->utc + std::chrono::hours{rules.setupEarlyHours};
+        }
+    }
+    // The entry's own calls, upper case: no contact with one counts.
+    std::vector<std::string> ownCalls;
+    if (!own.call.empty()) ownCalls.push_back(own.call);
+    for (const LogSetting& setting : settings)
+        if (setting.gota) ownCalls.push_back(UpperCase850(setting.gotaCall));
+    auto isOwnCall = [&](std::string_view call) {
+        return std::any_of(ownCalls.begin(), ownCalls.end(),
+                           [&](const std::string& ownCall) { return IsCall(call, ownCall); });
+    };
     // Each of the log's 44 band/modes is looked up once.
     std::vector<const FieldDayBand*> bandOf;
     for (const std::string& bandMode : BandModeTable())
@@ -390,7 +460,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
             contact.band = bandOf[contact.logged.BandModeIndex()];
             contact.insidePeriod = entry.period.Contains(contact.utc);
             if (!contact.band || !contact.insidePeriod || !contact.received ||
-                HasSpaceInside(contact.logged.Call())) {
+                HasSpaceInside(contact.logged.Call()) || PastWorkEnd(entry, contact) ||
+                isOwnCall(contact.logged.Call())) {
                 contact.standing = Standing::invalid;
                 keys[i] = kNoKey;
                 continue;

@@ -49,6 +49,16 @@ struct LogSetting {
 // the file's time_zone, else this machine's zone.
 std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs, const Station* station);
 
+// What the station file adds to which contacts count: the club's call, which
+// no station of the entry may work, as no station may work the GOTA station's
+// (the GOTA station's calls are in the settings), and whether the group began
+// setting up before the period, so that it works only the rules' consecutive
+// hours from its first contact.
+struct OwnStation {
+    std::string call{};  // empty: none known
+    bool setupBeforeStart = false;
+};
+
 enum class Severity { error, warning };
 
 struct Problem {
@@ -65,6 +75,11 @@ struct FieldDayEntry {
     std::vector<LogSetting> settings;  // one for each log
     std::size_t entryCount = 0;
     Period period;
+    OwnStation own{};
+    // A group set up before the period: its first contact inside the period
+    // and the end of the hours it may work from it (that second excluded).
+    std::optional<date::sys_seconds> firstOnAir;
+    std::optional<date::sys_seconds> workEnd;
     std::vector<Contact> contacts;  // every entry that parses, in UTC time order
     // The logs' text, which the contacts view into; copies of the entry
     // share it.
@@ -84,6 +99,9 @@ std::string_view CallKeyInto(std::string& key, std::string_view call);
 // The call each log's contacts were sent with, upper case: the station's, or
 // for a GOTA log the GOTA station's.
 std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station);
+// The calls the entry's contacts were sent with, upper case: the station's,
+// then each GOTA station's once.
+std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station);
 
 // The Field Day's own year: that of its period's start (the rules may be of
 // an earlier year when a year brought no change).
@@ -97,9 +115,12 @@ int FieldDayYear(const FieldDayEntry& entry);
 // sign has no space inside and its exchange is a class and a section; of the contacts that count
 // with the same call, band and Field Day mode, the earliest in UTC (then by log and entry) counts
 // and each later one is a dupe. The GOTA station's contacts are a dupe set of their own.
+// With `own`, a contact with one of the entry's own calls does not count, nor
+// one of a group set up before the period after its hours from its first
+// contact inside the period.
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
                         const std::vector<LogSetting>& settings,
-                        const std::optional<Period>& period);
+                        const std::optional<Period>& period, const OwnStation& own = {});
 // The same with one clock for every log.
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
                         const std::optional<Period>& period);

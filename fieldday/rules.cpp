@@ -7,19 +7,24 @@ namespace qx::fd {
 namespace {
 
 // Rule numbers are those of the ARRL's Field Day rules of the year named:
-// 7.1 QSO points, 7.2 the power multipliers, 7.3.x the bonuses, 4 the entry
-// classes. The per-class power limits of 2026 follow the revision that the
-// 2026 rule tables cite (500 W PEP for classes A-C, 100 W PEP for D-F); the
-// 2022 rules capped every class at 100 W PEP.
-std::vector<BonusRule> Bonuses(std::string_view year) {
-    (void)year;
-    return {
+// 7.1 QSO points, 7.2 the power multipliers and limits, 7.3.x the bonuses,
+// 4 the entry classes, 3.2 the 24 hours of a group set up early. The texts
+// are those of 2022 (100 W PEP for every class), 2023 (500 W PEP for classes
+// A-C and 100 W PEP for D-F; no limit to the GOTA station's contacts) and
+// 2025 (revised 3/2025: the site responsibilities bonus, the GOTA coach's 10
+// contacts). No text of 2024 or 2026 was found: those years keep the values
+// of the text before them. `textYear` is the text each bonus value is from.
+std::vector<BonusRule> Bonuses(int textYear) {
+    const bool since2025 = textYear >= 2025;
+    std::vector<BonusRule> bonuses = {
         {.key = "emergency_power",
          .title = "100% emergency power",
          .rule = "7.3.1",
          .pointsEach = 100,
          .maxCount = 20,
          .counted = true,
+         .perTransmitter = true,
+         .power = PowerNeed::offMains,
          .classes = "ABCEF",
          .proof = "the transmitters run on emergency power (one per transmitter, up to 20)"},
         {.key = "media_publicity",
@@ -64,6 +69,7 @@ std::vector<BonusRule> Bonuses(std::string_view year) {
          .title = "Alternate power",
          .rule = "7.3.8",
          .pointsEach = 100,
+         .power = PowerNeed::alternate,
          .classes = "ABEF",
          .proof = "the five contacts on alternate power and its kind"},
         {.key = "w1aw_bulletin",
@@ -92,8 +98,11 @@ std::vector<BonusRule> Bonuses(std::string_view year) {
          .proof = "the agency and the visitor's name, photos"},
         {.key = "gota_coach",
          .title = "GOTA coach",
-         .rule = "7.3.13",
+         .rule = "7.3.13.2",
          .pointsEach = 100,
+         // The coach supervises at least 10 GOTA contacts (the 2025 text;
+         // the earlier tables had no such count).
+         .minGotaContacts = since2025 ? 10 : 0,
          .classes = "AF",
          .proof = "the coach's call and the GOTA contacts coached"},
         {.key = "web_submission",
@@ -122,16 +131,19 @@ std::vector<BonusRule> Bonuses(std::string_view year) {
          .pointsEach = 100,
          .classes = "A",
          .proof = "the safety checklist, completed"},
-        {.key = "site_responsibilities",
-         .title = "Site responsibilities",
-         .rule = "7.3.18",
-         .pointsEach = 50,
-         .classes = "BCDEF",
-         .proof = "the site checklist, completed"},
     };
+    if (since2025)
+        bonuses.push_back({.key = "site_responsibilities",
+                           .title = "Site responsibilities",
+                           .rule = "7.3.18",
+                           .pointsEach = 50,
+                           .classes = "BCDEF",
+                           .proof = "the site checklist, completed"});
+    for (BonusRule& bonus : bonuses) bonus.textYear = textYear;
+    return bonuses;
 }
 
-FieldDayRules Common(int year, std::string_view source) {
+FieldDayRules Common(int year, std::string_view source, int textYear) {
     return FieldDayRules{
         .year = year,
         .source = source,
@@ -148,11 +160,15 @@ FieldDayRules Common(int year, std::string_view source) {
         .powerLimits = {},
         .offTheGridClasses = "E",
         .offTheGridRule = "4.5 (class E: home stations on emergency power)",
-        .bonuses = Bonuses(source),
+        .bonuses = Bonuses(textYear),
         .gotaPointsEach = 5,
-        .gotaMaxContacts = 100,
+        .gotaMaxContacts = std::nullopt,
         .gotaClasses = "AF",
-        .gotaRule = "7.3.13 (GOTA bonus), 4.1.1 (the GOTA station)",
+        .gotaMinTransmitters = 2,
+        .gotaRule = "7.3.13.1 (GOTA bonus), 4.1.1 (the GOTA station)",
+        .gotaStationRule = "4.1.1",
+        .setupEarlyHours = 24,
+        .setupEarlyRule = "3.2",
         .largestBonus = 2000,  // the largest bonus of the rules: emergency power for 20
         .bands =
             {
@@ -177,12 +193,22 @@ FieldDayRules Common(int year, std::string_view source) {
 
 const std::vector<FieldDayRules>& RulesTables() {
     static const std::vector<FieldDayRules> tables = [] {
-        FieldDayRules rules2022 = Common(2022, "ARRL Field Day rules 2022");
+        FieldDayRules rules2022 = Common(2022, "ARRL Field Day rules 2022", 2022);
         rules2022.powerLimits = {{.classes = "ABCDEF", .watts = 100, .rule = "7.2 (2022)"}};
-        FieldDayRules rules2026 = Common(2026, "ARRL Field Day rules 2026");
-        rules2026.powerLimits = {{.classes = "ABC", .watts = 500, .rule = "7.2 (2026)"},
-                                 {.classes = "DEF", .watts = 100, .rule = "7.2 (2026)"}};
-        return std::vector<FieldDayRules>{rules2022, rules2026};
+        // No 2022 text of the GOTA bonus was found; its limit of 100 contacts
+        // is the one the tables had, which the 2023 rules lifted.
+        rules2022.gotaMaxContacts = 100;
+        const std::vector<PowerLimit> limits2023 = {
+            {.classes = "ABC", .watts = 500, .rule = "7.2 (2023)"},
+            {.classes = "DEF", .watts = 100, .rule = "7.2 (2023)"}};
+        FieldDayRules rules2023 = Common(2023, "ARRL Field Day rules 2023", 2022);
+        rules2023.powerLimits = limits2023;
+        FieldDayRules rules2025 = Common(2025, "ARRL Field Day rules 2025 (revised 3/2025)", 2025);
+        rules2025.powerLimits = limits2023;
+        FieldDayRules rules2026 =
+            Common(2026, "ARRL Field Day rules 2025 (no 2026 text found)", 2025);
+        rules2026.powerLimits = limits2023;
+        return std::vector<FieldDayRules>{rules2022, rules2023, rules2025, rules2026};
     }();
     return tables;
 }
@@ -248,6 +274,12 @@ const PowerLimit& PowerLimitOf(const FieldDayRules& rules, char category) {
     for (const PowerLimit& limit : rules.powerLimits)
         if (limit.classes.find(category) != std::string_view::npos) return limit;
     return rules.powerLimits.back();
+}
+
+long long GotaBonusPoints(const FieldDayRules& rules, int contacts) {
+    const int counted =
+        rules.gotaMaxContacts ? std::min(contacts, *rules.gotaMaxContacts) : contacts;
+    return static_cast<long long>(counted) * rules.gotaPointsEach;
 }
 
 const BonusRule* FindBonusRule(const FieldDayRules& rules, std::string_view key) {

@@ -36,15 +36,28 @@ struct PowerLimit {
     std::string_view rule;  // where the rules say it: "4.8 (2026)"
 };
 
+// What a bonus asks of the station's power sources.
+enum class PowerNeed : std::uint8_t {
+    any,
+    offMains,   // every transmitter off the commercial mains
+    alternate,  // a source that is neither the mains nor a generator
+};
+
 // A bonus of the ledger: `pointsEach` for each one claimed (a flag is one),
-// at most `maxCount` of them, open to the category letters `classes`.
+// at most `maxCount` of them (and, `perTransmitter`, at most the class's
+// transmitters), open to the category letters `classes`. A contact-counted
+// bonus (the GOTA coach) needs `minGotaContacts` GOTA contacts.
 struct BonusRule {
     std::string_view key;    // the ledger's key: "emergency_power"
     std::string_view title;  // "100% emergency power"
-    std::string_view rule;   // "7.3.1 (2026)"
+    std::string_view rule;   // "7.3.1"
+    int textYear = 0;        // the year of the rules text the values come from
     int pointsEach = 0;
     int maxCount = 1;      // 1: a flag
     bool counted = false;  // a count (messages handled, youth), not a flag
+    bool perTransmitter = false;
+    PowerNeed power = PowerNeed::any;
+    int minGotaContacts = 0;
     std::string_view classes;
     std::string_view proof;  // what the entry must carry to claim it
 };
@@ -72,11 +85,18 @@ struct FieldDayRules {
     std::string_view offTheGridRule;
     std::vector<BonusRule> bonuses;  // the ledger, in the entry form's order
     // The GOTA station: `gotaPointsEach` bonus points for each of its
-    // contacts, at most `gotaMaxContacts` of them; open to `gotaClasses`.
+    // contacts, at most `gotaMaxContacts` of them (none: no limit); open to
+    // `gotaClasses` with at least `gotaMinTransmitters` transmitters.
     int gotaPointsEach = 0;
-    int gotaMaxContacts = 0;
+    std::optional<int> gotaMaxContacts;
     std::string_view gotaClasses;
+    int gotaMinTransmitters = 0;
     std::string_view gotaRule;
+    std::string_view gotaStationRule;
+    // 3.2: a group that began setting up before the period may work only
+    // this many consecutive hours from its first contact.
+    int setupEarlyHours = 0;
+    std::string_view setupEarlyRule;
     // No bonus of [[bonus]] may claim more than this.
     int largestBonus = 0;
     std::vector<FieldDayBand> bands;                     // in the entry form's order
@@ -109,6 +129,9 @@ PowerTier PowerTierOf(const FieldDayRules& rules, double watts);
 
 // The power limit of the class letter `category`.
 const PowerLimit& PowerLimitOf(const FieldDayRules& rules, char category);
+
+// The GOTA bonus of `contacts` GOTA contacts that count.
+long long GotaBonusPoints(const FieldDayRules& rules, int contacts);
 
 // The ledger's bonus named `key`, or nullptr.
 const BonusRule* FindBonusRule(const FieldDayRules& rules, std::string_view key);

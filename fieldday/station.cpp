@@ -176,8 +176,7 @@ std::vector<LedgerClaim> ReadLedger(const StationReader& reader, const toml::nod
         if (value.is_boolean()) {
             if (!*value.value<bool>()) continue;
             // Emergency power counts transmitters: true claims the class's.
-            claim.count =
-                bonus->key == "emergency_power" ? std::atoi(station.fieldDayClass.c_str()) : 1;
+            claim.count = bonus->perTransmitter ? TransmittersOf(station) : 1;
         } else if (bonus->counted && value.is_integer() && *value.value<std::int64_t>() >= 0 &&
                    *value.value<std::int64_t>() <= 100000) {
             claim.count = static_cast<int>(*value.value<std::int64_t>());
@@ -455,6 +454,14 @@ const std::vector<KeyRule>& KeyRules() {
                  if (!r.Find("period_start"))
                      r.FailAtKey("period_end", "period_end needs period_start too");
              }},
+        {.key = "setup_before_start",
+         .read =
+             [](const StationReader& r, Station& s) {
+                 const toml::node& node = *r.Find("setup_before_start");
+                 if (!node.is_boolean())
+                     r.FailAtKey("setup_before_start", "setup_before_start must be true or false");
+                 s.setupBeforeStart = *node.value<bool>();
+             }},
         {.key = "participants",
          .read =
              [](const StationReader& r, Station& s) {
@@ -610,6 +617,48 @@ std::string ClockOffsetText(std::chrono::seconds offset) {
 
 char CategoryOf(const Station& station) { return station.fieldDayClass.back(); }
 
+int TransmittersOf(const Station& station) { return std::atoi(station.fieldDayClass.c_str()); }
+
+namespace {
+
+bool Uses(const Station& station, PowerSource source) {
+    return std::find(station.powerSources.begin(), station.powerSources.end(), source) !=
+               station.powerSources.end() ||
+           station.powerSource == source;
+}
+
+// The power_source value as the station file gives it: "generator", or
+// ["generator", "solar"].
+std::string PowerSourcesText(const Station& station) {
+    if (station.powerSources.size() <= 1)
+        return "\"" + std::string(PowerSourceName(station.powerSource)) + "\"";
+    std::string text;
+    for (PowerSource source : station.powerSources)
+        text += (text.empty() ? "[\"" : ", \"") + std::string(PowerSourceName(source)) + "\"";
+    return text + "]";
+}
+
+// What in the station's power sources rules out a bonus that needs `need`,
+// or "" when nothing does.
+std::string PowerRulesOut(const Station& station, PowerNeed need) {
+    switch (need) {
+        case PowerNeed::any: return "";
+        case PowerNeed::offMains:
+            return Uses(station, PowerSource::commercial)
+                       ? "every transmitter off the commercial mains"
+                       : "";
+        case PowerNeed::alternate:
+            for (PowerSource source :
+                 {PowerSource::battery, PowerSource::solar, PowerSource::other})
+                if (Uses(station, source)) return "";
+            return "a power source that is neither the commercial mains nor a generator "
+                   "(battery, solar, other)";
+    }
+    return "";
+}
+
+}  // namespace
+
 void CheckStationAgainstRules(const Station& station, const FieldDayRules& rules) {
     const char category = CategoryOf(station);
     const std::string cls = "class " + station.fieldDayClass;
@@ -625,25 +674,40 @@ void CheckStationAgainstRules(const Station& station, const FieldDayRules& rules
              std::to_string(rules.year) + " allow " + cls + " (rule " + std::string(limit.rule) +
              ")");
     }
-    const bool mains = std::find(station.powerSources.begin(), station.powerSources.end(),
-                                 PowerSource::commercial) != station.powerSources.end() ||
-                       station.powerSource == PowerSource::commercial;
+    const bool mains = Uses(station, PowerSource::commercial);
     if (mains && rules.offTheGridClasses.find(category) != std::string_view::npos)
         fail("power_source \"commercial\" is not allowed for " + cls + " (rule " +
              std::string(rules.offTheGridRule) + "); allowed: generator, battery, solar, other");
     for (const LedgerClaim& claim : station.ledger) {
+        const std::string at =
+            station.file + ":" + std::to_string(claim.line) + ": bonus " + claim.key;
         const BonusRule* bonus = FindBonusRule(rules, claim.key);
-        if (bonus && bonus->classes.find(category) == std::string_view::npos)
-            throw StationError(station.file + ":" + std::to_string(claim.line) + ": bonus " +
-                               claim.key + " is not open to " + cls + " (rule " +
+        if (!bonus) {
+            const BonusRule* later = FindBonusRule(CurrentRules(), claim.key);
+            throw StationError(at + " is not in the ARRL Field Day rules of " +
+                               std::to_string(rules.year) +
+                               (later ? " (rule " + std::string(later->rule) + " from " +
+                                            std::to_string(later->textYear) + ")"
+                                      : std::string()));
+        }
+        if (bonus->classes.find(category) == std::string_view::npos)
+            throw StationError(at + " is not open to " + cls + " (rule " +
                                std::string(bonus->rule) + ": classes " +
                                std::string(bonus->classes) + ")");
+        const std::string needs = PowerRulesOut(station, bonus->power);
+        if (!needs.empty())
+            throw StationError(at + " needs " + needs + " (rule " + std::string(bonus->rule) +
+                               "), but power_source is " + PowerSourcesText(station));
     }
-    for (const auto& [name, settings] : station.stations)
-        if (settings.gota && rules.gotaClasses.find(category) == std::string_view::npos)
+    for (const auto& [name, settings] : station.stations) {
+        if (!settings.gota) continue;
+        if (rules.gotaClasses.find(category) == std::string_view::npos ||
+            TransmittersOf(station) < rules.gotaMinTransmitters)
             fail("[stations." + name + "] is a GOTA station, which " + cls +
-                 " may not have (rule " + std::string(rules.gotaRule) + ": classes " +
-                 std::string(rules.gotaClasses) + ")");
+                 " may not have (rule " + std::string(rules.gotaStationRule) + ": classes " +
+                 std::string(rules.gotaClasses) + " of " +
+                 std::to_string(rules.gotaMinTransmitters) + " or more transmitters)");
+    }
 }
 
 int PowerMultiplier(const FieldDayRules& rules, const Station& station) {

@@ -72,6 +72,9 @@ struct Station {
     std::string phoneMode = "SSB";
     std::string dataMode = "FT8";
     std::optional<Period> period;
+    // The group began setting up before the period: it works only the rules'
+    // consecutive hours from its first contact.
+    bool setupBeforeStart = false;
     int participants = 0;  // 0: not given
     std::vector<Bonus> bonuses;
     std::vector<LedgerClaim> ledger;
@@ -103,9 +106,12 @@ std::string StationTemplate();
 int PowerMultiplier(const FieldDayRules& rules, const Station& station);
 // The category letter of the station's class: 'A' of "3A".
 char CategoryOf(const Station& station);
+// The transmitters of the station's class: 3 of "3A".
+int TransmittersOf(const Station& station);
 // Throws `StationError` when the station breaks `rules`: power above its
 // class's limit, a power source its class excludes, a bonus of the ledger
-// its class may not claim, GOTA for a class without it.
+// its class may not claim, that the rules of the year do not have, or that
+// its power sources rule out, GOTA for a class without it.
 void CheckStationAgainstRules(const Station& station, const FieldDayRules& rules);
 std::string_view PowerSourceName(PowerSource source);
 

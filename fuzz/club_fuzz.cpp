@@ -5,7 +5,10 @@
 //   - a mark that parses formats and parses back to itself, within 4 KiB;
 //   - every contact of the log read into the dupe index is found again by its
 //     call, in any letter case and with spaces around it;
-//   - a notice is never wider than asked, also with another station's zone;
+//   - a notice is never wider than asked, also with the station as the GOTA
+//     station (its contacts still its own dupes);
+//   - the GOTA station a station file names is one line, never empty.
+//   - a notice moved into another station's zone is never wider either;
 //   - a merge of two halves of the log keeps each side's entries, the log's
 //     in its order, and adds only what the log lacks;
 //   - this laptop's Syncthing configuration and answers, read from any bytes,
@@ -56,6 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(notice.text.size() <= 41, "a notice fits its width");
         Require(notice.kind != qx::DupeNotice::Kind::none, "a worked call gives a notice");
     }
+    if (auto gota = qx::GotaStationOfStationFile(bytes)) {
+        Require(!gota->empty() && gota->find('\n') == std::string::npos,
+                "a GOTA station's name is one line");
+        index.SetGotaStation(*gota, index.Station(*gota));
+    }
+    index.SetGotaStation("s", station);
+    for (const std::string& entry : entries)
+        if (const auto worked = qx::ReadWorkedContact(entry))
+            Require(qx::ComposeDupeNotice(index, worked->call, "20m CW", 41).text.size() <= 41,
+                    "a notice fits its width");
     index.SetZoneShift(station, -13 * 60);
     for (const std::string& entry : entries)
         if (const auto worked = qx::ReadWorkedContact(entry))

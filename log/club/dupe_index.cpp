@@ -82,4 +82,14 @@ std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign) const {
     return hits;
 }
 
+void DupeIndex::SetGotaStation(std::string gota, StationId own) {
+    gota_ = std::move(gota);
+    own_ = own;
+}
+
+bool DupeIndex::InOwnDupeSet(StationId station) const {
+    if (gota_.empty()) return true;
+    return (names_[station] == gota_) == (names_[own_] == gota_);
+}
+
 }  // namespace qx

@@ -51,6 +51,14 @@ public:
     // added, each station's in no particular order.
     std::vector<DupeHit> Lookup(std::string_view callSign) const;
 
+    // The GOTA station's contacts are a dupe set of their own: the station
+    // named `gota` is in one set, every other station in the other. `own` is
+    // the station whose dupes are looked for. Without it, one set for all.
+    void SetGotaStation(std::string gota, StationId own);
+    // Whether a contact of `station` can be a dupe of the own station's: both
+    // are in the same set.
+    bool InOwnDupeSet(StationId station) const;
+
 private:
     // A contact as kept: the call (at most 9 bytes), the band/mode and the stamp.
     struct Entry {
@@ -68,6 +76,8 @@ private:
     std::vector<std::string> names_;
     std::vector<int> shifts_;
     std::vector<std::unordered_multimap<std::uint64_t, Entry>> stations_;
+    std::string gota_;
+    StationId own_ = 0;
 };
 
 }  // namespace qx

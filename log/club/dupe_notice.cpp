@@ -68,7 +68,8 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
     const auto current = BandAndModeOf(bandMode);
     std::vector<const DupeHit*> dupes;
     for (const DupeHit& hit : hits)
-        if (current && hit.bandMode && BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
+        if (current && hit.bandMode && index.InOwnDupeSet(hit.station) &&
+            BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
             dupes.push_back(&hit);
     if (!dupes.empty()) {
         const DupeHit& first =

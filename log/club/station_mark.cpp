@@ -208,6 +208,32 @@ std::optional<StationMark> ReadMarkFile(const std::string& path, FileOps& ops) {
     return ParseStationMark(*text);
 }
 
+std::optional<std::string> GotaStationOfStationFile(std::string_view text) {
+    // Each [stations.NAME] table, to the next table.
+    const std::string file = "\n" + std::string(text);
+    constexpr std::string_view kTable = "\n[stations.";
+    for (std::size_t at = file.find(kTable); at != std::string::npos;
+         at = file.find(kTable, at + 1)) {
+        const std::size_t name = at + kTable.size();
+        const std::size_t close = file.find(']', name);
+        if (close == std::string::npos) break;
+        const std::size_t end = std::min(file.size(), file.find("\n[", close));
+        const std::string_view body = std::string_view(file).substr(close + 1, end - close - 1);
+        if (ValueOf(body, "gota") != "true") continue;
+        std::string station = file.substr(name, close - name);
+        if (station.size() >= 2 && station.front() == '"' && station.back() == '"')
+            station = station.substr(1, station.size() - 2);
+        if (!station.empty() && station.find('\n') == std::string::npos) return station;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> StationFileGotaStation(const std::string& club, FileOps& ops) {
+    auto text = ReadSmallFile(ops, JoinPath(club, "station.toml"), 65536);
+    if (!text) return std::nullopt;
+    return GotaStationOfStationFile(*text);
+}
+
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {
     const std::string path = JoinPath(folder, kStationMarkName);
     auto text = ReadSmallFile(ops, path, kMarkLimit);

@@ -108,6 +108,12 @@ std::string DurationText(std::int64_t seconds);
 // folder), when it names one.
 std::optional<std::string> StationFileTimeZone(const std::string& club,
                                                FileOps& ops = DefaultFileOps());
+// The station folder the club's station file names as the GOTA station: the
+// NAME of its [stations.NAME] table with gota = true; of the file's text, or
+// of the file in the club folder.
+std::optional<std::string> GotaStationOfStationFile(std::string_view text);
+std::optional<std::string> StationFileGotaStation(const std::string& club,
+                                                  FileOps& ops = DefaultFileOps());
 
 // This run: a random id made once, the boot id of the laptop, the process.
 const std::string& ThisRunId();

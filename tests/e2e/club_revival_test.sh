@@ -15,7 +15,6 @@
 . "$(dirname "$0")/syncthing_lib.sh"
 trap 'st_stop_all; qx_cleanup' EXIT
 
-HINT='Press the "Enter" key'
 LAPTOPS=(b c d)
 
 st_bare "${LAPTOPS[@]}"
@@ -64,28 +63,13 @@ on() { QX_SESSION="$1"; }
 log_on() { echo "$(st_club "$1")/b/quorvex.log"; }
 entries() { [ -f "$1" ] && grep -c '^"' "$1" || echo 0; }
 has_entries() { [ "$(entries "$1")" -ge "$2" ]; }
-record() {
-  qx_type "$1"
-  qx_keys Enter
-  qx_type "$2"
-  qx_keys Enter
-  qx_wait_for "$HINT"
-  if [ "${3:-}" = first ]; then
-    qx_keys Space
-    for _ in $(seq 18); do qx_keys Down; done
-  fi
-  qx_keys Enter
-  qx_wait_gone "$HINT"
-  qx_type "y"
-  qx_keys Enter
-}
 
 # b logs two contacts, then dies and leaves the Wi-Fi.
 run qb b --club .. --laptop tent-b
 on qb
 qx_wait_for "Tevrin's Quorvex System"
-record K0B1 1B first
-record K0B2 1B
+qx_record K0B1 1B first
+qx_record K0B2 1B
 qx_until 15 has_entries "$(log_on d)" 2 || qx_fail "b's contacts did not reach d"
 # The spare waits for the folder to be up to date: b's mark is there.
 mark_of() { grep -qF "laptop = \"$2\"" "$(st_club "$1")/b/quorvex.laptop" 2>/dev/null; }
@@ -100,9 +84,9 @@ qx_wait_for "Tevrin's Quorvex System"
 qx_until 10 mark_of d tent-d ||
   qx_fail "d's mark is not in station b's folder: $(cat "$(st_club d)/b/quorvex.laptop"; cat "$QX_TMP/qd.err")"
 grep -q '^claim = 2$' "$(st_club d)/b/quorvex.laptop" || qx_fail "d's take-over is not counted in its mark"
-record K0D1 2A first
-record K0D2 2A
-record K0D3 2A
+qx_record K0D1 2A first
+qx_record K0D2 2A
+qx_record K0D3 2A
 qx_until 15 has_entries "$(log_on c)" 5 || qx_fail "d's contacts did not reach c"
 
 # b restarted while still apart: asked, told yes, it logs two more.
@@ -112,8 +96,8 @@ qx_wait_for "may have taken the station" 10
 qx_shows "does not answer" || qx_fail "the box does not say why: $(qx_screen)"
 qx_keys Enter
 qx_wait_gone "may have taken the station"
-record K0B3 1B first
-record K0B4 1B
+qx_record K0B3 1B first
+qx_record K0B4 1B
 [ "$(entries "$(log_on b)")" = 4 ] || qx_fail "b did not log on its own copy: $(cat "$(log_on b)")"
 
 # The link comes back.
@@ -144,7 +128,7 @@ done
 
 # b refuses Record, naming the laptop that holds the station.
 on qb2
-record K0B5 1B
+qx_record K0B5 1B
 qx_wait_for "STOP:" 5
 qx_shows "held by tent-d" || qx_fail "the STOP box does not name tent-d: $(qx_screen)"
 qx_shows "--take-over" || qx_fail "the STOP box does not say how to take the station back"

@@ -127,6 +127,41 @@ TEST(DupeNotice, EarliestAcrossDatesNamesTheFirstContact) {
               "DUPE W1AW 20m CW: a 23:00 06-27 +1");
 }
 
+// The GOTA station's contacts are a dupe set of their own: at the GOTA
+// station a call only the main stations worked is no dupe, at a main station
+// one only the GOTA station worked is none either, and a main station's
+// contact is a dupe at another main station. The quieter line names them all.
+TEST(DupeNotice, TheGotaStationIsADupeSetOfItsOwn) {
+    struct Case {
+        const char* own;
+        const char* call;
+        DupeNotice::Kind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a", "K1ABC", DupeNotice::Kind::dupe, "DUPE K1ABC 20m CW: b 14:05 06-27"},
+        {"a", "W9GTA", DupeNotice::Kind::otherBandModes, "W9GTA worked 20m CW (gota)"},
+        {"a", "N2XYZ", DupeNotice::Kind::dupe, "DUPE N2XYZ 20m CW: b 14:05 06-27"},
+        {"gota", "K1ABC", DupeNotice::Kind::otherBandModes, "K1ABC worked 20m CW (b)"},
+        {"gota", "W9GTA", DupeNotice::Kind::dupe, "DUPE W9GTA 20m CW: gota 14:05 06-27"},
+        {"gota", "N2XYZ", DupeNotice::Kind::dupe, "DUPE N2XYZ 20m CW: gota 14:05 06-27"},
+    };
+    for (const Case& c : cases) {
+        DupeIndex index;
+        const StationId a = index.Station("a");
+        const StationId b = index.Station("b");
+        const StationId gota = index.Station("gota");
+        index.Add(b, Line("K1ABC", "20m CW"));
+        index.Add(b, Line("N2XYZ", "20m CW"));
+        index.Add(gota, Line("W9GTA", "20m CW"));
+        index.Add(gota, Line("N2XYZ", "20m CW"));
+        index.SetGotaStation("gota", std::string_view(c.own) == "a" ? a : gota);
+        const DupeNotice notice = ComposeDupeNotice(index, c.call, "20m CW", kWide);
+        EXPECT_EQ(notice.kind, c.kind) << c.own << " " << c.call;
+        EXPECT_EQ(notice.text, c.text) << c.own << " " << c.call;
+    }
+}
+
 // A laptop in another zone stamps its own local time: the notice shows each
 // contact in this laptop's local time, date included, and finds the earliest
 // by it.

@@ -267,6 +267,31 @@ TEST(StationMark, TheStationFilesTimeZoneIsReadFromItsTopLevel) {
     EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
 }
 
+// The station folder that station.toml names as the GOTA station.
+TEST(StationMark, TheStationFilesGotaStationIsTheTableWithGotaTrue) {
+    TempDir dir;
+    EXPECT_FALSE(StationFileGotaStation(dir.path()).has_value());
+    struct Case {
+        const char* file;
+        std::optional<std::string> gota;
+    };
+    const Case cases[] = {
+        {"call = \"W1AW\"\n[stations.a]\ntime_zone = \"UTC\"\n[stations.gota]\ngota = true\n"
+         "call = \"N1GTA\"\n[bonuses]\ngota_coach = true\n",
+         "gota"},
+        {"[stations.\"club-gota\"]\r\n  gota = true   # the GOTA station\r\n", "club-gota"},
+        {"[stations.a]\ngota = false\n[stations.b]\ncall = \"N1GTA\"\n", std::nullopt},
+        {"[bonuses]\ngota = true\n", std::nullopt},
+        {"gota = true\n[stations.a]\n", std::nullopt},
+        {"[stations.a]\ngota_coach = true\n", std::nullopt},
+        {"[stations.a\ngota = true\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir.File("station.toml"), c.file);
+        EXPECT_EQ(StationFileGotaStation(dir.path()), c.gota) << c.file;
+    }
+}
+
 }  // namespace
 }  // namespace qx
 
