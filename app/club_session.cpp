@@ -190,11 +190,11 @@ void ClubSession::MergeConflictCopies() {
             }
             continue;
         }
-        if (merged.value().added > 0) {
-            if (auto loaded = log_->LoadInPlace())
-                contacts_->ReplaceAll(std::move(*loaded.value().bytes),
-                                      loaded.value().reading.entries);
-        }
+        // The merge read the log as it is on disk now (Syncthing may have
+        // replaced it), also when the copy brought nothing: the store follows,
+        // so that no later rewrite drops what it never held.
+        if (auto loaded = log_->LoadInPlace())
+            contacts_->ReplaceAll(std::move(*loaded.value().bytes), loaded.value().reading.entries);
         std::erase(said_, ConflictNotice(name));
         said_.push_back(ConflictMergedNotice(name, merged.value().added));
     }

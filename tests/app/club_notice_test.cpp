@@ -17,6 +17,7 @@
 #include "app/club_session.h"
 #include "log/contact_line.h"
 #include "log/dupe_notices.h"
+#include "log/log_procedures.h"
 #include "log/own_contacts_index.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/program_fixture.h"
@@ -251,6 +252,21 @@ TEST(ClubSessionMerge, TheWriterMergesAConflictCopyOfItsLogAndSaysHowManyCameIn)
     EXPECT_FALSE(std::filesystem::exists(f.Dir().File(copy)));
     EXPECT_TRUE(std::filesystem::exists(f.Dir().File(copy + ".merged")));
     EXPECT_EQ(notice.substr(0, 41), "MERGED 20260627-140506-ABCDEFG.log: 1 ent");
+
+    // Syncthing brings another version of the log and a copy with nothing
+    // new: the store takes in the log as the merge read it, and a Delete's
+    // rewrite keeps the entry it brought.
+    const std::string d = ContactLine("W9NEW", "1D", "14:08:07 06-27-2026", "20m SSB", "Y");
+    f.Dir().Write("quorvex.log",
+                  "\"" + a + "\"\r\n\"" + b + "\"\r\n\"" + c + "\"\r\n\"" + d + "\"\r\n");
+    f.Dir().Write(copy, "\"" + a + "\"\r\n");
+    std::filesystem::current_path(f.Dir().Path());
+    f.Kit().SetMonotonicClock([] { return std::chrono::milliseconds(10'000'000); });
+    f.Run();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(f.Prog().Contacts().Count(), 4);
+    ASSERT_TRUE(RewriteLogWithout(f.Prog().Contacts(), 0, f.Prog().Log()).ok());
+    EXPECT_NE(f.Dir().Read("quorvex.log").find("W9NEW"), std::string::npos);
 }
 
 }  // namespace
