@@ -4,7 +4,8 @@
 # folder: check names the copy and each entry found only there (exit 1),
 # score says on standard error that they are not counted, merge takes them
 # into the log (every entry once, the copy renamed aside) and check is clean
-# again; a copy that is no log is refused and left as it is; a new club
+# again; a copy that is no log is refused and left as it is, and so is
+# a merge while the station's logger holds its folder; a new club
 # folder whose stations have no log yet checks without an error.
 set -euo pipefail
 
@@ -63,6 +64,26 @@ grep -qF "not a log" <<<"$err" || fail "merge does not say why: $err"
 [ "$(sha256sum "$club/b/quorvex.log")" = "$before" ] || fail "a refused merge changed the log"
 [ -f "$club/b/quorvex.sync-conflict-20260627-190000-XYZ.log" ] || fail "a refused copy went"
 rm "$club/b/quorvex.sync-conflict-20260627-190000-XYZ.log"
+
+# The station's logger holds its folder's lock: merge leaves the copy to it.
+if command -v flock >/dev/null 2>&1; then
+  # The lock's holder is the sleep itself, so that killing it lets go.
+  (
+    exec 9<"$club/b"
+    flock 9
+    exec sleep 30
+  ) &
+  holder=$!
+  for _ in $(seq 50); do flock -n "$club/b" true 2>/dev/null || break; sleep 0.1; done
+  run "$club" merge b/quorvex.log "b/$copy"
+  kill "$holder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+  [ "$rc" = 2 ] || fail "merge beside a running logger exited $rc"
+  grep -qF "it merges the copy by itself" <<<"$err" || fail "merge beside a running logger: $err"
+  [ -f "$club/b/$copy" ] || fail "merge beside a running logger moved the copy"
+else
+  echo "note: flock is not installed; merge beside a running logger was not tried"
+fi
 
 run "$club" merge b/quorvex.log "b/$copy"
 [ "$rc" = 0 ] || fail "merge exited $rc: $err"
