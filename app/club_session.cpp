@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 
+#include "core/conflict_merge.h"
 #include "core/log_file.h"
 #include "core/station_file.h"
 #include "log/club/club_clock.h"
@@ -74,8 +76,21 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
         if (auto refusal = LogLinkedIntoAnotherStation(choice.club, ops)) return *refusal;
         session->keeper_.emplace(".", session->station_,
                                  choice.laptop.empty() ? ThisLaptopName() : choice.laptop, ops);
-        if (auto refusal = session->keeper_->Claim(choice.takeOver, WallClockSeconds()))
-            return *refusal;
+        const std::int64_t now = WallClockSeconds();
+        auto plan = session->keeper_->Look(choice.takeOver, now);
+        if (!plan) return plan.error();
+        session->takeOver_ = choice.takeOver;
+        if (plan.value().kind == StationKeeper::ClaimKind::leftover) {
+            // A run of this laptop ended here; another laptop may have taken
+            // the station over since, out of this laptop's reach.
+            const ClubContact contact = choice.askClub(choice.club);
+            if (!contact.upToDate) {
+                session->question_ =
+                    LeftoverMarkQuestion(session->station_, plan.value().found->mark, contact.why);
+                session->pending_ = plan.value();
+            }
+        }
+        if (!session->pending_) session->keeper_->Claim(plan.value(), now);
         session->ownMark_ = session->keeper_->Last();
     }
     if (!choice.club.empty())
@@ -84,8 +99,21 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
     return session;
 }
 
-void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, NoticeLine& line) {
+std::string LeftoverMarkQuestion(const std::string& station, const StationMark& mark,
+                                 const std::string& why) {
+    const std::string clock = UtcText(mark.clock);  // "2026-06-27T18:05:03Z"
+    return "Station " + station + "'s mark is this laptop's own,\r\nleft by a run that ended" +
+           (mark.clock > 0 ? " (last " + clock.substr(11, 5) + " UTC)" : std::string()) +
+           ".\r\nSyncthing cannot tell that the club has been\r\nin touch since: " + why +
+           ".\r\nAnother laptop may have taken the station\r\nover meanwhile. Log here all the "
+           "same?";
+}
+
+void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, LogFile& log,
+                         NoticeLine& line) {
     line_ = &line;
+    log_ = &log;
+    contacts_ = &contacts;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
@@ -96,14 +124,100 @@ void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, N
     kit_ = &kit;
     watchFd_ = club_.WatchFd();
     if (watchFd_ >= 0) kit.AddSource(watchFd_, [this] { Watched(); });
-    if (keeper_) {
-        kit.AddTimer(std::chrono::seconds(kMarkRefreshSeconds), [this] { Tick(); });
-        Tick();
+    if (club_.HasClubFolder())
+        kit.AddTimer(std::chrono::seconds(1), [this] {
+            if (club_.RecheckMissing()) notices_->Refresh();
+            // A copy whose merge failed, or whose arrival the watch missed.
+            club_.LookForConflicts();
+            if (!club_.Conflicts().empty()) MergeConflictCopies();
+            SayMessages();
+        });
+    if (pending_) {
+        // Asked once the screen is up; nothing is written until the answer.
+        log.StopWriting("station " + station_ + " is not taken back yet");
+        questionTimer_ = kit.AddTimer(std::chrono::milliseconds(1), [this] {
+            kit_->RemoveTimer(questionTimer_);
+            AskBeforeTakingTheLeftoverBack();
+        });
+        return;
     }
+    Keep();
+}
+
+void ClubSession::Keep() {
+    if (!keeper_) return;
+    kit_->AddTimer(std::chrono::seconds(kMarkRefreshSeconds), [this] { Tick(); });
+    Tick();
+}
+
+void ClubSession::AskBeforeTakingTheLeftoverBack() {
+    const std::string title = "Station " + station_ + ":";
+    if (kit_->MessageBox(question_, Buttons::YesNo, title) != Answer::Yes) {
+        notTaken_ = "station " + station_ +
+                    " was not taken back; nothing was written. Once the laptop is back in touch "
+                    "with the club and the folder is up to date, start again.";
+        kit_->EndProgram();
+        return;
+    }
+    // Looked at again: a mark may have come in while the box was open.
+    const std::int64_t now = WallClockSeconds();
+    auto plan = keeper_->Look(takeOver_, now);
+    if (!plan) {
+        kit_->MessageBox(plan.error(), Buttons::OK, title);
+        notTaken_ = plan.error();
+        kit_->EndProgram();
+        return;
+    }
+    keeper_->Claim(plan.value(), now);
+    ownMark_ = keeper_->Last();
+    pending_.reset();
+    log_->StopWriting("");
+    Keep();
+}
+
+void ClubSession::StopWhenHeldElsewhere() {
+    if (!keeper_ || !keeper_->Holder() || !log_ || !log_->Stopped().empty()) return;
+    log_->StopWriting(StationHeldElsewhere(station_, *keeper_->Holder()));
+}
+
+// The station's writer takes a conflict copy of its log in as soon as it
+// sees it; a laptop that does not hold the station leaves it to the one that does.
+void ClubSession::MergeConflictCopies() {
+    if (!keeper_ || !keeper_->Last() || !keeper_->LostTo().empty() || !log_ ||
+        !log_->Stopped().empty())
+        return;
+    for (ClubNews& news : club_.TakeNews()) said_.push_back(std::move(news));
+    for (const std::string& name : club_.Conflicts()) {
+        auto merged = MergeConflictCopy(*log_, JoinPath(".", name));
+        if (!merged) {
+            // Tried again at the next look (Syncthing may have replaced the
+            // log in between); said once a copy.
+            if (std::find(mergeFailed_.begin(), mergeFailed_.end(), name) == mergeFailed_.end()) {
+                mergeFailed_.push_back(name);
+                said_.push_back({ClubNews::Kind::said, "", merged.error()});
+            }
+            continue;
+        }
+        // The merge read the log as it is on disk now (Syncthing may have
+        // replaced it), also when the copy brought nothing: the store follows,
+        // so that no later rewrite drops what it never held.
+        if (auto loaded = log_->LoadInPlace())
+            contacts_->ReplaceAll(std::move(*loaded.value().bytes), loaded.value().reading.entries);
+        std::erase(said_, ClubNews{ClubNews::Kind::conflictCopy, "", name});
+        said_.push_back(
+            {ClubNews::Kind::said, "", ConflictMergedNotice(name, merged.value().added)});
+    }
+    club_.LookForConflicts();
 }
 
 void ClubSession::Watched() {
     if (club_.OnWatchReadable()) notices_->Refresh();
+    // Another laptop's mark is heard of the moment it arrives, not at the minute's refresh.
+    if (keeper_ && keeper_->Check(WallClockSeconds())) {
+        said_.push_back({ClubNews::Kind::said, "", keeper_->TakeMessage()});
+        StopWhenHeldElsewhere();
+    }
+    if (!club_.Conflicts().empty()) MergeConflictCopies();
     SayMessages();
     if (club_.Index().SetGotaStations(GotaStationsOf(clubFolder_, *ops_), station_))
         notices_->Refresh();
@@ -114,8 +228,15 @@ void ClubSession::Watched() {
             if (auto offset = ZoneOffsetMinutes(*name, ownMark_->mark.clock))
                 zone = ClubZone{*name, *offset};
         // Given again at each check while it holds, withdrawn when it no longer does.
-        const std::vector<std::string> clock = ClockNotices(*ownMark_, club_.Clocks(), zone);
-        line_->Set(NoticeSlot::clock, clock.empty() ? std::string() : clock.front(), true);
+        const std::vector<StationClock> others = club_.Clocks();
+        const std::vector<std::string> clock = ClockNotices(*ownMark_, others, zone);
+        if (!clock.empty())
+            line_->Set(NoticeSlot::clock, clock.front(), true);
+        else if (auto silence =
+                     ClubSilence(*ownMark_, others, ThisUtcOffsetMinutes(ownMark_->mark.clock)))
+            line_->Set(NoticeSlot::clock, *silence, false);
+        else
+            line_->Set(NoticeSlot::clock, "", true);
     }
     // Two laptops writing one log lose entries: the operator must see it
     // whatever else happens on the line.
@@ -127,6 +248,7 @@ void ClubSession::Tick() {
     if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
     if (std::string message = keeper_->TakeMessage(); !message.empty())
         said_.push_back({ClubNews::Kind::said, "", std::move(message)});
+    StopWhenHeldElsewhere();
     if (club_.KeepWatching()) notices_->Refresh();
     if (club_.WatchFd() != watchFd_) {
         // The club folder is back, under a new watch.
@@ -142,6 +264,12 @@ void ClubSession::SayMessages() {
     if (said_.empty()) return;
     line_->Set(NoticeSlot::event, NoticeText(said_, kNoticeWidth));
     said_.clear();
+}
+
+std::string StationHeldElsewhere(const std::string& station, const StationMark& holder) {
+    std::string since = UtcText(holder.since);  // "2026-06-27T18:00:03Z"
+    since = since.size() == 20 ? " since " + since.substr(11, 5) + " UTC" : "";
+    return "station " + station + " is held by " + holder.laptop + since;
 }
 
 }  // namespace qx

@@ -5,10 +5,13 @@
 // the other stations' logs read, then, once the main window is up, the dupe
 // notice on the notice line, the club folder watched and the station mark
 // written anew every minute with the clock comparison.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/syncthing_status.h"
+#include "core/log_file.h"
 #include "log/club/club.h"
 #include "log/club/station_keeper.h"
 #include "log/contact_store.h"
@@ -24,7 +27,20 @@ struct ClubChoice {
     bool dupes = false;  // the dupe notice without a club folder
     bool takeOver = false;
     std::string laptop;  // empty: this laptop's own name
+    // Whether the club has been in touch, asked before a leftover mark of
+    // this laptop is taken back: this laptop's Syncthing.
+    std::function<ClubContact(const std::string& club)> askClub = AskSyncthing;
 };
+
+// The box before a leftover mark of this laptop is taken back while its
+// Syncthing cannot tell that the club folder is up to date: another laptop
+// may have taken the station over meanwhile.
+std::string LeftoverMarkQuestion(const std::string& station, const StationMark& mark,
+                                 const std::string& why);
+
+// Why this laptop no longer writes the log, for its boxes and notices:
+// "station b is held by tent-d since 14:05 UTC".
+std::string StationHeldElsewhere(const std::string& station, const StationMark& holder);
 
 class ClubSession {
 public:
@@ -34,10 +50,17 @@ public:
                                                                   FileOps& ops = DefaultFileOps());
 
     // Puts the notice line, the watch and the timer to work on the loaded window.
-    void Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, NoticeLine& line);
+    // Writing the log stops when another laptop holds the station.
+    void Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, LogFile& log,
+                NoticeLine& line);
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
+    // Why the program ended without taking the station (the operator said No
+    // to the leftover question, or a mark came in meanwhile); empty otherwise.
+    const std::string& NotTaken() const { return notTaken_; }
+    // The club folder's watch as the event loop has it; -1 when none.
+    int WatchFd() const { return watchFd_; }
     // The stations skipped at start, with the reasons, for the same.
     std::vector<SkippedStation> Skipped() const { return club_.Skipped(); }
 
@@ -46,17 +69,30 @@ private:
     void Tick();
     void Watched();
     void SayMessages();
+    void StopWhenHeldElsewhere();
+    void MergeConflictCopies();
+    void AskBeforeTakingTheLeftoverBack();
+    void Keep();
 
     FileOps* ops_;
     std::string clubFolder_;
     std::string station_;
     Club club_;
     std::optional<StationKeeper> keeper_;
+    // A leftover mark of this laptop waiting for the operator's word.
+    std::optional<StationKeeper::ClaimPlan> pending_;
+    std::string question_;
+    bool takeOver_ = false;
+    int questionTimer_ = -1;
+    std::string notTaken_;
     std::optional<FoundMark> ownMark_;
     std::unique_ptr<OwnContactsIndex> own_;
     Toolkit* kit_ = nullptr;
     int watchFd_ = -1;
     NoticeLine* line_ = nullptr;
+    LogFile* log_ = nullptr;
+    ContactStore* contacts_ = nullptr;
+    std::vector<std::string> mergeFailed_;
     std::unique_ptr<DupeNotices> notices_;
     std::vector<ClubNews> said_;
 };

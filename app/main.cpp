@@ -73,7 +73,9 @@ struct SettleOnExit {
 // The program from the lock to the end of the event loop. The terminal is
 // taken over only once the log has loaded, and handed back when `terminal`
 // goes out of scope, whether the loop ended or something was thrown.
-int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig) {
+// `farewell` is said once the terminal is handed back (the station was not taken back).
+int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
+              std::string& farewell) {
     LogFile log(".");
     if (auto error = log.Lock()) return Fail(LockFailure(*error, log.Name()));
     // Best effort: a temporary that stays is removed at a later start.
@@ -112,7 +114,9 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
         return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
-    if (club) club->Attach(program.Kit(), program.Form(), program.Contacts(), program.Notice());
+    if (club)
+        club->Attach(program.Kit(), program.Form(), program.Contacts(), program.Log(),
+                     program.Notice());
 
     if (rig) program.FollowRig(*rig);
     if (!settings.wsjtx.empty())
@@ -126,6 +130,7 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
     // before it is handed back.
     const SettleOnExit settle{*device, slot};
     program.Run();
+    if (club) farewell = club->NotTaken();
     return 0;
 }
 
@@ -156,7 +161,10 @@ int main(int argc, char** argv) {
             Say(rig.fault);
             return 2;
         }
-        return RunLogger(start.settings, rig.rig);
+        std::string farewell;
+        const int status = RunLogger(start.settings, rig.rig, farewell);
+        if (!farewell.empty()) Say(farewell);
+        return status;
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

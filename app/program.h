@@ -47,6 +47,7 @@ public:
     // The contacts: a line inserted here is in the contact list at the next
     // frame (it is not written to the log).
     ContactStore& Contacts() { return contacts_; }
+    LogFile& Log() { return log_; }
     // The notice line of log-entry mode, where the DUPE notice, the radio,
     // WSJT-X and the club each speak in a slot of their own.
     NoticeLine& Notice() { return *notice_; }

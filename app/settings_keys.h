@@ -36,5 +36,6 @@
     KEY(take_over, Flag, false, "", kTrueOrFalse, \
         "continue this station's log though another laptop's mark claims it (that laptop died)") \
     KEY(laptop, Text, "", "NAME", kAnyText, \
-        "the name this laptop goes by in its station mark (default: host name and machine id)")
+        "the name this laptop goes by in its station mark (default: host name and machine id; "  \
+        "each laptop cloned from one disk image needs its own)")
 // clang-format on

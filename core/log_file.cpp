@@ -220,7 +220,15 @@ Result<LoadedLog> LogFile::LoadInPlace() {
     return loaded;
 }
 
+std::optional<FileError> LogFile::StoppedError() const {
+    if (stopped_.empty()) return std::nullopt;
+    FileError error{EPERM, "write", path_};
+    error.note = stopped_;
+    return error;
+}
+
 FileStatus LogFile::Append(std::string_view line) {
+    if (auto stopped = StoppedError()) return *stopped;
     const std::string entry = LogEntry(line);
     FileStatus status = AppendEntry(entry);
     if (!status.ok() && unsure_ == entry && !status.error().mayBeWritten) {
@@ -348,6 +356,7 @@ FileStatus LogFile::AppendAfterScan(const PathParts& where, const std::string& e
 
 FileStatus LogFile::Rewrite(std::size_t count,
                             const std::function<std::string_view(std::size_t)>& lineAt) {
+    if (auto stopped = StoppedError()) return *stopped;
     if (ChangedOnDisk()) {
         FileError error{ESTALE, "rewrite", path_};
         error.note = kChangedOnDiskNote;

@@ -132,7 +132,14 @@ public:
     // or written the file, or found it missing in `CheckFileKind`.
     bool ChangedOnDisk() const;
 
+    // From now on every append and rewrite fails, with `why` as the error's
+    // note ("station b is held by tent-d"): another laptop writes this log
+    // now. `Stopped` is that reason, empty while writing is allowed.
+    void StopWriting(std::string why) { stopped_ = std::move(why); }
+    const std::string& Stopped() const { return stopped_; }
+
 private:
+    std::optional<FileError> StoppedError() const;
     FileStatus Remember(Result<FileStamp> written);
     FileStatus AppendEntry(const std::string& entry);
     FileStatus AppendAfterScan(const PathParts& where, const std::string& entry);
@@ -166,6 +173,7 @@ private:
     std::optional<DirectoryLock> targetLock_;
     // Why the directory could not be searched for the log's name, if it could not.
     std::optional<FileError> unsearched_;
+    std::string stopped_;
 };
 
 }  // namespace qx

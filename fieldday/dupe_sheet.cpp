@@ -158,7 +158,8 @@ std::string Sheet(const std::string& heading, const std::vector<Section>& sectio
 
 std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
     const FieldDayRules& rules = *entry.rules;
-    const std::string title = "ARRL Field Day " + std::to_string(rules.year) + " dupe sheet";
+    const std::string title =
+        "ARRL Field Day " + std::to_string(FieldDayYear(entry)) + " dupe sheet";
     const std::string entryText =
         station ? " " + station->fieldDayClass + " " + station->section : std::string();
     std::string sheets = Sheet(station ? title + ": " + station->call + entryText : title,

@@ -315,6 +315,11 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
     return settings;
 }
 
+int FieldDayYear(const FieldDayEntry& entry) {
+    return static_cast<int>(
+        date::year_month_day{date::floor<date::days>(entry.period.first)}.year());
+}
+
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
     const OwnStation own = station ? OwnStation{.call = UpperCase850(station->call),
                                                 .setupBeforeStart = station->setupBeforeStart}

@@ -101,6 +101,10 @@ std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& st
 // then each GOTA station's once.
 std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station);
 
+// The Field Day's own year: that of its period's start (the rules may be of
+// an earlier year when a year brought no change).
+int FieldDayYear(const FieldDayEntry& entry);
+
 // Merges `logs`, each read with its setting. The period is `period` when
 // given, otherwise the default one of the year most contacts were logged in
 // (the current rules' year when there is none); the rules are those of the

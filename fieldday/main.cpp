@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "core/conflict_merge.h"
+#include "core/log_file.h"
+#include "fieldday/conflict_copies.h"
 #include "fieldday/serve/log_watch.h"
 #include "fieldday/serve/serve.h"
 #include "fieldday/serve/server.h"
@@ -97,16 +100,48 @@ std::string StationWarnings(const Input& input, const std::string& prefix = "") 
     return text;
 }
 
+// Syncthing's conflict copies beside the entry's logs: their contacts count nowhere yet.
+std::vector<ConflictCopy> CopiesBesideTheLogs(const Input& in) {
+    return FindConflictCopies(in.entry.logNames);
+}
+
 Output RunCheck(const Input& in) {
-    return {.bytes = Utf8(StationWarnings(in) + CheckReport(in.entry)),
-            .exitCode = HasErrors(in.entry) ? 1 : 0};
+    const std::vector<ConflictCopy> copies = CopiesBesideTheLogs(in);
+    return {.bytes = Utf8(StationWarnings(in) + CheckReport(in.entry) + ConflictCopyReport(copies)),
+            .exitCode = HasErrors(in.entry) || ConflictCopiesHoldContacts(copies) ? 1 : 0};
 }
 
 Output RunScore(const Input& in) {
     const Score score = ScoreEntry(in.entry, in.StationOrNone());
+    std::string copies;
+    for (const std::string& problem : ConflictCopyProblems(CopiesBesideTheLogs(in)))
+        copies += std::string(kProgramName) + ": " + problem + "\n";
     return {
         .bytes = in.options.json ? ScoreJson(score) : Utf8(ScoreText(score, in.StationOrNone())),
-        .warnings = Utf8(StationWarnings(in, std::string(kProgramName) + ": "))};
+        .warnings = Utf8(StationWarnings(in, std::string(kProgramName) + ": ") + copies)};
+}
+
+// merge LOG COPY: the conflict copy taken into the station's log as the
+// logger takes it in, with the log's directory locked against a logger.
+int RunMerge(const Options& options) {
+    if (options.logs.size() != 2)
+        return Fail("merge takes the log and its conflict copy: quorvex-fd merge LOG COPY");
+    const std::string& path = options.logs[0];
+    const qx::PathParts parts = qx::SplitPath(path);
+    qx::LogFile log(parts.directory.empty() ? "." : parts.directory);
+    if (parts.name != log.Name())
+        return Fail("merge writes a station's log: name it as FOLDER/" + log.Name() + ", not " +
+                    path);
+    if (auto locked = log.Lock())
+        return Fail(locked->heldByAnotherCopy
+                        ? "quorvex is running on " + path + ": it merges the copy by itself"
+                        : "cannot lock the folder of " + path + ": " + locked->error.Reason());
+    auto merged = qx::MergeConflictCopy(log, options.logs[1]);
+    if (!merged) return Fail(merged.error());
+    std::fprintf(stderr, "%s: %zu %s of %s came into %s; the copy is now %s\n", kProgramName,
+                 merged.value().added, merged.value().added == 1 ? "entry" : "entries",
+                 options.logs[1].c_str(), path.c_str(), merged.value().mergedName.c_str());
+    return 0;
 }
 
 // The call a Cabrillo log or ADIF file is written for: --call, one of the
@@ -310,6 +345,12 @@ int main(int argc, char** argv) {
                             "ADDRESS:PORT to serve on (0.0.0.0:8073 for the tent's LAN)");
     }
 
+    CLI::App* merge = app.add_subcommand(
+        "merge", "take a Syncthing conflict copy of a station's log into the log (LOG COPY)");
+    merge->add_option("LOG COPY", options.logs, "the station's quorvex.log and its conflict copy")
+        ->expected(2)
+        ->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -321,6 +362,7 @@ int main(int argc, char** argv) {
     }
     const std::string name = app.get_subcommands().front()->get_name();
     try {
+        if (name == "merge") return RunMerge(options);
         for (const Command& command : kCommands)
             if (name == command.name) return Run(command, options);
         return Fail("unknown command " + name);

@@ -101,6 +101,7 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station) {
     const FieldDayRules& rules = *entry.rules;
     Score score;
     score.rules = &rules;
+    score.year = FieldDayYear(entry);
     for (const FieldDayBand& band : rules.bands) score.bands.push_back({.band = &band});
     for (const Contact& contact : entry.contacts) {
         if (contact.standing == Standing::dupe) ++score.dupes;
@@ -130,7 +131,7 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station) {
 
 std::string ScoreText(const Score& score, const Station* station) {
     const FieldDayRules& rules = *score.rules;
-    std::string text = "ARRL Field Day " + std::to_string(rules.year) + " summary";
+    std::string text = "ARRL Field Day " + std::to_string(score.year) + " summary";
     if (station)
         text += ": " + station->call + " " + station->fieldDayClass + " " + station->section;
     text += "\n\n";

@@ -47,6 +47,7 @@ struct GotaScore {
 
 struct Score {
     const FieldDayRules* rules = nullptr;
+    int year = 0;                   // the Field Day's year, which the headings name
     std::vector<BandCounts> bands;  // every Field Day band, in the rules' order
     ModeCounts total;
     int dupes = 0;

@@ -101,7 +101,23 @@ std::vector<std::string> DefaultLogPaths(FileOps& ops) {
     for (const StationFolder& station : ScanClubFolder("", "", ops).stations)
         if (!PeerFileRefusal(ops, station.logPath, ".")) club.push_back(station.logPath);
     if (!club.empty()) return club;
-    return {FindLogName(".", ops)};
+    const std::string own = FindLogName(".", ops);
+    // A new club folder whose stations have logged nothing yet is an entry
+    // without contacts, not a missing log.
+    struct stat info {};
+    const bool stationFile = ops.Stat(std::string(kStationFileName).c_str(), &info) == 0;
+    auto listing = ops.ListDirectory(".");
+    const bool marked =
+        listing &&
+        std::any_of(
+            listing.value().begin(), listing.value().end(), [&](const DirectoryEntry& entry) {
+                struct stat mark {};
+                return !entry.regular && !entry.name.starts_with('.') &&
+                       ops.Lstat(JoinPath(entry.name, "quorvex.laptop").c_str(), &mark) == 0 &&
+                       S_ISREG(mark.st_mode);
+            });
+    if (ops.Lstat(own.c_str(), &info) != 0 && (stationFile || marked)) return {};
+    return {own};
 }
 
 std::optional<std::string> FindStationFile(const std::string& named, FileOps& ops) {

@@ -60,7 +60,7 @@ std::string Watts(double watts) {
 
 std::string EntrySummary(const FieldDayEntry& entry, const Station& station, const Score& score) {
     const FieldDayRules& rules = *entry.rules;
-    std::string text = "ARRL Field Day " + std::to_string(rules.year) +
+    std::string text = "ARRL Field Day " + std::to_string(FieldDayYear(entry)) +
                        " entry: the fields of the ARRL's web entry form\n\n";
     text += Row("Call sign", UpperCase850(station.call));
     const std::vector<std::string> gota = GotaCalls(entry);
@@ -96,7 +96,7 @@ std::string EntrySummary(const FieldDayEntry& entry, const Station& station, con
 
 std::string EntrySummaryJson(const FieldDayEntry& entry, const Station& station,
                              const Score& score) {
-    std::string json = "{\"year\": " + std::to_string(entry.rules->year);
+    std::string json = "{\"year\": " + std::to_string(FieldDayYear(entry));
     json += ", \"call\": " + JsonString(UpperCase850(station.call));
     std::string gota;
     for (const std::string& call : GotaCalls(entry))

@@ -8,6 +8,11 @@
 //   - a notice is never wider than asked, also with the station as the GOTA
 //     station (its contacts still its own dupes);
 //   - the GOTA station a station file names is one line, never empty.
+//   - a notice moved into another station's zone is never wider either;
+//   - a merge of two halves of the log keeps each side's entries, the log's
+//     in its order, and adds only what the log lacks;
+//   - this laptop's Syncthing configuration and answers, read from any bytes,
+//     never point at another host.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/syncthing_status.h"
+#include "core/conflict_merge.h"
 #include "core/log_reader.h"
 #include "core/worked_contact.h"
 #include "log/club/dupe_index.h"
@@ -57,5 +64,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto worked = qx::ReadWorkedContact(entry))
             Require(qx::ComposeDupeNotice(index, worked->call, "20m CW", 41).text.size() <= 41,
                     "a notice fits its width");
+    index.SetZoneShift(station, -13 * 60);
+    for (const std::string& entry : entries)
+        if (const auto worked = qx::ReadWorkedContact(entry))
+            Require(qx::ComposeDupeNotice(index, worked->call, "20m CW", 41).text.size() <= 41,
+                    "a notice moved into this laptop's zone fits its width");
+
+    // The two versions a conflict leaves: the first two thirds and the last two.
+    const std::vector<std::string_view> all(entries.begin(), entries.end());
+    const std::vector<std::string_view> log(all.begin(), all.begin() + all.size() * 2 / 3);
+    const std::vector<std::string_view> copy(all.begin() + all.size() / 3, all.end());
+    const qx::MergedEntries merged = qx::MergeEntries(log, copy);
+    Require(merged.entries.size() == log.size() + merged.fromCopy.size(),
+            "a merge adds only what the log lacks");
+    std::size_t next = 0;
+    for (std::string_view entry : merged.entries)
+        if (next < log.size() && entry == log[next]) ++next;
+    Require(next == log.size(), "a merge keeps the log's entries in their order");
+    for (std::size_t i : merged.fromCopy) Require(i < copy.size(), "a copy's entry is in the copy");
+
+    const auto access = qx::SyncthingAccessFrom(bytes, "/nonexistent/FieldDay", "/nonexistent");
+    if (access.access)
+        Require(access.access->host == "127.0.0.1", "Syncthing is asked on this laptop alone");
+    (void)qx::InTouchAndUpToDate(bytes, bytes);
     return 0;
 }

@@ -90,6 +90,13 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 }
 
 void ContactEntry::Cmdrec_Click() {
+    if (!log_.Stopped().empty()) {
+        form_.Kit().MessageBox(
+            WritingStoppedMessage("THE CONTACT WAS NOT RECORDED.", log_.Stopped()), Buttons::OK,
+            kStoppedTitle);
+        if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
+        return;
+    }
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
     auto recorded = Logbook(log_, contacts_).Record(line);
     if (!recorded) {

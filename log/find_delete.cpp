@@ -59,6 +59,12 @@ void FindDelete::cmddelentry_Click() {
         Text1.SetFocus();
         return;
     }
+    if (!log_.Stopped().empty()) {
+        kit.MessageBox(WritingStoppedMessage("THE CONTACT WAS NOT DELETED.", log_.Stopped()),
+                       Buttons::OK, kStoppedTitle);
+        Text1.SetFocus();
+        return;
+    }
     if (kit.MessageBox(DeleteQuestion(List1.Text()), Buttons::YesNo, kDeleteTitle) == Answer::Yes) {
         // Contacts may have come in while the question was open (WSJT-X):
         // the selection has stayed on the line asked about, wherever it is now.

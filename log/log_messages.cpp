@@ -50,4 +50,12 @@ std::string ContactNotDeletedMessage(const std::string& logName, const FileError
                    logName, error);
 }
 
+std::string WritingStoppedMessage(const char* what, const std::string& why) {
+    return std::string(what) + "\r\n" + why +
+           ":\r\nthis laptop no longer writes the log.\r\n"
+           "To take the station back, end the program\r\n"
+           "on that laptop, then start it here again\r\n"
+           "with --take-over.";
+}
+
 }  // namespace qx

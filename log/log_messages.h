@@ -22,4 +22,9 @@ std::string ContactGoneMessage(const std::string& logName);
 std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error);
 std::string ContactNotDeletedMessage(const std::string& logName, const FileError& error);
 
+// The box when this laptop no longer writes the log (`why`, LogFile::Stopped):
+// another laptop holds the station. `what` is "THE CONTACT WAS NOT RECORDED.".
+inline constexpr const char* kStoppedTitle = "STOP:";
+std::string WritingStoppedMessage(const char* what, const std::string& why);
+
 }  // namespace qx

@@ -141,7 +141,7 @@ std::string BoardJson(const BoardInput& input) {
     std::string score = ScoreJson(*input.score);
     while (!score.empty() && score.back() == '\n') score.pop_back();
     return "{\"generated\": " + JsonTime(input.now) +
-           ", \"year\": " + std::to_string(input.entry->rules->year) +
+           ", \"year\": " + std::to_string(FieldDayYear(*input.entry)) +
            ", \"station\": " + StationPart(input.station) +
            ", \"period\": {\"start\": " + JsonTime(input.entry->period.first) +
            ", \"end\": " + JsonTime(input.entry->period.last + std::chrono::minutes(1)) +

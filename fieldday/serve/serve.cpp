@@ -8,6 +8,7 @@
 #include <exception>
 #include <thread>
 
+#include "fieldday/conflict_copies.h"
 #include "fieldday/serve/board.h"
 #include "fieldday/serve/live_feed.h"
 #include "fieldday/serve/log_sources.h"
@@ -73,7 +74,7 @@ int RunServe(const ServeOptions& options) {
     // Watching starts before the first reading, so no change falls between.
     watch.Follow(PlanWatch(sources, options.stationFile));
     LoadedEntry shown = options.load(sources.logs);
-    Publish(feed, shown, {});
+    Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)));
 
     const int port = server.Bind(address.host, address.port);
     const bool v6 = address.host.find(':') != std::string::npos;
@@ -101,7 +102,7 @@ int RunServe(const ServeOptions& options) {
             sources = FindLogSources(options.logs);
             watch.Follow(PlanWatch(sources, options.stationFile));
             shown = options.load(sources.logs);
-            Publish(feed, shown, {});
+            Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)));
             // The reading's threads leave their freed memory in their arenas;
             // a server that runs for a day gives it back.
             malloc_trim(0);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "core/log_file.h"
@@ -14,12 +16,49 @@ std::string ConflictNotice(const std::string& name) {
     return WholeText({ClubNews::Kind::conflictCopy, "", name});
 }
 
+std::string ConflictMergedNotice(const std::string& name, std::size_t added) {
+    constexpr std::string_view kPrefix = "quorvex.sync-conflict-";
+    return "MERGED " + name.substr(std::min(name.size(), kPrefix.size())) + ": " +
+           std::to_string(added) + (added == 1 ? " entry" : " entries") + " came in";
+}
+
 Club::Club(std::string club, std::string own, std::string ownStation, FileOps& ops)
     : ops_(&ops),
       club_(std::move(club)),
       ownFolder_(std::move(own)),
-      ownName_(std::move(ownStation)) {
+      ownName_(std::move(ownStation)),
+      now_([] {
+          return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
+      }) {
     own_ = index_.Station(ownName_);
+}
+
+bool Club::KeepWhileMissing(Known& known, const std::string& folder) {
+    struct stat info {};
+    const bool missing =
+        known.stamp &&
+        ops_->Lstat(JoinPath(folder, FindLogName(folder, *ops_)).c_str(), &info) != 0 &&
+        errno == ENOENT;
+    if (!missing) {
+        known.missingSince.reset();
+        return false;
+    }
+    const std::int64_t now = now_();
+    if (!known.missingSince) known.missingSince = now;
+    if (now - *known.missingSince < kMissingGraceSeconds) return true;
+    known.missingSince.reset();
+    return false;
+}
+
+bool Club::RecheckMissing() {
+    std::vector<std::string> missing;
+    for (const auto& [name, known] : stations_)
+        if (known.missingSince) missing.push_back(name);
+    bool changed = false;
+    for (const std::string& name : missing) changed |= LookAt(name);
+    return changed;
 }
 
 void Club::Start() {
@@ -113,6 +152,9 @@ bool Club::LookAt(const std::string& name) {
         found.skipped = SkippedStation{name, "the name of this station"};
     }
     auto mark = ReadStationMark(folder, *ops_);
+    auto known_ = stations_.find(name);
+    if (!found.station && known_ != stations_.end() && KeepWhileMissing(known_->second, folder))
+        return false;
     // A folder with neither log nor mark is no station; one with a mark
     // alone is a laptop that has not logged yet.
     if (!found.station && !found.skipped && !mark) return Forget(name);
@@ -124,6 +166,10 @@ bool Club::LookAt(const std::string& name) {
         (mark && (mark->mark != known.mark->mark || mark->arrived != known.mark->arrived))) {
         known.mark = std::move(mark);
         changed = true;
+        // Its contacts' times in this laptop's local time, by the two zones then.
+        if (known.mark)
+            index_.SetZoneShift(known.id, ThisUtcOffsetMinutes(known.mark->mark.clock) -
+                                              known.mark->mark.utcOffsetMinutes);
     }
     auto skip = [&](const std::string& reason) {
         if (index_.Contacts(known.id) > 0) changed = true;
@@ -149,9 +195,12 @@ bool Club::LookAt(const std::string& name) {
         return changed;
     auto log = ReadStationLog(found.station->logPath, club_, *ops_);
     if (!log) {
+        // Gone between the look and the read: as briefly missing.
+        if (KeepWhileMissing(known, folder)) return changed;
         skip(log.error());
         return changed;
     }
+    known.missingSince.reset();
     if (!known.skipped.empty()) messages_.push_back({ClubNews::Kind::stationReadAgain, name});
     known.skipped.clear();
     known.stamp = log.value().stamp;

@@ -10,6 +10,7 @@
 // Nothing of another station's folder is ever written, and nothing there can
 // stop or hang the program: see club_folder.h.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ namespace qx {
 // "CONFLICT COPY 20260627-140506-ABCDEFG.log" for Syncthing's conflict copy
 // "quorvex.sync-conflict-20260627-140506-ABCDEFG.log": 41 characters.
 std::string ConflictNotice(const std::string& name);
+// "MERGED 20260627-140506-ABCDEFG.log: 6 entries came in", when the copy is merged.
+std::string ConflictMergedNotice(const std::string& name, std::size_t added);
 
 class Club {
 public:
@@ -60,6 +63,15 @@ public:
     // `WatchFd` may then be another descriptor.
     bool KeepWatching();
 
+    // A station's log missing for a moment (Syncthing replacing it) keeps its
+    // last good reading until the log is back or has been gone this long.
+    static constexpr std::int64_t kMissingGraceSeconds = 3;
+    // Looks again at the stations whose log went missing a moment ago; call
+    // it about every second. True when the index or the marks changed.
+    bool RecheckMissing();
+    // The monotonic clock, in seconds, that the grace is measured by.
+    void SetMonotonicClock(std::function<std::int64_t()> now) { now_ = std::move(now); }
+
     // The other stations' marks as last read, for the clock comparison.
     std::vector<StationClock> Clocks() const;
     // The stations being read, and those skipped with the reason.
@@ -67,6 +79,8 @@ public:
     std::vector<SkippedStation> Skipped() const;
     // The conflict copies of the own log known now.
     const std::vector<std::string>& Conflicts() const { return conflicts_; }
+    // Looks for them again (after a merge renamed one aside).
+    void LookForConflicts();
 
     // What the operator is to be told since the last call, oldest first, for
     // the notice line: a station skipped and why, a station read again, a
@@ -81,10 +95,12 @@ private:
         std::optional<FileStamp> stamp;  // of the log as last read
         std::string skipped;             // why it is skipped now, or empty
         std::optional<FoundMark> mark;
+        std::optional<std::int64_t> missingSince;  // when its log went missing
     };
+    // Whether the station's reading is kept while its log is missing.
+    bool KeepWhileMissing(Known& known, const std::string& folder);
     bool LookAt(const std::string& name);
     bool Forget(const std::string& name);
-    void LookForConflicts();
     bool Watch();
     void SayUnwatched();
 
@@ -101,6 +117,7 @@ private:
     bool watchLost_ = false;
     bool clubUnreadable_ = false;
     std::map<std::string, int> unwatchedSaid_;
+    std::function<std::int64_t()> now_;
 };
 
 }  // namespace qx

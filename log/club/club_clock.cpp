@@ -46,6 +46,30 @@ std::optional<int> ZoneOffsetMinutes(const std::string& name, std::int64_t at) {
     }
 }
 
+std::string ClocksDifferNotice(const std::string& other, std::int64_t difference) {
+    return "CLOCK: this laptop and " + other + " differ by " + DurationText(difference);
+}
+
+std::optional<std::string> ClubSilence(const FoundMark& own,
+                                       const std::vector<StationClock>& others,
+                                       int utcOffsetMinutes) {
+    if (others.empty()) return std::nullopt;
+    std::int64_t latest = 0;
+    for (const StationClock& other : others) {
+        if (own.arrived - other.found.arrived <= kStale) return std::nullopt;
+        latest = std::max(latest, other.found.arrived);
+    }
+    return ClubSilenceNotice(latest + std::int64_t{utcOffsetMinutes} * 60);
+}
+
+std::string ClubSilenceNotice(std::int64_t localSeconds) {
+    const std::int64_t minutes = ((localSeconds / 60) % (24 * 60) + 24 * 60) % (24 * 60);
+    char text[80];
+    std::snprintf(text, sizeof text, "CLUB: not heard from since %02d:%02d; dupes may be missed",
+                  static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return text;
+}
+
 std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<StationClock>& others,
                                       const std::optional<ClubZone>& clubZone) {
     std::vector<std::string> notices;
@@ -65,9 +89,21 @@ std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<St
     }
     const std::string names = JoinWithin(stations, kStationListColumns);
     if (running.size() == 1 && !differing.empty()) {
+        // Two clocks alone cannot say which is wrong; the club's zone can,
+        // when one laptop keeps it and the other does not.
         const StationClock& other = *running.front().second;
-        notices.push_back("CLOCK: " + DurationText(differing.front()) + " off station " +
-                          FitMiddle(other.station, kStationListColumns) + "'s clock");
+        const bool ownKeepsZone =
+            clubZone && clubZone->utcOffsetMinutes == own.mark.utcOffsetMinutes;
+        const bool otherKeepsZone =
+            clubZone && clubZone->utcOffsetMinutes == other.found.mark.utcOffsetMinutes;
+        if (ownKeepsZone && !otherKeepsZone) {
+        } else if (otherKeepsZone && !ownKeepsZone) {
+            notices.push_back("CLOCK: this laptop " + AheadOrBehind(-differing.front()) +
+                              FitMiddle(other.station, kStationListColumns));
+        } else {
+            notices.push_back(ClocksDifferNotice(FitMiddle(other.station, kStationListColumns),
+                                                 differing.front()));
+        }
     } else if (differing.size() * 2 > running.size()) {
         // Most other laptops agree that this one is off: by the middle of their differences.
         std::nth_element(differing.begin(), differing.begin() + differing.size() / 2,
@@ -89,7 +125,13 @@ std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<St
             offsets.begin(), offsets.end(),
             [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
         const bool majority = most->second.first * 2 > static_cast<int>(running.size());
-        if (majority) club = ClubZone{most->second.second, most->first};
+        if (majority && running.size() > 1) club = ClubZone{most->second.second, most->first};
+        // One other laptop alone makes no majority: the two differ.
+        const FoundMark& other = running.front().second->found;
+        if (running.size() == 1 && other.mark.utcOffsetMinutes != own.mark.utcOffsetMinutes)
+            notices.push_back("TIME ZONE: this laptop " + OffsetText(own.mark.utcOffsetMinutes) +
+                              ", " + running.front().second->station + " " +
+                              OffsetText(other.mark.utcOffsetMinutes));
     }
     if (club && club->utcOffsetMinutes != own.mark.utcOffsetMinutes)
         notices.push_back("TIME ZONE: " + OffsetText(own.mark.utcOffsetMinutes) + ", the club " +

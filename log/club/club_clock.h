@@ -37,11 +37,25 @@ struct ClubZone {
 // with the club's. `own` is this laptop's mark as it now lies on its disk.
 // More than a minute off the clocks of most other laptops (30 s more behind,
 // for the replication delay): "CLOCK: this laptop 2 h 0 min ahead of a, b";
-// off the one other laptop's: "CLOCK: 2 h 0 min off station b's clock".
+// off the one other laptop's: "CLOCK: this laptop and b differ by 2 h 0 min",
+// unless the club's zone tells which of the two is wrong.
 // Another UTC offset than the club's zone, or than most of the other laptops'
 // without one: "TIME ZONE: UTC+00:00, the club UTC-04:00".
 std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<StationClock>& others,
                                       const std::optional<ClubZone>& clubZone);
+
+// The two-clock notice: "CLOCK: this laptop and b differ by 2 h 0 min".
+std::string ClocksDifferNotice(const std::string& other, std::int64_t difference);
+
+// When every other station's mark has gone stale (the Wi-Fi or Syncthing is
+// down), what the operator is told: "CLUB: not heard from since 14:05;
+// dupes may be missed", the time of the last mark to arrive in this laptop's
+// local time (`utcOffsetMinutes`). Nothing while one is fresh, or with no
+// other station.
+std::optional<std::string> ClubSilence(const FoundMark& own,
+                                       const std::vector<StationClock>& others,
+                                       int utcOffsetMinutes);
+std::string ClubSilenceNotice(std::int64_t localSeconds);
 
 // The offset of a zone name from UTC at `at`, by the time-zone database;
 // nothing for a name it does not know.

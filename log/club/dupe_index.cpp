@@ -11,6 +11,7 @@ StationId DupeIndex::Station(std::string_view name) {
     for (std::size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name) return static_cast<StationId>(i);
     names_.emplace_back(name);
+    shifts_.push_back(0);
     stations_.emplace_back();
     return static_cast<StationId>(names_.size() - 1);
 }

@@ -36,6 +36,11 @@ public:
     // The contacts held for a station.
     std::size_t Contacts(StationId station) const { return stations_[station].size(); }
 
+    // How many minutes the station's stamps (its laptop's local time) are
+    // behind this laptop's local time, by the zones in the marks; 0 at first.
+    void SetZoneShift(StationId station, int minutes) { shifts_[station] = minutes; }
+    int ZoneShift(StationId station) const { return shifts_[station]; }
+
     // The station's contacts become exactly those of `lines`.
     void Replace(StationId station, const std::vector<std::string_view>& lines);
     void Add(StationId station, std::string_view line);
@@ -70,6 +75,7 @@ private:
     static std::uint64_t Hash(std::string_view callKey);
 
     std::vector<std::string> names_;
+    std::vector<int> shifts_;
     std::vector<std::unordered_multimap<std::uint64_t, Entry>> stations_;
     std::set<std::string> gota_;
     std::string own_;

@@ -2,6 +2,8 @@
 #include "log/club/dupe_notice.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -17,6 +19,27 @@ std::string SortableStamp(std::string_view stamp) {
     if (stamp.size() != 19) return "~" + std::string(stamp);
     return std::string(stamp.substr(15, 4)) + std::string(stamp.substr(9, 2)) +
            std::string(stamp.substr(12, 2)) + std::string(stamp.substr(0, 8));
+}
+
+// The stamp moved by `minutes`, the date with it; another form as it is.
+std::string ShiftedStamp(std::string_view stamp, int minutes) {
+    if (minutes == 0 || stamp.size() != 19) return std::string(stamp);
+    const std::string text(stamp);
+    std::tm tm{};
+    int month = 0, year = 0;
+    if (std::sscanf(text.c_str(), "%2d:%2d:%2d %2d-%2d-%4d", &tm.tm_hour, &tm.tm_min, &tm.tm_sec,
+                    &month, &tm.tm_mday, &year) != 6 ||
+        month < 1 || year < 1900)
+        return text;
+    tm.tm_mon = month - 1;
+    tm.tm_year = year - 1900;
+    const std::time_t moved = timegm(&tm) + static_cast<std::time_t>(minutes) * 60;
+    std::tm out{};
+    gmtime_r(&moved, &out);
+    char shown[80];
+    std::snprintf(shown, sizeof shown, "%02d:%02d:%02d %02d-%02d-%04d", out.tm_hour, out.tm_min,
+                  out.tm_sec, out.tm_mon + 1, out.tm_mday, out.tm_year + 1900);
+    return shown;
 }
 
 // "14:05 06-27" of "14:05:07 06-27-2026": what fits the line; another form as it is.
@@ -36,7 +59,9 @@ constexpr std::size_t kStationColumns = 16;
 
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width) {
-    const std::vector<DupeHit> hits = index.Lookup(callSign);
+    std::vector<DupeHit> hits = index.Lookup(callSign);
+    // Every time in this laptop's local time, so that they compare and read alike.
+    for (DupeHit& hit : hits) hit.stamp = ShiftedStamp(hit.stamp, index.ZoneShift(hit.station));
     if (hits.empty()) return {};
     const std::string call = CallKey(callSign);
     const auto current = BandAndModeOf(bandMode);

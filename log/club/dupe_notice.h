@@ -26,6 +26,8 @@ struct DupeNotice {
 // line: "W1AW worked 40m SSB (a), 15m CW (b, c)". At most `width` characters:
 // long station names are cut on purpose (the cut mark), band/modes past the
 // width and stations past two names' room are counted ("+2 more").
+// Each station's times are moved by its zone shift (DupeIndex::ZoneShift)
+// into this laptop's local time.
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width);
 

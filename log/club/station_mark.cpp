@@ -2,11 +2,15 @@
 #include "log/club/station_mark.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -42,6 +46,17 @@ std::optional<std::string> ValueOf(std::string_view text, std::string_view key) 
         return std::string(TrimTrailingSpaces(line.substr(0, line.find('#'))));
     }
     return std::nullopt;
+}
+
+// The whole number of `key`, when it lies within -limit..limit.
+std::optional<long> NumberOf(std::string_view text, std::string_view key, long limit) {
+    auto value = ValueOf(text, key);
+    if (!value || value->empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(value->c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || number < -limit || number > limit) return std::nullopt;
+    return number;
 }
 
 // A name as a TOML basic string may hold it: no quote, backslash or control,
@@ -107,7 +122,9 @@ std::string FormatStationMark(const StationMark& mark) {
            "laptop = " +
            Quoted(mark.laptop) + "\nsince = \"" + UtcText(mark.since) + "\"\nclock = \"" +
            UtcText(mark.clock) + "\"\ntime_zone = " + Quoted(mark.timeZone) +
-           "\nutc_offset = " + std::to_string(mark.utcOffsetMinutes) + "\n";
+           "\nutc_offset = " + std::to_string(mark.utcOffsetMinutes) +
+           "\nrun = " + Quoted(mark.run) + "\nboot = " + Quoted(mark.boot) +
+           "\npid = " + std::to_string(mark.pid) + "\nclaim = " + std::to_string(mark.claim) + "\n";
 }
 
 std::optional<StationMark> ParseStationMark(std::string_view text) {
@@ -120,12 +137,12 @@ std::optional<StationMark> ParseStationMark(std::string_view text) {
     if (auto since = ValueOf(text, "since")) mark.since = ParseUtcText(*since).value_or(0);
     if (auto clock = ValueOf(text, "clock")) mark.clock = ParseUtcText(*clock).value_or(0);
     mark.timeZone = CleanName(ValueOf(text, "time_zone").value_or(""));
-    if (auto offset = ValueOf(text, "utc_offset")) {
-        char* end = nullptr;
-        const long minutes = std::strtol(offset->c_str(), &end, 10);
-        if (end != offset->c_str() && minutes >= -24 * 60 && minutes <= 24 * 60)
-            mark.utcOffsetMinutes = static_cast<int>(minutes);
-    }
+    if (auto minutes = NumberOf(text, "utc_offset", 24 * 60))
+        mark.utcOffsetMinutes = static_cast<int>(*minutes);
+    mark.run = CleanName(ValueOf(text, "run").value_or(""));
+    mark.boot = CleanName(ValueOf(text, "boot").value_or(""));
+    if (auto pid = NumberOf(text, "pid", 1L << 30); pid && *pid > 0) mark.pid = *pid;
+    if (auto claim = NumberOf(text, "claim", 1L << 30); claim && *claim > 0) mark.claim = *claim;
     return mark;
 }
 
@@ -133,6 +150,40 @@ std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps&
     auto station = fd::ReadClubStationFile(club, ops);
     if (!station) return std::nullopt;
     return station->timeZone;
+}
+
+bool SameRun(const StationMark& a, const StationMark& b) {
+    return a.laptop == b.laptop && a.run == b.run;
+}
+
+bool Outranks(const StationMark& a, const StationMark& b) {
+    if (a.claim != b.claim) return a.claim > b.claim;
+    if (a.since != b.since) return a.since < b.since;
+    if (a.run != b.run) return a.run < b.run;
+    return a.laptop < b.laptop;
+}
+
+std::vector<std::string> MarkConflictCopies(const std::string& folder, FileOps& ops) {
+    constexpr std::string_view kPrefix = "quorvex.sync-conflict-", kSuffix = ".laptop";
+    std::vector<std::string> copies;
+    auto listed = ops.ListDirectory(folder);
+    if (!listed) return copies;
+    for (const DirectoryEntry& entry : listed.value())
+        if (entry.regular && entry.name.starts_with(kPrefix) && entry.name.ends_with(kSuffix) &&
+            entry.name.size() > kPrefix.size() + kSuffix.size())
+            copies.push_back(entry.name);
+    std::sort(copies.begin(), copies.end());
+    if (copies.size() > 16) copies.resize(16);
+    return copies;
+}
+
+std::optional<StationMark> ReadMarkFile(const std::string& path, FileOps& ops) {
+    // A conflict copy of a mark is a peer's file like the mark itself.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    auto text = ReadPeerFile(ops, path, folder, kMarkLimit);
+    if (!text) return std::nullopt;
+    return ParseStationMark(text.value());
 }
 
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {
@@ -178,6 +229,62 @@ std::optional<std::string> StationInUse(const std::optional<FoundMark>& found,
            "laptop, or start this one in a station folder of its own. If that laptop is dead "
            "or gone for good, start here with --take-over to continue station " +
            station + "'s log on this laptop.";
+}
+
+const std::string& ThisRunId() {
+    static const std::string id = [] {
+        unsigned char bytes[8] = {};
+        if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+            // Without the kernel's randomness the time and process still tell runs apart.
+            struct timespec now {};
+            clock_gettime(CLOCK_REALTIME, &now);
+            const std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) ^
+                                        (static_cast<std::uint64_t>(now.tv_sec) << 20) ^
+                                        (static_cast<std::uint64_t>(getpid()) << 44);
+            std::memcpy(bytes, &mixed, sizeof bytes);
+        }
+        char text[17];
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            std::snprintf(text + 2 * i, 3, "%02x", static_cast<unsigned>(bytes[i]));
+        return std::string(text, 16);
+    }();
+    return id;
+}
+
+std::string ThisBootId() {
+    static const std::string boot = [] {
+        std::ifstream file("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        std::getline(file, id);
+        return CleanName(id);
+    }();
+    return boot;
+}
+
+bool RunEndedHere(const StationMark& mark) {
+    if (mark.boot.empty() || mark.pid <= 0 || mark.boot != ThisBootId()) return false;
+    if (mark.pid == static_cast<long>(getpid())) return false;
+    return ::kill(static_cast<pid_t>(mark.pid), 0) != 0 && errno == ESRCH;
+}
+
+bool MarkIsFresh(const StationMark& mark, std::int64_t now) {
+    // Two refreshes missed, and half a minute for the replication.
+    return now - mark.clock < 2 * 60 + 30 && mark.clock - now < 2 * 60 + 30;
+}
+
+std::string AnotherRunOfThisLaptop(const StationMark& mark, const std::string& station,
+                                   std::int64_t now) {
+    const bool here = mark.boot == ThisBootId();
+    return "station " + station + " is in use by another run of the laptop \"" + mark.laptop +
+           "\" (" +
+           (here ? "process " + std::to_string(mark.pid) + " on this laptop"
+                 : "its mark written " + DurationText(now - mark.clock) + " ago") +
+           "): two laptops share this name, or the station folder was copied. Give this "
+           "laptop a name of its own with --laptop NAME at every start (laptops cloned from "
+           "one disk image share host name and machine id)" +
+           (here ? std::string(".")
+                 : ". If this laptop only restarted, start it again in 3 minutes, or now with "
+                   "--take-over.");
 }
 
 std::string ThisLaptopName() {

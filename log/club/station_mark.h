@@ -13,10 +13,22 @@
 //   clock = "2026-06-27T18:05:03Z"
 //   time_zone = "America/New_York"
 //   utc_offset = -240
+//   run = "9c41d07e5ab2f318"
+//   boot = "0b3f...-..."
+//   pid = 4711
+//   claim = 2
+//
+// The run tells two programs apart that go by one laptop's name (laptops
+// cloned from one disk image share host name and machine id); the claim
+// counts the take-overs that led to the mark, so that when two marks meet
+// after the Wi-Fi came back, the one of the later take-over holds the
+// station, whatever their file times. A mark of an earlier version has no run
+// and claim 0.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/file_io.h"
 
@@ -30,8 +42,27 @@ struct StationMark {
     std::int64_t clock = 0;  // the laptop's clock when it wrote the mark
     std::string timeZone;    // "America/New_York"; empty when unknown
     int utcOffsetMinutes = 0;
+    std::string run;   // this run's random id; empty in a mark of an earlier version
+    std::string boot;  // the laptop's boot id while the run went on
+    long pid = 0;      // the run's process
+    long claim = 0;    // 1 for a first claim, one more than the replaced mark's for a take-over
     bool operator==(const StationMark&) const = default;
 };
+
+// Whether two marks come from the same run of the program: a mark of an
+// earlier version (no run) only matches one of the same laptop without a run.
+bool SameRun(const StationMark& a, const StationMark& b);
+
+// Which of two marks that both claim the station holds it: the one of more
+// take-overs, on a tie the older claim, then the run's id. A total order, so
+// every laptop that sees both comes to the same answer.
+bool Outranks(const StationMark& a, const StationMark& b);
+
+// The marks Syncthing left beside the mark when two laptops wrote it while
+// apart: "quorvex.sync-conflict-*.laptop", at most 16, sorted by name.
+std::vector<std::string> MarkConflictCopies(const std::string& folder,
+                                            FileOps& ops = DefaultFileOps());
+std::optional<StationMark> ReadMarkFile(const std::string& path, FileOps& ops = DefaultFileOps());
 
 // "2026-06-27T18:05:03Z", and back; nothing for any other text.
 std::string UtcText(std::int64_t seconds);
@@ -71,8 +102,24 @@ std::optional<std::string> StationInUse(const std::optional<FoundMark>& found,
                                         const std::string& station, const std::string& laptop,
                                         std::int64_t now);
 
+// Why this run may not start on a mark of its own laptop's name written by
+// another run that may still be writing: the two laptops share a name.
+std::string AnotherRunOfThisLaptop(const StationMark& mark, const std::string& station,
+                                   std::int64_t now);
+
 // "45 s", "12 min", "2 h 5 min": the length of a time, its sign ignored.
 std::string DurationText(std::int64_t seconds);
+
+// This run: a random id made once, the boot id of the laptop, the process.
+const std::string& ThisRunId();
+std::string ThisBootId();
+// Whether the run that wrote `mark` has ended for certain: it ran on this
+// laptop's present boot and its process is gone. A run of another boot may
+// be a clone's, running now: see MarkIsFresh.
+bool RunEndedHere(const StationMark& mark);
+// Whether a mark's clock reading is recent enough (by `now`) that the run
+// that wrote it may still be writing.
+bool MarkIsFresh(const StationMark& mark, std::int64_t now);
 
 // This laptop: its name (the host name and the start of its machine id,
 // "debian (3f2a9c1e)"), its clock in seconds since 1970

@@ -6,7 +6,10 @@
 // the contact recorded; the own contacts in the index as they are recorded;
 // the club's word and the clock on the line, under the call's notice.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "app/club_session.h"
 #include "core/contact_line.h"
 #include "log/dupe_notices.h"
+#include "log/log_procedures.h"
+#include "log/logbook.h"
 #include "log/own_contacts_index.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/program_fixture.h"
@@ -153,6 +158,220 @@ TEST(ClubSessionOpen, AnOwnLogLinkedIntoAnotherStationsFolderIsRefused) {
     EXPECT_FALSE(markLeft);
     EXPECT_TRUE(allowed);
     EXPECT_EQ(testing::ReadFile(club.File("b/quorvex.log")), "B's log\r\n");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// The spare's take-over reaches this laptop's folder while it runs: the very
+// next look at the folder stops every write, and Record says who
+// holds the station and how to take it back, with the log left as it was.
+TEST(ClubSessionStop, AMarkThatOutranksThisRunStopsRecordAtOnce) {
+    testing::TempDir club;
+    std::filesystem::create_directories(club.File("b"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(club.File("b"));
+    ProgramFixture f;
+    f.Clock().Set({2026, 6, 27}, {15, 0, 0, 0});
+    f.Dir().Write(
+        "quorvex.log",
+        "\"" + ContactLine("W1AW", "3A CT", "14:05:07 06-27-2026", "20m SSB", "Y") + "\"\r\n");
+    f.Start();
+    auto opened = ClubSession::Open(ClubChoice{"..", false, false, "tent-b"});
+    ASSERT_TRUE(opened.ok());
+    std::unique_ptr<ClubSession> session = std::move(opened.value());
+    session->Attach(f.Kit(), f.Form(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+    const std::string logBefore = f.Dir().Read("quorvex.log");
+    EXPECT_TRUE(f.Prog().Log().Stopped().empty());
+
+    StationMark spare{
+        "tent-d", WallClockSeconds(), WallClockSeconds(), "UTC", 0, "run-d", "boot-d", 1, 5};
+    ASSERT_TRUE(WriteStationMark(".", spare).ok());
+    ASSERT_GE(session->WatchFd(), 0);
+    f.Backend().Fire(session->WatchFd());
+    f.Run();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(f.Prog().Log().Stopped().rfind("station b is held by tent-d since ", 0), 0u)
+        << f.Prog().Log().Stopped();
+
+    f.Backend().Type("K1ABC\r2B\r ");
+    f.Backend().Press(Key::Home);
+    f.Backend().Type("\ry\r");
+    bool boxShown = false;
+    int looks = 0;
+    f.Backend().SetFallback([&]() -> std::optional<Event> {
+        if (boxShown || ++looks > 20) return std::nullopt;
+        std::string screen;
+        for (int row = 0; row < 25; ++row) screen += f.Screen().RowText(row) + "\n";
+        boxShown = screen.find("STOP:") != std::string::npos &&
+                   screen.find("held by tent-d") != std::string::npos &&
+                   screen.find("--take-over") != std::string::npos;
+        return Event::Of(Key::Enter);
+    });
+    f.Run();
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(f.Prog().Contacts().Count(), 1);
+    EXPECT_EQ(f.Dir().Read("quorvex.log"), logBefore);
+    // The spare's mark stays as it came.
+    EXPECT_EQ(ReadStationMark(club.File("b"))->mark.laptop, "tent-d");
+    session.reset();
+    EXPECT_EQ(ReadStationMark(club.File("b"))->mark.laptop, "tent-d");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// The station's writer takes a conflict copy of its log in as it starts.
+TEST(ClubSessionMerge, TheWriterMergesAConflictCopyOfItsLogAndSaysHowManyCameIn) {
+    testing::TempDir club;
+    std::filesystem::create_directories(club.File("b"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(club.File("b"));
+    const std::string a = ContactLine("W1AW", "3A CT", "14:05:07 06-27-2026", "20m SSB", "Y");
+    const std::string b = ContactLine("K1ABC", "2B", "14:06:07 06-27-2026", "20m SSB", "Y");
+    const std::string c = ContactLine("N2XYZ", "1D", "14:07:07 06-27-2026", "20m SSB", "Y");
+    const std::string copy = "quorvex.sync-conflict-20260627-140506-ABCDEFG.log";
+    ProgramFixture f;
+    f.Clock().Set({2026, 6, 27}, {15, 0, 0, 0});
+    f.Dir().Write("quorvex.log", "\"" + a + "\"\r\n\"" + c + "\"\r\n");
+    testing::WriteFile(copy, "\"" + a + "\"\r\n\"" + b + "\"\r\n");
+    f.Start();
+    auto opened = ClubSession::Open(ClubChoice{"..", false, false, "tent-b"});
+    ASSERT_TRUE(opened.ok());
+    std::unique_ptr<ClubSession> session = std::move(opened.value());
+    // The fixture's log stands for the own one: the copy lies beside it.
+    std::filesystem::rename(copy, f.Dir().File(copy));
+    std::filesystem::current_path(f.Dir().Path());
+    session->Attach(f.Kit(), f.Form(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+    const std::string notice = f.Screen().RowText(11, 4, 41);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(f.Dir().Read("quorvex.log"), "\"" + a + "\"\r\n\"" + b + "\"\r\n\"" + c + "\"\r\n");
+    EXPECT_EQ(f.Prog().Contacts().Count(), 3);
+    EXPECT_FALSE(std::filesystem::exists(f.Dir().File(copy)));
+    EXPECT_TRUE(std::filesystem::exists(f.Dir().File(copy + ".merged")));
+    EXPECT_EQ(notice.substr(0, 41), "MERGED 20260627-140506-ABCDEFG.log: 1 ent");
+
+    // Syncthing brings another version of the log and a copy with nothing
+    // new: the store takes in the log as the merge read it, and a Delete's
+    // rewrite keeps the entry it brought.
+    const std::string d = ContactLine("W9NEW", "1D", "14:08:07 06-27-2026", "20m SSB", "Y");
+    f.Dir().Write("quorvex.log",
+                  "\"" + a + "\"\r\n\"" + b + "\"\r\n\"" + c + "\"\r\n\"" + d + "\"\r\n");
+    f.Dir().Write(copy, "\"" + a + "\"\r\n");
+    std::filesystem::current_path(f.Dir().Path());
+    f.Kit().SetMonotonicClock([] { return std::chrono::milliseconds(10'000'000); });
+    f.Run();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(f.Prog().Contacts().Count(), 4);
+    ASSERT_TRUE(Logbook(f.Prog().Log(), f.Prog().Contacts()).Delete(0).ok());
+    EXPECT_NE(f.Dir().Read("quorvex.log").find("W9NEW"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// This laptop's own mark, left by a run killed here, while its Syncthing
+// cannot tell that the club has been in touch since: the operator is asked
+// before anything is written, and No ends the program with the mark and
+// the log as they were; Yes takes the station back.
+TEST(ClubSessionLeftover, ALeftoverMarkIsTakenBackOnlyAfterTheOperatorIsAsked) {
+    for (const bool yes : {false, true}) {
+        testing::TempDir club;
+        std::filesystem::create_directories(club.File("b"));
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(club.File("b"));
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        const std::int64_t now = WallClockSeconds();
+        const StationMark leftover{"tent-b",     now - 600,    now - 30, "UTC", 0,
+                                   "run-killed", ThisBootId(), child,    1};
+        ASSERT_TRUE(WriteStationMark(".", leftover).ok());
+        ProgramFixture f;
+        f.Start();
+        f.Kit().SetMonotonicClock([] { return std::chrono::milliseconds(1000000); });
+        std::string asked;
+        ClubChoice choice{"..", false, false, "tent-b"};
+        choice.askClub = [&](const std::string&) {
+            asked = "asked";
+            return ClubContact{false, "Syncthing on this laptop does not answer"};
+        };
+        auto opened = ClubSession::Open(choice);
+        ASSERT_TRUE(opened.ok());
+        std::unique_ptr<ClubSession> session = std::move(opened.value());
+        EXPECT_EQ(ReadStationMark(".")->mark.run, "run-killed");
+        session->Attach(f.Kit(), f.Form(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+        EXPECT_FALSE(f.Prog().Log().Stopped().empty());
+        std::string box;
+        f.Backend().SetFallback([&]() -> std::optional<Event> {
+            if (!box.empty()) return std::nullopt;
+            for (int row = 0; row < 25; ++row) box += f.Screen().RowText(row) + "\n";
+            return Event::Of(yes ? Key::Enter : Key::Escape);
+        });
+        f.Kit().SetMonotonicClock([] { return std::chrono::milliseconds(2000000); });
+        f.Run();
+        const auto mark = ReadStationMark(".");
+        session.reset();
+        std::filesystem::current_path(before);
+        EXPECT_EQ(asked, "asked");
+        EXPECT_NE(box.find("may have taken the station"), std::string::npos) << box;
+        EXPECT_NE(box.find("does not answer"), std::string::npos) << box;
+        ASSERT_TRUE(mark.has_value());
+        EXPECT_EQ(mark->mark.run == "run-killed", !yes) << yes;
+        EXPECT_EQ(f.Prog().Log().Stopped().empty(), yes) << yes;
+    }
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// What this laptop's Syncthing is asked: the folder found by its path in the
+// configuration, asked on 127.0.0.1 only; up to date only when idle with
+// nothing to fetch and in touch with another laptop.
+TEST(SyncthingStatus, TheFolderIsFoundByItsPathAndAskedOnThisLaptopAlone) {
+    testing::TempDir home;
+    std::filesystem::create_directories(home.File("FieldDay"));
+    const auto config = [&](const std::string& gui, const std::string& path) {
+        return "<configuration>\n  <folder id=\"other\" path=\"/elsewhere\"></folder>\n"
+               "  <folder id=\"fd 1\" label=\"FieldDay\" path=\"" +
+               path + "\" type=\"sendreceive\">\n  </folder>\n  " + gui +
+               "\n    <address>127.0.0.1:8384</address>\n    <apikey>KEY</apikey>\n  </gui>\n"
+               "</configuration>\n";
+    };
+    const std::string club = home.File("FieldDay/../FieldDay");
+    auto found = SyncthingAccessFrom(config("<gui enabled=\"true\" tls=\"false\">", "~/FieldDay"),
+                                     club, home.path());
+    ASSERT_TRUE(found.access.has_value()) << found.why;
+    EXPECT_EQ(found.access->folderId, "fd 1");
+    EXPECT_EQ(found.access->port, 8384);
+    EXPECT_EQ(found.access->apiKey, "KEY");
+    EXPECT_FALSE(
+        SyncthingAccessFrom(config("<gui tls=\"true\">", "~/FieldDay"), club, home.path()).access);
+    EXPECT_FALSE(SyncthingAccessFrom(config("<gui>", "/somewhere/else"), club, home.path()).access);
+    std::string remote = config("<gui>", "~/FieldDay");
+    remote.replace(remote.find("127.0.0.1"), 9, "192.0.2.7");
+    EXPECT_FALSE(SyncthingAccessFrom(remote, club, home.path()).access);
+
+    const std::string idle = "{\n  \"needTotalItems\": 0,\n  \"state\": \"idle\"\n}";
+    const std::string pulling = "{\"needTotalItems\": 3, \"state\": \"syncing\"}";
+    const std::string inTouch = "{\"connections\": {\"ID\": {\"connected\": true}}}";
+    const std::string alone = "{\"connections\": {\"ID\": {\"connected\": false}}}";
+    EXPECT_TRUE(InTouchAndUpToDate(idle, inTouch));
+    EXPECT_FALSE(InTouchAndUpToDate(idle, alone));
+    EXPECT_FALSE(InTouchAndUpToDate(pulling, inTouch));
+    EXPECT_FALSE(InTouchAndUpToDate("{\"needTotalItems\": 10, \"state\": \"idle\"}", inTouch));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # quorvex-fd serve, the real binary, without a browser (bash's /dev/tcp
 # speaks to it): /score.json is byte for byte what score --json prints; a
 # station file with a mistake while it runs keeps the last figures and says
-# why on the board, and the mended file brings them back; bad --listen
+# why on the board, and the mended file brings them back; a Syncthing
+# conflict copy beside a log is named on the board with the contact only it
+# holds, until it goes; bad --listen
 # values, a port in use, a missing log and a missing HTTP module end it with
 # status 2 and one message; SIGTERM ends it with status 0; it writes no file.
 set -euo pipefail
@@ -68,6 +70,18 @@ claimed="$(grep -o '"claimed_score": [0-9]*' "$scratch/score.json")"
 get /board.json | grep -qF "$claimed" || fail "the last good figures were not kept"
 cp "$scratch/station.good" station.toml
 until_holds 5 /board.json '"problems": []'
+
+# A conflict copy beside a log, as Syncthing leaves one when it replaces the
+# log: the board names the copy and the contact only it holds, until it goes.
+copy=club-b.sync-conflict-20260627-181506-ABCDEFG.log
+touch -r club-b.log "$scratch/b.time"
+{ head -n 2 club-b.log; head -n 1 club-a.log; } >"$copy"
+touch club-b.log
+until_holds 5 /board.json "$copy: 1 entry only in this conflict copy of club-b.log not counted: W1AW"
+rm "$copy"
+touch club-b.log
+until_holds 5 /board.json '"problems": []'
+touch -r "$scratch/b.time" club-b.log
 
 # The same port again, and addresses that are none.
 set +e

@@ -8,6 +8,8 @@
 #   st_stop NAME         stops an instance (its laptop off the Wi-Fi)
 #   st_start NAME        starts it again
 #   st_club NAME         prints that instance's copy of the club folder
+#   st_bare a b c        the instances alone, running, with no device and no
+#                        folder: the README's set-up (st_readme) adds them
 if ! command -v syncthing >/dev/null 2>&1; then
   echo "SKIP: syncthing is not installed (apt-get install syncthing)"
   exit 77
@@ -16,17 +18,23 @@ fi
 ST_ROOT="$QX_TMP/syncthing"
 declare -A ST_ID ST_PORT ST_GUI ST_PID
 
-# A port on 127.0.0.1 that nothing listens on now, picked at random above
-# 20000 (other tests run at the same time) and not handed out before here.
+# A port on 127.0.0.1 that nothing listens on now, picked at random from
+# 20000 to the start of the system's ephemeral ports (other tests run at the
+# same time, and a connection's own end may take any ephemeral port between
+# the pick and the start) and not handed out before here,
+# in ST_FREE (not printed: a command substitution's subshell would forget
+# the ports handed out).
 ST_PORTS=" "
 st_free_port() {
-  local port
+  local port low=32768
+  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  [ "$low" -gt 21000 ] || low=60000
   while :; do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % (low - 20000)))
     case "$ST_PORTS" in *" $port "*) continue ;; esac
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
     ST_PORTS+="$port "
-    echo "$port"
+    ST_FREE="$port"
     return
   done
 }
@@ -38,10 +46,12 @@ st_config() {
   shift
   {
     echo '<configuration version="36">'
-    echo "  <folder id=\"fieldday\" label=\"FieldDay\" path=\"$(st_club "$name")\" type=\"sendreceive\" rescanIntervalS=\"3600\" fsWatcherEnabled=\"true\" fsWatcherDelayS=\"1\" ignorePerms=\"false\" autoNormalize=\"true\">"
-    for other in "$@"; do echo "    <device id=\"${ST_ID[$other]}\"></device>"; done
-    echo '    <minDiskFree unit="%">0</minDiskFree>'
-    echo '  </folder>'
+    if [ "$#" -gt 0 ]; then
+      echo "  <folder id=\"fieldday\" label=\"FieldDay\" path=\"$(st_club "$name")\" type=\"sendreceive\" rescanIntervalS=\"3600\" fsWatcherEnabled=\"true\" fsWatcherDelayS=\"1\" ignorePerms=\"false\" autoNormalize=\"true\">"
+      for other in "$@"; do echo "    <device id=\"${ST_ID[$other]}\"></device>"; done
+      echo '    <minDiskFree unit="%">0</minDiskFree>'
+      echo '  </folder>'
+    fi
     for other in "$@"; do
       echo "  <device id=\"${ST_ID[$other]}\" name=\"$other\" compression=\"metadata\" introducer=\"false\">"
       echo "    <address>tcp://127.0.0.1:${ST_PORT[$other]}</address>"
@@ -98,22 +108,68 @@ st_connected() {
   [ "$got" = "$2" ]
 }
 
-st_cluster() {
+st_homes() {
   local name
   mkdir -p "$ST_ROOT"
   for name in "$@"; do
-    mkdir -p "$ST_ROOT/$name/home" "$(st_club "$name")/.stfolder"
+    mkdir -p "$ST_ROOT/$name/home"
     syncthing generate --home="$ST_ROOT/$name/home" --no-default-folder >/dev/null 2>&1 ||
       qx_fail "syncthing generate failed for $name"
     ST_ID[$name]="$(syncthing serve --home="$ST_ROOT/$name/home" --device-id 2>/dev/null)"
-    ST_PORT[$name]="$(st_free_port)"
-    ST_GUI[$name]="$(st_free_port)"
+    st_free_port
+    ST_PORT[$name]="$ST_FREE"
+    st_free_port
+    ST_GUI[$name]="$ST_FREE"
   done
-  for name in "$@"; do st_config "$name" "$@"; done
+}
+
+st_start_all() {
+  local name
   for name in "$@"; do st_start "$name"; done
   for name in "$@"; do
     qx_until 30 st_up "$name" || { cat "$ST_ROOT/$name/syncthing.log" >&2; qx_fail "syncthing $name did not start"; }
   done
+}
+
+st_bare() {
+  local name
+  st_homes "$@"
+  for name in "$@"; do st_config "$name"; done
+  st_start_all "$@"
+}
+
+# st_readme NAME BLOCK [VAR=VALUE...]: runs the README's set-up block BLOCK
+# ("this laptop", "each other laptop", "up to date") as written, as the
+# operator of laptop NAME: its home is NAME's folder (so ~/FieldDay is its
+# club folder) and `syncthing cli` asks its own instance.
+ST_README="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/README.md"
+st_readme() {
+  local name="$1" marker="$2" block
+  shift 2
+  block="$(awk -v m="<!-- set-up: $marker -->" '$0 == m { f = 1; next }
+    f && /^```sh/ { g = 1; next } g && /^```/ { exit } g { print }' "$ST_README")"
+  [ -n "$block" ] || qx_fail "README.md has no set-up block \"$marker\""
+  (
+    export HOME="$ST_ROOT/$name" "$@"
+    syncthing() {
+      if [ "$1" = cli ]; then
+        shift
+        command syncthing cli --home="$ST_ROOT/$name/home" "$@"
+      else
+        command syncthing "$@"
+      fi
+    }
+    set -e
+    eval "$block"
+  )
+}
+
+st_cluster() {
+  local name
+  st_homes "$@"
+  for name in "$@"; do mkdir -p "$(st_club "$name")/.stfolder"; done
+  for name in "$@"; do st_config "$name" "$@"; done
+  st_start_all "$@"
   for name in "$@"; do
     qx_until 30 st_connected "$name" $(($# - 1)) ||
       { cat "$ST_ROOT/$name/syncthing.log" >&2; qx_fail "syncthing $name did not connect to the others"; }

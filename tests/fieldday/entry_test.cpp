@@ -11,6 +11,7 @@
 
 #include "core/contact_line.h"
 #include "fieldday/score.h"
+#include "fieldday/writers.h"
 #include "tests/fieldday/club_fixture.h"
 
 namespace qx::fd {
@@ -364,6 +365,24 @@ TEST(SetupBeforeStart, ContactsAfterTheTwentyFourHoursAreNamedAndLeftOut) {
         EXPECT_EQ(score.total.cw, c.counted) << c.key;
         EXPECT_EQ(score.gota.contacts, c.gota) << c.key;
     }
+}
+
+}  // namespace
+}  // namespace qx::fd
+
+namespace qx::fd {
+namespace {
+
+// A year whose rules did not change runs by the rules of an earlier year,
+// but every heading names the Field Day's own year.
+TEST(Merge, TheHeadingsNameTheFieldDaysYearNotTheRulesYear) {
+    StationLog log{.name = "a.log"};
+    log.entries.push_back(Entry("K1ABC", "19:00:00 06-26-2027", "20m CW", "3A CT"));
+    const FieldDayEntry entry = Merge({log});
+    ASSERT_EQ(FieldDayYear(entry), 2027);
+    const Score score = ScoreEntry(entry, nullptr);
+    EXPECT_EQ(ScoreText(score, nullptr).rfind("ARRL Field Day 2027 summary", 0), 0u);
+    EXPECT_NE(DupeSheet(entry, nullptr).find("ARRL Field Day 2027 dupe sheet"), std::string::npos);
 }
 
 }  // namespace

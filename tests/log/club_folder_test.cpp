@@ -20,6 +20,8 @@
 
 #include "core/contact_line.h"
 #include "log/club/club.h"
+#include "log/club/dupe_notice.h"
+#include "log/club/station_mark.h"
 #include "platform/testing/faulty_file_ops.h"
 #include "tests/platform/temp_dir.h"
 
@@ -91,6 +93,48 @@ TEST_F(ClubFolder, ReadsEveryOtherStationAndLeavesTheOwnOneToTheProgram) {
     const ClubScan scan = ScanClubFolder(dir_.path(), Folder("own"));
     ASSERT_EQ(scan.stations.size(), 3u);
     EXPECT_EQ(scan.stations[0].logPath, Folder("C") + "/QUORVEX.LOG");
+}
+
+// Syncthing's replacement of a log leaves it missing for a moment: its
+// contacts still tell dupes, and nothing is said, unless it stays away.
+TEST_F(ClubFolder, ALogMissingForAMomentKeepsItsContactsUntilItStaysAway) {
+    std::int64_t now = 1000;
+    Club club = Make();
+    club.SetMonotonicClock([&] { return now; });
+    club.Start();
+    ASSERT_TRUE(Has(club, "N0CALL"));
+    fs::remove(Folder("b") + "/quorvex.log");
+    EXPECT_FALSE(club.RescanAll());
+    EXPECT_TRUE(Has(club, "N0CALL"));
+    now += 1;
+    EXPECT_FALSE(club.RecheckMissing());
+    Replace("b", Entry("N0CALL") + Entry("K2NEW"));
+    now += 1;
+    EXPECT_TRUE(club.RecheckMissing());
+    EXPECT_TRUE(Has(club, "K2NEW"));
+    EXPECT_TRUE(club.TakeMessages().empty());
+
+    fs::remove(Folder("b") + "/quorvex.log");
+    EXPECT_FALSE(club.RescanAll());
+    EXPECT_TRUE(Has(club, "N0CALL"));
+    now += Club::kMissingGraceSeconds;
+    EXPECT_TRUE(club.RecheckMissing());
+    EXPECT_FALSE(Has(club, "N0CALL"));
+    EXPECT_FALSE(club.RecheckMissing());
+}
+
+// Station b's laptop keeps a zone five hours behind this laptop's: its
+// contact logged at 09:46 its time is shown at 14:46 here.
+TEST_F(ClubFolder, AStationsTimesAreShownInThisLaptopsZoneByItsMark) {
+    const std::int64_t now = WallClockSeconds();
+    const StationMark mark{"tent-b", now, now, "", ThisUtcOffsetMinutes(now) - 300, "r", "", 0, 1};
+    ASSERT_TRUE(WriteStationMark(Folder("b"), mark).ok());
+    Replace("b",
+            "\"" + ContactLine("K7ZONE", "3A CT", "09:46:00 06-27-2026", "20m CW", "Y") + "\"\r\n");
+    Club club = Make();
+    club.Start();
+    EXPECT_EQ(ComposeDupeNotice(club.Index(), "K7ZONE", "20m CW", 41).text,
+              "DUPE K7ZONE 20m CW: b 14:46 06-27");
 }
 
 TEST_F(ClubFolder, BadStationFoldersAreSkippedAndNamedWhileTheOthersAreRead) {

@@ -163,5 +163,22 @@ TEST(DupeNotice, TheGotaStationIsADupeSetOfItsOwn) {
     }
 }
 
+// A laptop in another zone stamps its own local time: the notice shows each
+// contact in this laptop's local time, date included, and finds the earliest
+// by it.
+TEST(DupeNotice, AnotherZonesTimesAreShownInThisLaptopsLocalTime) {
+    DupeIndex index;
+    const StationId b = index.Station("b");
+    const StationId c = index.Station("c");
+    index.SetZoneShift(b, 5 * 60);  // b keeps UTC, this laptop UTC+05:00
+    index.Add(b, Line("W1AW", "20m CW", "21:46:00 06-27-2026"));
+    index.Add(c, Line("W1AW", "20m CW", "02:50:00 06-28-2026"));
+    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m CW", kWide).text,
+              "DUPE W1AW 20m CW: b 02:46 06-28 +1");
+    index.SetZoneShift(b, -60);
+    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m CW", kWide).text,
+              "DUPE W1AW 20m CW: b 20:46 06-27 +1");
+}
+
 }  // namespace
 }  // namespace qx

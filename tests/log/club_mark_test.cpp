@@ -4,6 +4,8 @@
 // laptop whose clock or zone is off told so, none with the clocks right.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -25,7 +27,7 @@ using testing::WriteFile;
 const std::int64_t kNow = *ParseUtcText("2026-06-27T18:05:03Z");
 
 StationMark Mark(const char* laptop, std::int64_t clock = kNow, int offset = -240) {
-    return {laptop, kNow - 300, clock, "America/New_York", offset};
+    return {laptop, kNow - 300, clock, "America/New_York", offset, "", "", 0, 0};
 }
 
 TEST(StationMark, ReadsBackWhatItWritesAndRejectsWhatIsNoMark) {
@@ -94,14 +96,14 @@ TEST(ClubClock, ALaptopOffByMoreThanAMinuteIsToldAndNoneWithTheClocksRight) {
          {"CLOCK: this laptop 10 min behind s0, s1, s2"}},
         {"another one ahead: not this one's fault", kNow, {kHours2, 0, 0}, {}},
         {"of three laptops, the one ahead is not this one", kNow, {kHours2, 0}, {}},
-        {"two laptops: both are told",
+        {"two laptops: both are told they differ, neither that it is wrong",
          kNow,
          {kHours2},
-         {"CLOCK: 2 h 0 min off station s0's clock"}},
+         {"CLOCK: this laptop and s0 differ by 2 h 0 min"}},
         {"two laptops seen from the one ahead",
          kNow + kHours2,
          {0},
-         {"CLOCK: 2 h 0 min off station s0's clock"}},
+         {"CLOCK: this laptop and s0 differ by 2 h 0 min"}},
     };
     for (const ClockCase& c : cases) {
         // This laptop's file system stamps the truth (kNow) on every mark;
@@ -120,6 +122,34 @@ TEST(ClubClock, AMarkNotRefreshedForThreeMinutesIsNotCompared) {
     const FoundMark own = Found("me", kNow, kNow);
     const std::vector<StationClock> dead = {{"s0", Found("l0", kNow - 7200 - 200, kNow - 200)}};
     EXPECT_TRUE(ClockNotices(own, dead, std::nullopt).empty());
+    // The others gone stale, one left running two hours off: the two differ,
+    // and the club's zone, kept by this laptop alone, says which is wrong.
+    const std::vector<StationClock> oneLeft = {{"s0", Found("l0", kNow - 400, kNow - 400)},
+                                               {"s1", Found("l1", kNow - 400, kNow - 400)},
+                                               {"e", Found("le", kNow + 7200 - 2, kNow, -120)}};
+    EXPECT_EQ(ClockNotices(own, oneLeft, std::nullopt),
+              (std::vector<std::string>{"CLOCK: this laptop and e differ by 2 h 0 min",
+                                        "TIME ZONE: this laptop UTC-04:00, e UTC-02:00"}));
+    const ClubZone eastern{"America/New_York", -240};
+    EXPECT_TRUE(ClockNotices(own, oneLeft, eastern).empty());
+    FoundMark wrongZone = own;
+    wrongZone.mark.utcOffsetMinutes = -120;
+    const std::vector<StationClock> right = {{"e", Found("le", kNow + 7200 - 2, kNow)}};
+    EXPECT_EQ(ClockNotices(wrongZone, right, eastern).front(),
+              "CLOCK: this laptop 2 h 0 min behind e");
+}
+
+TEST(ClubClock, TheClubUnheardOfIsSaidWithTheTimeOfItsLastMark) {
+    const FoundMark own = Found("me", kNow, kNow);
+    // 18:00:03 UTC is 14:00 in New York.
+    const std::vector<StationClock> gone = {{"a", Found("la", kNow - 302, kNow - 300)},
+                                            {"b", Found("lb", kNow - 402, kNow - 400)}};
+    EXPECT_EQ(ClubSilence(own, gone, -240),
+              "CLUB: not heard from since 14:00; dupes may be missed");
+    std::vector<StationClock> oneHeard = gone;
+    oneHeard.push_back({"c", Found("lc", kNow - 30, kNow - 30)});
+    EXPECT_FALSE(ClubSilence(own, oneHeard, -240).has_value());
+    EXPECT_FALSE(ClubSilence(own, {}, -240).has_value());
 }
 
 TEST(ClubClock, TheFileTimesMayRunByAnotherClockThanThisProgramsOwn) {
@@ -274,6 +304,100 @@ TEST(StationMark, TheStationFilesGotaStationIsTheTableWithGotaTrue) {
             for (const auto& [name, settings] : station->stations)
                 if (settings.gota) gota = name;
         EXPECT_EQ(gota, c.gota) << c.file;
+    }
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// A process id that no running process has: a child already reaped.
+long DeadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(StationKeeper, TheSparesTakeOverHoldsWhenTheRevivedLaptopsMarkMeetsIt) {
+    // b's laptop died; the spare d took the station over while b was away;
+    // b, restarted still apart from the club, took its own leftover back.
+    // When the Wi-Fi returns, either mark may lie in the mark's place and the
+    // other in a conflict copy beside it: the take-over holds both ways.
+    for (const bool revivedWonTheFile : {false, true}) {
+        TempDir here, there;
+        StationKeeper spare(here.path(), "b", "tent-d", DefaultFileOps(), "run-d");
+        StationKeeper revived(there.path(), "b", "tent-b", DefaultFileOps(), "run-b2");
+        StationMark dead = Mark("tent-b", kNow - 900);
+        dead.run = "run-b1";
+        dead.claim = 1;
+        dead.boot = "another boot";
+        ASSERT_TRUE(WriteStationMark(here.path(), dead).ok());
+        ASSERT_TRUE(WriteStationMark(there.path(), dead).ok());
+        ASSERT_FALSE(spare.Claim(true, kNow).has_value());
+        ASSERT_FALSE(revived.Claim(false, kNow + 60).has_value());
+        EXPECT_EQ(ReadStationMark(there.path())->mark.claim, 1);
+        EXPECT_EQ(ReadStationMark(here.path())->mark.claim, 2);
+
+        // Syncthing joins the two folders: the same files on both sides.
+        const std::string d = FormatStationMark(ReadStationMark(here.path())->mark);
+        const std::string b = FormatStationMark(ReadStationMark(there.path())->mark);
+        const std::string copy = "quorvex.sync-conflict-20260627-181003-ABCDEFG.laptop";
+        for (const std::string& folder : {here.path(), there.path()}) {
+            WriteFile(folder + "/quorvex.laptop", revivedWonTheFile ? b : d);
+            WriteFile(folder + "/" + copy, revivedWonTheFile ? d : b);
+        }
+        EXPECT_FALSE(spare.Check(kNow + 70)) << revivedWonTheFile;
+        EXPECT_TRUE(revived.Check(kNow + 70)) << revivedWonTheFile;
+        EXPECT_EQ(revived.LostTo(), "STOP: tent-d took station b over");
+        EXPECT_EQ(revived.Holder()->laptop, "tent-d");
+        EXPECT_TRUE(spare.LostTo().empty());
+        // The spare's mark is in place again, the copy gone; the revived
+        // laptop writes no mark any more.
+        EXPECT_EQ(ReadStationMark(here.path())->mark.laptop, "tent-d");
+        EXPECT_FALSE(std::filesystem::exists(here.path() + "/" + copy));
+        EXPECT_FALSE(revived.Refresh(kNow + 120).has_value());
+        EXPECT_TRUE(spare.Refresh(kNow + 120).has_value());
+    }
+}
+
+TEST(StationKeeper, AnotherRunOfThisLaptopsNameIsAnotherWriterUnlessItHasEnded) {
+    struct Case {
+        const char* what;
+        std::string run, boot;
+        long pid;
+        std::int64_t clock;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a copy of the folder, its run going on here", "run-1", ThisBootId(), getpid(), kNow,
+         true},
+        {"a clone's fresh mark", "run-1", "the clone's boot", 1, kNow - 20, true},
+        {"a leftover of a run killed here", "run-1", ThisBootId(), DeadPid(), kNow - 20, false},
+        {"a leftover of an earlier boot", "run-1", "an earlier boot", 1, kNow - 3600, false},
+        {"a mark of the earlier version", "", "", 0, kNow - 20, false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        StationMark mark = Mark("tent-2", c.clock);
+        mark.run = c.run;
+        mark.boot = c.boot;
+        mark.pid = c.pid;
+        ASSERT_TRUE(WriteStationMark(dir.path(), mark).ok());
+        StationKeeper second(dir.path(), "a", "tent-2", DefaultFileOps(), "run-2");
+        const auto plan = second.Look(false, kNow);
+        EXPECT_EQ(!plan, c.refused) << c.what;
+        if (!plan) {
+            EXPECT_NE(plan.error().find("--laptop NAME"), std::string::npos) << c.what;
+            EXPECT_NE(plan.error().find("share this name"), std::string::npos) << c.what;
+            continue;
+        }
+        EXPECT_EQ(plan.value().kind, StationKeeper::ClaimKind::leftover) << c.what;
+        second.Claim(plan.value(), kNow);
+        EXPECT_EQ(ReadStationMark(dir.path())->mark.run, "run-2") << c.what;
     }
 }
 

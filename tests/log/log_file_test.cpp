@@ -60,6 +60,21 @@ TEST(LogFile, AppendedAndRewrittenLinesComeBackWhole) {
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"quorvex.log"}));
 }
 
+// Once another laptop holds the station, nothing writes the log: not Record,
+// not a Delete, not a contact from WSJT-X, which all go through these two.
+TEST(LogFile, AStoppedLogRefusesEveryWriteWithTheReason) {
+    TempDir dir;
+    LogFile log(dir.path());
+    ASSERT_TRUE(IsOk(log.Append(kLines[0])));
+    log.StopWriting("station b is held by tent-d");
+    for (const FileStatus& status : {log.Append(kLines[1]), log.Rewrite(Lines{kLines[2]})}) {
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().Reason(), "station b is held by tent-d");
+        EXPECT_FALSE(status.error().mayBeWritten);
+    }
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), Entries({kLines[0]}));
+}
+
 // Many more lines than one chunk of a rewrite holds, of every kind of entry.
 Lines ManyLines(std::size_t count) {
     Lines lines;
