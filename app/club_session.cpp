@@ -18,16 +18,6 @@ namespace {
 // The notice line's width in columns.
 constexpr std::size_t kNoticeWidth = 41;
 
-// The station's name: the name of the folder the program runs in.
-std::string ThisFolderName() {
-    char* real = ::realpath(".", nullptr);
-    if (!real) return "this station";
-    std::string path(real);
-    std::free(real);
-    const std::string name = SplitPath(path).name;
-    return name.empty() ? path : name;
-}
-
 // The own log as a symbolic link into another station's folder of the club
 // would give that station's log a second writer.
 std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, FileOps& ops) {
@@ -44,6 +34,15 @@ std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, 
 }
 
 }  // namespace
+
+std::string ThisFolderName() {
+    char* real = ::realpath(".", nullptr);
+    if (!real) return "this station";
+    std::string path(real);
+    std::free(real);
+    const std::string name = SplitPath(path).name;
+    return name.empty() ? path : name;
+}
 
 ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
     : ops_(&ops),

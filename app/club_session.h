@@ -26,6 +26,9 @@ struct ClubChoice {
     std::string laptop;  // empty: this laptop's own name
 };
 
+// The station's name: the name of the folder the program runs in.
+std::string ThisFolderName();
+
 // The club's news for the one notice line: several stations skipped at once
 // as "skipped: fifo, sparse", the rest joined by "; ".
 std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages);

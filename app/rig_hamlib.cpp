@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdarg>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -88,11 +89,16 @@ struct Shared {
     bool finished = false;
     bool published = false;
     RigReading latest;
+    std::deque<RigCommand> commands;
+    // The thread keyed the PTT and has not released it since.
+    bool keyed = false;
 
-    // Waits out `interval` unless told to stop; true when it must stop.
+    // Waits out `interval` unless told to stop or given a command; true when
+    // it must stop.
     bool Pause(milliseconds interval) {
         std::unique_lock lock(mutex);
-        return wake.wait_for(lock, interval, [this] { return stop; });
+        wake.wait_for(lock, interval, [this] { return stop || !commands.empty(); });
+        return stop;
     }
 
     void Publish(RigReading reading) {
@@ -107,8 +113,54 @@ struct Shared {
         }
     }
 
-    void Lost(int code) { Publish({.answering = false, .problem = ProblemText(code)}); }
+    void Lost(int code) {
+        {
+            // What was asked of a radio that went away is not done later.
+            std::lock_guard lock(mutex);
+            commands.clear();
+        }
+        Publish({.answering = false, .problem = ProblemText(code)});
+    }
 };
+
+void Release(RIG* rig, Shared& shared) {
+    if (shared.keyed && rig_set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF) == RIG_OK) shared.keyed = false;
+}
+
+// The commands given since the last reading; the status of the first that failed.
+int RunCommands(RIG* rig, Shared& shared) {
+    for (;;) {
+        RigCommand command;
+        {
+            std::lock_guard lock(shared.mutex);
+            if (shared.commands.empty()) return RIG_OK;
+            command = std::move(shared.commands.front());
+            shared.commands.pop_front();
+        }
+        int status = RIG_OK;
+        switch (command.kind) {
+            case RigCommand::Kind::sendMorse:
+                status = rig_send_morse(rig, RIG_VFO_CURR, command.text.c_str());
+                break;
+            case RigCommand::Kind::stopMorse: status = rig_stop_morse(rig, RIG_VFO_CURR); break;
+            case RigCommand::Kind::keyerSpeed: {
+                value_t wpm{};
+                wpm.i = command.value;
+                status = rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, wpm);
+                break;
+            }
+            case RigCommand::Kind::ptt:
+                if (command.value) shared.keyed = true;
+                status = rig_set_ptt(rig, RIG_VFO_CURR, command.value ? RIG_PTT_ON : RIG_PTT_OFF);
+                if (!command.value && status == RIG_OK) shared.keyed = false;
+                break;
+        }
+        // A radio that has no keyer or no level for the speed is no lost radio.
+        if (status != RIG_OK && status != -RIG_ENIMPL && status != -RIG_ENAVAIL &&
+            status != RIG_ENIMPL && status != RIG_ENAVAIL)
+            return status;
+    }
+}
 
 // One connection, opened and asked until it fails or the poller stops.
 void AskWhileAnswering(Shared& shared) {
@@ -131,7 +183,13 @@ void AskWhileAnswering(Shared& shared) {
         rig_cleanup(rig);
         return;
     }
+    // A PTT keyed before the radio was lost is released first.
+    Release(rig, shared);
     for (;;) {
+        if (const int failed = RunCommands(rig, shared); failed != RIG_OK) {
+            shared.Lost(failed);
+            break;
+        }
         freq_t hz = 0;
         rmode_t mode = RIG_MODE_NONE;
         pbwidth_t width = 0;
@@ -142,8 +200,12 @@ void AskWhileAnswering(Shared& shared) {
             break;
         }
         shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = rig_strrmode(mode)});
-        if (shared.Pause(kPollInterval)) break;
+        if (shared.Pause(kPollInterval)) {
+            (void)RunCommands(rig, shared);
+            break;
+        }
     }
+    Release(rig, shared);
     rig_close(rig);
     rig_cleanup(rig);
 }
@@ -215,6 +277,18 @@ bool Take(RigPollerHandle* poller, RigReading* reading) noexcept {
     }
 }
 
+bool Command(RigPollerHandle* poller, const RigCommand* command) noexcept {
+    Shared& shared = *poller->shared;
+    std::lock_guard lock(shared.mutex);
+    try {
+        shared.commands.push_back(*command);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    shared.wake.notify_all();
+    return true;
+}
+
 void Stop(RigPollerHandle* poller) noexcept {
     {
         Shared& shared = *poller->shared;
@@ -233,6 +307,7 @@ constexpr RigModule kModule{.build = QUORVEX_RIG_MODULE_BUILD,
                             .start = Start,
                             .ready_fd = ReadyFd,
                             .take = Take,
+                            .command = Command,
                             .stop = Stop};
 
 }  // namespace

@@ -160,6 +160,26 @@ std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps&
     return zone;
 }
 
+StationIdentity StationFileIdentity(const std::string& folder, const std::string& station,
+                                    FileOps& ops) {
+    StationIdentity identity;
+    auto text = ReadSmallFile(ops, JoinPath(folder, "station.toml"), 65536);
+    if (!text) return identity;
+    const std::string_view all(*text);
+    const std::string_view top = all.substr(0, std::min(all.size(), all.find("\n[")));
+    identity.call = CleanName(ValueOf(top, "call").value_or(""));
+    identity.stationClass = CleanName(ValueOf(top, "class").value_or(""));
+    identity.section = CleanName(ValueOf(top, "section").value_or(""));
+    const std::string head = "\n[stations." + station + "]";
+    const std::size_t at = ("\n" + std::string(all)).find(head);
+    if (station.empty() || at == std::string::npos) return identity;
+    std::string_view table = all.substr(std::min(all.size(), at + head.size() - 1));
+    table = table.substr(0, std::min(table.size(), table.find("\n[")));
+    if (ValueOf(table, "gota").value_or("") == "true")
+        identity.gotaCall = CleanName(ValueOf(table, "call").value_or(""));
+    return identity;
+}
+
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {
     const std::string path = JoinPath(folder, kStationMarkName);
     auto text = ReadSmallFile(ops, path, kMarkLimit);

@@ -73,6 +73,19 @@ std::string DurationText(std::int64_t seconds);
 std::optional<std::string> StationFileTimeZone(const std::string& club,
                                                FileOps& ops = DefaultFileOps());
 
+// What the station file ("station.toml" in `folder`) says of the station
+// named `station` for the messages it sends: the club's call, class and
+// section, and the station's own call where `[stations.STATION]` is the GOTA
+// station. Each is empty where the file has none (or no file is there).
+struct StationIdentity {
+    std::string call;
+    std::string stationClass;
+    std::string section;
+    std::string gotaCall;
+};
+StationIdentity StationFileIdentity(const std::string& folder, const std::string& station,
+                                    FileOps& ops = DefaultFileOps());
+
 // This laptop: its name (the host name and the start of its machine id,
 // "debian (3f2a9c1e)"), its clock in seconds since 1970
 // UTC, its zone's name and its offset from UTC now, in minutes.

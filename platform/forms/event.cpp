@@ -22,7 +22,14 @@ std::string Describe(const Event& e) {
         case Key::PageDown: return "PgDn";
         case Key::Insert: return "Insert";
         case Key::Delete: return "Delete";
+        case Key::F1: return "F1";
+        case Key::F2: return "F2";
+        case Key::F3: return "F3";
         case Key::F4: return e.alt ? "Alt+F4" : "F4";
+        case Key::F5: return "F5";
+        case Key::F6: return "F6";
+        case Key::F7: return "F7";
+        case Key::F8: return "F8";
         case Key::F10: return "F10";
         case Key::Alt: return std::string("Alt+") + static_cast<char>(e.ch);
         case Key::Click: return "Click " + std::to_string(e.row) + "," + std::to_string(e.col);

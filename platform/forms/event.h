@@ -25,7 +25,14 @@ enum class Key {
     PageDown,
     Insert,
     Delete,
+    F1,
+    F2,
+    F3,
     F4,
+    F5,
+    F6,
+    F7,
+    F8,
     F10,
     Alt,       // Alt+letter: `ch` is the letter in lower case
     Click,     // left mouse button pressed at screen `row`, `col`

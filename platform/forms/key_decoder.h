@@ -10,7 +10,7 @@
 //   printable ASCII and UTF-8 characters -> Char with the code page 850 byte;
 //     a character the code page lacks, or malformed UTF-8 -> Refused
 //   CR or LF -> Enter; DEL or BS -> Backspace; TAB -> Tab; Ctrl-C -> Quit
-//   ESC [ Z -> BackTab; cursor, Home, End, Insert, Delete, PgUp, PgDn, F4 and
+//   ESC [ Z -> BackTab; cursor, Home, End, Insert, Delete, PgUp, PgDn, F1-F8 and
 //     F10 in their CSI, SS3, rxvt and Linux console forms, modifiers ignored
 //   ESC letter -> Alt with the letter in lower case
 //   Alt+F4 (ESC [ 1 ; 3 S and the like, or ESC before an F4 sequence) -> F4 with alt

@@ -209,6 +209,7 @@ void Toolkit::DispatchToWindow(Window& w, const Event& e) {
         case Key::Backspace: return DeliverCode(w, 8, 0);
         case Key::Char: return DeliverCode(w, e.ch, e.ch);
         default:
+            if (controlKeys_ && controlKeys_(w, e)) return;
             if (Control* focus = w.Focused()) focus->HandleKey(e);
             return;
     }

@@ -105,6 +105,14 @@ public:
     // the focus went, between two keys typed at once).
     void SetAfterEvent(std::function<void()> afterEvent) { afterEvent_ = std::move(afterEvent); }
 
+    // Sees every key the focused control would get as a key of its own
+    // (function, cursor and editing keys, Esc), while no modal box or the
+    // menu bar has the keyboard, before the control does; true when it took
+    // the key, which the control then never sees.
+    void SetControlKeys(std::function<bool(Window&, const Event&)> keys) {
+        controlKeys_ = std::move(keys);
+    }
+
     // Handles one event (the loop's body; tests may call it directly).
     void Dispatch(const Event& e);
     // Draws every shown window, the menu highlight and the modal boxes.
@@ -134,6 +142,7 @@ private:
     std::vector<Window*> zorder_;  // shown windows, bottom first; the last is active
     std::vector<ModalBox*> modal_;
     Window* main_ = nullptr;
+    std::function<bool(Window&, const Event&)> controlKeys_;
     Screen screen_;
     bool ended_ = false;
     bool insertMode_ = true;

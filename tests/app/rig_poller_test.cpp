@@ -142,7 +142,7 @@ TEST(RigModule, IsLoadedFromBesideTheProgramAndKnowsHamlibsModels) {
     EXPECT_TRUE(HamlibKnowsModel(1));
     EXPECT_TRUE(HamlibKnowsModel(kRigctldModel));
     EXPECT_FALSE(HamlibKnowsModel(999999));
-    EXPECT_STREQ(TheRigModule().build, QUORVEX_VERSION "/1");
+    EXPECT_STREQ(TheRigModule().build, QUORVEX_VERSION "/2");
 }
 
 }  // namespace

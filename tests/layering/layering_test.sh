@@ -43,6 +43,7 @@ rules=(
   "app/rig_module_loader          app/rig_module_loader app/rig_module app/rig_poller platform/module"
   "app/rig_module                 app/rig_module app/rig_poller platform/module"
   "app/rig_poller                 app/rig_poller app/rig_module app/rig_module_loader"
+  "app/keyer                      app/keyer platform/files platform/text"
   "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal platform/module"
 )
 

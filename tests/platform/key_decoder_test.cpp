@@ -127,8 +127,14 @@ TEST(KeyDecoder, CursorAndFunctionKeysInTheirTerminalForms) {
          false,
          {K(Key::Delete), K(Key::PageUp), K(Key::PageDown)}},  // rxvt
         {{"\x1b[", "1;", "5A"}, false, {K(Key::Up)}},
+        // F1-F8: SS3 (xterm), CSI n ~ (rxvt, VT220) and the Linux console's ESC [ [ A-E.
+        {{"\x1bOP\x1bOQ\x1bOR\x1b[11~\x1b[12~\x1b[13~\x1b[15~\x1b[17~\x1b[18~\x1b[19~"},
+         false,
+         {K(Key::F1), K(Key::F2), K(Key::F3), K(Key::F1), K(Key::F2), K(Key::F3), K(Key::F5),
+          K(Key::F6), K(Key::F7), K(Key::F8)}},
+        {{"\x1b[[A\x1b[[C\x1b[[E"}, false, {K(Key::F1), K(Key::F3), K(Key::F5)}},
         // Keys and replies the toolkit has no use for.
-        {{"\x1bOP\x1b[15~\x1b[[A\x1b[E"}, false, {}},
+        {{"\x1b[20~\x1b[24~\x1b[E"}, false, {}},
         {{"\x1b[?1;2c\x1b[>0;95;0c\x1b[200~x\x1b[201~"}, false, {C('x')}},
         // A control byte breaks a sequence off and is decoded afresh.
         {{"\x1b[1\r"}, false, {K(Key::Enter)}},

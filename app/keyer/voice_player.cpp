@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/keyer/voice_player.h"
+
+#include <alsa/asoundlib.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <system_error>
+#include <variant>
+
+#include "app/keyer/wav_file.h"
+#include "platform/files/text_file.h"
+
+namespace qx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ALSA would print its complaints on the operator's screen.
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// How far the writing may run ahead of the playing: enough that a real
+// device never runs dry, little enough that Stop is heard at once.
+constexpr std::chrono::milliseconds kAhead{200};
+// The transmitter's relays need a moment after the PTT before the voice.
+constexpr std::chrono::milliseconds kPttLead{100};
+constexpr int kChunkFrames = 480;
+
+// Sleeps until `when`, in short steps, or until told to stop.
+void WaitUntil(Clock::time_point when, const std::atomic<bool>& stop) {
+    while (!stop && Clock::now() < when)
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(when - Clock::now(), std::chrono::milliseconds(10)));
+}
+
+std::string AlsaFault(const std::string& device, int code) {
+    return "sound device " + device + ": " + snd_strerror(code);
+}
+
+}  // namespace
+
+VoicePlayer::VoicePlayer(std::string device, std::function<void(bool)> ptt)
+    : device_(std::move(device)), ptt_(std::move(ptt)) {
+    fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+    snd_lib_error_set_handler(Silent);
+}
+
+VoicePlayer::~VoicePlayer() {
+    Stop();
+    ::close(fd_);
+}
+
+void VoicePlayer::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    stop_ = false;
+}
+
+void VoicePlayer::Play(const std::string& path) {
+    Stop();
+    playing_ = true;
+    // The thread takes no signal: the event loop's wait must see them all.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+        thread_ = std::thread([this, path] { PlayFile(path); });
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        playing_ = false;
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+std::optional<std::string> VoicePlayer::Take() {
+    std::uint64_t count = 0;
+    while (::read(fd_, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(mutex_);
+    return std::exchange(ended_, std::nullopt);
+}
+
+void VoicePlayer::PlayFile(const std::string& path) {
+    std::optional<std::string> fault;
+    bool keyed = false;
+    snd_pcm_t* pcm = nullptr;
+    [&] {
+        FileOps& ops = DefaultFileOps();
+        struct stat info {};
+        if (ops.Stat(path.c_str(), &info) != 0)
+            return void(fault = path + ": " + std::strerror(errno));
+        if (!S_ISREG(info.st_mode)) return void(fault = path + ": not a regular file");
+        if (static_cast<std::size_t>(info.st_size) > kWavFileLimit)
+            return void(fault = path + ": larger than 32 MiB");
+        auto bytes = ReadAllBytes(ops, path);
+        if (!bytes) return void(fault = path + ": " + bytes.error().Reason());
+        auto parsed = ParseWav(bytes.value());
+        if (auto* why = std::get_if<std::string>(&parsed)) return void(fault = path + ": " + *why);
+        const WavSound& sound = std::get<WavSound>(parsed);
+        if (const int opened = snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+            opened < 0) {
+            pcm = nullptr;
+            return void(fault = AlsaFault(device_, opened));
+        }
+        const snd_pcm_format_t format =
+            sound.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+        if (const int set = snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED,
+                                               static_cast<unsigned>(sound.channels),
+                                               static_cast<unsigned>(sound.rate), 1, 100000);
+            set < 0)
+            return void(fault = AlsaFault(device_, set));
+        if (stop_) return;
+        ptt_(true);
+        keyed = true;
+        WaitUntil(Clock::now() + kPttLead, stop_);
+        const std::size_t frameBytes =
+            static_cast<std::size_t>(sound.channels * sound.bitsPerSample / 8);
+        const auto start = Clock::now();
+        std::size_t done = 0;
+        while (done < sound.Frames() && !stop_) {
+            const std::size_t frames = std::min<std::size_t>(kChunkFrames, sound.Frames() - done);
+            const snd_pcm_sframes_t wrote =
+                snd_pcm_writei(pcm, sound.samples.data() + done * frameBytes, frames);
+            if (wrote < 0) {
+                if (snd_pcm_recover(pcm, static_cast<int>(wrote), 1) < 0)
+                    return void(fault = AlsaFault(device_, static_cast<int>(wrote)));
+                continue;
+            }
+            done += static_cast<std::size_t>(wrote);
+            const auto played = start + std::chrono::microseconds(static_cast<long long>(done) *
+                                                                  1'000'000 / sound.rate);
+            WaitUntil(played - kAhead, stop_);
+        }
+        if (stop_) {
+            snd_pcm_drop(pcm);
+        } else {
+            snd_pcm_drain(pcm);
+            WaitUntil(start + std::chrono::microseconds(static_cast<long long>(sound.Frames()) *
+                                                        1'000'000 / sound.rate),
+                      stop_);
+        }
+    }();
+    if (pcm) snd_pcm_close(pcm);
+    if (keyed) ptt_(false);
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = fault;
+    }
+    playing_ = false;
+    const std::uint64_t one = 1;
+    while (::write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace qx

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/keyer_binding.h"
+
+#include "app/keyer/cwdaemon_client.h"
+#include "app/keyer/morse.h"
+#include "app/keyer/speed_file.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/text/cp850.h"
+
+namespace qx {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The radio's own keyer, through the radio's thread.
+class RigKeyer : public Keyer {
+public:
+    explicit RigKeyer(RigPoller& rig) : rig_(rig) {}
+    std::optional<std::string> Send(const std::string& text) override {
+        return Give({.kind = RigCommand::Kind::sendMorse, .text = text});
+    }
+    std::optional<std::string> Abort() override {
+        return Give({.kind = RigCommand::Kind::stopMorse});
+    }
+    std::optional<std::string> SetSpeed(int wpm) override {
+        return Give({.kind = RigCommand::Kind::keyerSpeed, .value = wpm});
+    }
+
+private:
+    std::optional<std::string> Give(const RigCommand& command) {
+        rig_.Command(command);
+        return std::nullopt;
+    }
+    RigPoller& rig_;
+};
+
+bool IsPhone(std::string_view mode) { return mode == "SSB" || mode == "VOICE"; }
+
+}  // namespace
+
+KeyerBinding::KeyerBinding(Toolkit& kit, Window& main, NoticeLine& notice, KeyerSetup setup,
+                           RigPoller* rig, FileOps& ops)
+    : kit_(kit), main_(main), notice_(notice), setup_(std::move(setup)), rig_(rig), ops_(ops) {
+    if (setup_.keyer == "rig" && rig_) {
+        keyer_ = std::make_unique<RigKeyer>(*rig_);
+        keyerName_ = "the radio";
+    } else if (auto address = ParseCwdaemonChoice(setup_.keyer)) {
+        auto client = std::make_unique<CwdaemonClient>(*address);
+        keyerName_ = client->Name();
+        keyer_ = std::move(client);
+    }
+    speed_ = setup_.speed ? setup_.speed : ReadKeptSpeed(ops_, setup_.folder).value_or(kStartWpm);
+    if (keyer_) Problem(keyer_->SetSpeed(speed_));
+
+    voice_ = std::make_unique<VoicePlayer>(setup_.soundDevice, [rig](bool keyed) {
+        if (rig) rig->Command({.kind = RigCommand::Kind::ptt, .value = keyed ? 1 : 0});
+    });
+    kit_.AddSource(voice_->ReadyFd(), [this] { VoiceEnded(); });
+    kit_.SetControlKeys([this](Window& w, const Event& e) { return ControlKey(w, e); });
+
+    struct EnterSends {
+        const char* box;
+        int index;
+    };
+    static constexpr EnterSends kEnter[] = {{"Text1", 5}, {"Text2", 2}};
+    if (!setup_.enterSends) return;
+    for (const auto& [box, index] : kEnter) {
+        TextBox& text = main_.Get<TextBox>(box);
+        text.KeyPress = [this, &text, index, take = std::move(text.KeyPress)](std::int16_t& code) {
+            if (code == 13 && !text.Text().empty() && Mode() == "CW") Press(index);
+            if (take) take(code);
+        };
+    }
+}
+
+KeyerBinding::~KeyerBinding() {
+    kit_.SetControlKeys(nullptr);
+    kit_.RemoveSource(voice_->ReadyFd());
+    if (timer_ >= 0) kit_.RemoveTimer(timer_);
+    voice_.reset();
+}
+
+bool KeyerBinding::ControlKey(Window& window, const Event& e) {
+    if (&window != &main_) return false;
+    switch (e.key) {
+        case Key::F1: Press(0); return true;
+        case Key::F2: Press(1); return true;
+        case Key::F3: Press(2); return true;
+        case Key::F4:
+            if (e.alt) return false;
+            Press(3);
+            return true;
+        case Key::F5: Press(4); return true;
+        case Key::F6: Press(5); return true;
+        case Key::F7: Press(6); return true;
+        case Key::F8: Press(7); return true;
+        case Key::Escape:
+            if (!Sending()) return false;
+            Stop();
+            return true;
+        case Key::PageUp:
+        case Key::PageDown:
+            // The lists page with them.
+            if (dynamic_cast<ListBox*>(window.Focused()) || !keyer_) return false;
+            ChangeSpeed(e.key == Key::PageUp ? 2 : -2);
+            return true;
+        default: return false;
+    }
+}
+
+std::string KeyerBinding::Mode() const {
+    const std::string& bandMode = main_.Get<TextBox>("Text4").Text();
+    const std::size_t end = bandMode.find_last_not_of(' ');
+    if (end == std::string::npos) return "";
+    const std::size_t space = bandMode.find_last_of(' ', end);
+    return bandMode.substr(space == std::string::npos ? 0 : space + 1, end - space);
+}
+
+bool KeyerBinding::Sending() const {
+    return voice_->Playing() || std::chrono::steady_clock::now() < sendingUntil_;
+}
+
+void KeyerBinding::Press(int index) {
+    const std::string mode = Mode();
+    const std::string key = "F" + std::to_string(index + 1);
+    if (mode == "CW") return SendCw(index);
+    if (IsPhone(mode)) return PlayVoice(index);
+    notice_.Set(NoticeSlot::keyer,
+                key + ": no message on " + (mode.empty() ? std::string("no band/mode") : mode));
+}
+
+void KeyerBinding::SendCw(int index) {
+    const std::string key = "F" + std::to_string(index + 1);
+    if (!keyer_) {
+        notice_.Set(NoticeSlot::keyer, key + ": no keyer (--keyer rig or cwdaemon)");
+        return;
+    }
+    if (setup_.keyer == "rig" && !radioAnswering_) {
+        notice_.Set(NoticeSlot::keyer, key + " NOT sent: the radio does not answer", true);
+        return;
+    }
+    MessageFields fields = setup_.station;
+    fields.call = main_.Get<TextBox>("Text1").Text();
+    const std::string text =
+        FilledMessage(setup_.messages.cw[static_cast<std::size_t>(index)], fields);
+    if (text.empty()) return notice_.Set(NoticeSlot::keyer, key + ": nothing to send");
+    if (const auto fault = keyer_->Send(text)) {
+        Problem(fault);
+        notice_.Clear(NoticeSlot::keyer);
+        return;
+    }
+    Problem(std::nullopt);
+    notice_.Set(NoticeSlot::keyer, "CW " + std::to_string(speed_) + " WPM: " + text);
+    // A dit lasts 1.2 s / WPM.
+    Sent(milliseconds(MorseUnits(text) * 1200 / speed_));
+}
+
+void KeyerBinding::PlayVoice(int index) {
+    const std::string key = "F" + std::to_string(index + 1);
+    const std::string& file = setup_.messages.voice[static_cast<std::size_t>(index)];
+    if (file.empty()) {
+        notice_.Set(NoticeSlot::keyer, key + ": no voice message ([voice] " + key + ")");
+        return;
+    }
+    if (rig_ && !radioAnswering_) {
+        notice_.Set(NoticeSlot::keyer, key + " NOT played: the radio does not answer", true);
+        return;
+    }
+    voice_->Play(JoinPath(setup_.folder, file));
+    notice_.Set(NoticeSlot::keyer,
+                Utf8ToCp850("Voice: " + file + (rig_ ? "" : " (no PTT: no radio)")));
+}
+
+void KeyerBinding::Stop() {
+    if (voice_->Playing()) voice_->Stop();
+    if (keyer_ && std::chrono::steady_clock::now() < sendingUntil_) Problem(keyer_->Abort());
+    sendingUntil_ = {};
+    notice_.Set(NoticeSlot::keyer, "Stopped");
+}
+
+void KeyerBinding::ChangeSpeed(int by) {
+    speed_ = std::clamp(speed_ + by, kSlowestWpm, kFastestWpm);
+    Problem(keyer_->SetSpeed(speed_));
+    const bool kept = KeepSpeed(ops_, setup_.folder, speed_);
+    notice_.Set(
+        NoticeSlot::keyer,
+        "CW " + std::to_string(speed_) + " WPM" +
+            (kept ? "" : std::string(" (NOT kept: ") + kSpeedFileName + " cannot be written)"));
+}
+
+void KeyerBinding::Sent(milliseconds lasting) {
+    sendingUntil_ = std::chrono::steady_clock::now() + lasting;
+    if (timer_ >= 0) kit_.RemoveTimer(timer_);
+    timer_ = kit_.AddTimer(std::max(lasting, milliseconds(1)), [this] {
+        kit_.RemoveTimer(timer_);
+        timer_ = -1;
+        notice_.Clear(NoticeSlot::keyer);
+    });
+}
+
+void KeyerBinding::Problem(const std::optional<std::string>& fault) {
+    if (!fault) return notice_.Clear(NoticeSlot::keyerProblem);
+    notice_.Set(NoticeSlot::keyerProblem, Utf8ToCp850(*fault), true);
+}
+
+void KeyerBinding::VoiceEnded() {
+    if (const auto fault = voice_->Take()) {
+        notice_.Set(NoticeSlot::keyer, Utf8ToCp850("Voice NOT played: " + *fault), true);
+        return;
+    }
+    if (!voice_->Playing()) notice_.Clear(NoticeSlot::keyer);
+}
+
+void KeyerBinding::RadioSaid(const RigReading& reading) {
+    radioAnswering_ = reading.answering;
+    if (!reading.answering && voice_->Playing()) {
+        voice_->Stop();
+        notice_.Set(NoticeSlot::keyer, "Voice stopped: the radio does not answer", true);
+    }
+}
+
+}  // namespace qx
