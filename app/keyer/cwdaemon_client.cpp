@@ -64,14 +64,13 @@ std::string CwdaemonClient::Name() const {
 
 std::optional<std::string> CwdaemonClient::Datagram(std::string_view bytes) {
     if (fd_ < 0) return "Cannot reach " + Name() + ": " + openFault_;
-    // A refusal the kernel kept from an earlier datagram comes back once;
-    // the datagram is sent again then, to a daemon that may be back.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0) return std::nullopt;
-        if (errno != ECONNREFUSED || attempt == 1)
-            return "Cannot reach " + Name() + ": " + std::strerror(errno);
-    }
-    return std::nullopt;
+    if (::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0) return std::nullopt;
+    const std::string fault = "Cannot reach " + Name() + ": " + std::strerror(errno);
+    // The refusal the kernel kept was an earlier datagram's: this one still
+    // goes, to a daemon that may be back, and the notice names the one that
+    // was not there.
+    if (errno == ECONNREFUSED) (void)::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    return fault;
 }
 
 std::optional<std::string> CwdaemonClient::Send(const std::string& text) { return Datagram(text); }

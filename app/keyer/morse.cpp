@@ -37,7 +37,7 @@ int MorseUnits(std::string_view text) {
     bool afterSign = false;
     for (const char c : text) {
         if (c == ' ') {
-            if (afterSign) units += 4;  // the letter gap of three grows to seven
+            if (afterSign) units += 7;
             afterSign = false;
             continue;
         }
