@@ -13,6 +13,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// How long a word of the keyer's (the new speed, "Stopped") stands over the
+// radio's frequency on the notice line.
+constexpr milliseconds kShownAWhile{2000};
+
 // The radio's own keyer, through the radio's thread.
 class RigKeyer : public Keyer {
 public:
@@ -151,9 +155,10 @@ void KeyerBinding::SendCw(int index) {
         return;
     }
     Problem(std::nullopt);
-    notice_.Set(NoticeSlot::keyer, "CW " + std::to_string(speed_) + " WPM: " + text);
     // A dit lasts 1.2 s / WPM.
-    Sent(milliseconds(MorseUnits(text) * 1200 / speed_));
+    const milliseconds lasting(MorseUnits(text) * 1200 / speed_);
+    sendingUntil_ = std::chrono::steady_clock::now() + lasting;
+    ShowFor("CW " + std::to_string(speed_) + " WPM: " + text, lasting);
 }
 
 void KeyerBinding::PlayVoice(int index) {
@@ -168,6 +173,7 @@ void KeyerBinding::PlayVoice(int index) {
         return;
     }
     voice_->Play(JoinPath(setup_.folder, file));
+    playing_ = file;
     notice_.Set(NoticeSlot::keyer,
                 Utf8ToCp850("Voice: " + file + (rig_ ? "" : " (no PTT: no radio)")));
 }
@@ -176,7 +182,7 @@ void KeyerBinding::Stop() {
     if (voice_->Playing()) voice_->Stop();
     if (keyer_ && std::chrono::steady_clock::now() < sendingUntil_) Problem(keyer_->Abort());
     sendingUntil_ = {};
-    notice_.Set(NoticeSlot::keyer, "Stopped");
+    ShowFor("Stopped", kShownAWhile);
 }
 
 void KeyerBinding::ChangeSpeed(int by) {
@@ -189,8 +195,8 @@ void KeyerBinding::ChangeSpeed(int by) {
             (kept ? "" : std::string(" (NOT kept: ") + kSpeedFileName + " cannot be written)"));
 }
 
-void KeyerBinding::Sent(milliseconds lasting) {
-    sendingUntil_ = std::chrono::steady_clock::now() + lasting;
+void KeyerBinding::ShowFor(const std::string& text, milliseconds lasting) {
+    notice_.Set(NoticeSlot::keyer, text);
     if (timer_ >= 0) kit_.RemoveTimer(timer_);
     timer_ = kit_.AddTimer(std::max(lasting, milliseconds(1)), [this] {
         kit_.RemoveTimer(timer_);
@@ -206,7 +212,7 @@ void KeyerBinding::Problem(const std::optional<std::string>& fault) {
 
 void KeyerBinding::VoiceEnded() {
     if (const auto fault = voice_->Take()) {
-        notice_.Set(NoticeSlot::keyer, Utf8ToCp850("Voice NOT played: " + *fault), true);
+        notice_.Set(NoticeSlot::keyer, Utf8ToCp850(playing_ + " NOT played: " + *fault), true);
         return;
     }
     if (!voice_->Playing()) notice_.Clear(NoticeSlot::keyer);

@@ -63,7 +63,8 @@ private:
     void SendCw(int index);
     void PlayVoice(int index);
     void ChangeSpeed(int by);
-    void Sent(std::chrono::milliseconds lasting);
+    // The keyer's notice, emptied again after `lasting`.
+    void ShowFor(const std::string& text, std::chrono::milliseconds lasting);
     void Problem(const std::optional<std::string>& fault);
     void VoiceEnded();
     std::string Mode() const;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<Keyer> keyer_;
     std::string keyerName_;
     std::unique_ptr<VoicePlayer> voice_;
+    std::string playing_;  // the voice message's file, as the settings name it
     int speed_ = kStartWpm;
     int timer_ = -1;
     std::chrono::steady_clock::time_point sendingUntil_{};

@@ -96,15 +96,14 @@ void VoicePlayer::PlayFile(const std::string& path) {
     [&] {
         FileOps& ops = DefaultFileOps();
         struct stat info {};
-        if (ops.Stat(path.c_str(), &info) != 0)
-            return void(fault = path + ": " + std::strerror(errno));
-        if (!S_ISREG(info.st_mode)) return void(fault = path + ": not a regular file");
+        if (ops.Stat(path.c_str(), &info) != 0) return void(fault = std::strerror(errno));
+        if (!S_ISREG(info.st_mode)) return void(fault = "not a regular file");
         if (static_cast<std::size_t>(info.st_size) > kWavFileLimit)
-            return void(fault = path + ": larger than 32 MiB");
+            return void(fault = "larger than 32 MiB");
         auto bytes = ReadAllBytes(ops, path);
-        if (!bytes) return void(fault = path + ": " + bytes.error().Reason());
+        if (!bytes) return void(fault = bytes.error().Reason());
         auto parsed = ParseWav(bytes.value());
-        if (auto* why = std::get_if<std::string>(&parsed)) return void(fault = path + ": " + *why);
+        if (auto* why = std::get_if<std::string>(&parsed)) return void(fault = *why);
         const WavSound& sound = std::get<WavSound>(parsed);
         if (const int opened = snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
             opened < 0) {

@@ -37,7 +37,8 @@ public:
 
     int ReadyFd() const { return fd_; }
     // How the last message ended: nothing when it was played whole or
-    // stopped, else what went wrong.
+    // stopped, else what went wrong (the file unreadable, no WAV file, the
+    // sound device refusing it).
     std::optional<std::string> Take();
 
 private:
