@@ -69,9 +69,10 @@ KeyerBinding::KeyerBinding(Toolkit& kit, Window& main, NoticeLine& notice, Keyer
     };
     static constexpr EnterSends kEnter[] = {{"Text1", 5}, {"Text2", 2}};
     if (!setup_.enterSends) return;
-    for (const auto& [box, index] : kEnter) {
-        TextBox& text = main_.Get<TextBox>(box);
-        text.KeyPress = [this, &text, index, take = std::move(text.KeyPress)](std::int16_t& code) {
+    for (const EnterSends& enter : kEnter) {
+        TextBox& text = main_.Get<TextBox>(enter.box);
+        text.KeyPress = [this, &text, index = enter.index,
+                         take = std::move(text.KeyPress)](std::int16_t& code) {
             if (code == 13 && !text.Text().empty() && Mode() == "CW") Press(index);
             if (take) take(code);
         };

@@ -27,6 +27,23 @@ std::string Shown(char c) {
     return code;
 }
 
+// A field's name as the refusal shows it: what is not printable ASCII as
+// \xNN, so that nothing the settings file holds reaches the terminal raw.
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            shown += code;
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 std::optional<std::string> MessageFault(std::string_view text) {
@@ -39,7 +56,7 @@ std::optional<std::string> MessageFault(std::string_view text) {
                 return "a field's { is not closed; the fields are " + std::string(kFieldWords);
             const std::string_view name = text.substr(at + 1, close - at - 1);
             if (!FieldValue(name, none))
-                return "unknown field {" + std::string(name) + "}; the fields are " +
+                return "unknown field {" + Printable(name) + "}; the fields are " +
                        std::string(kFieldWords);
             at = close;
         } else if (!HasMorseSign(c)) {
