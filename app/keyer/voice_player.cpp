@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/keyer/voice_player.h"
 
-#include <alsa/asoundlib.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
@@ -15,16 +14,15 @@
 #include <system_error>
 #include <variant>
 
+#include "app/keyer/sound_module_loader.h"
 #include "app/keyer/wav_file.h"
 #include "platform/files/text_file.h"
+#include "platform/module/module_loader.h"
 
 namespace qx {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// ALSA would print its complaints on the operator's screen.
-void Silent(const char*, int, const char*, int, const char*, ...) {}
 
 // How far the writing may run ahead of the playing: enough that a real
 // device never runs dry, little enough that Stop is heard at once.
@@ -40,17 +38,12 @@ void WaitUntil(Clock::time_point when, const std::atomic<bool>& stop) {
             std::min<Clock::duration>(when - Clock::now(), std::chrono::milliseconds(10)));
 }
 
-std::string AlsaFault(const std::string& device, int code) {
-    return "sound device " + device + ": " + snd_strerror(code);
-}
-
 }  // namespace
 
 VoicePlayer::VoicePlayer(std::string device, std::function<void(bool)> ptt)
     : device_(std::move(device)), ptt_(std::move(ptt)) {
     fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
-    snd_lib_error_set_handler(Silent);
 }
 
 VoicePlayer::~VoicePlayer() {
@@ -66,6 +59,11 @@ void VoicePlayer::Stop() {
 
 void VoicePlayer::Play(const std::string& path) {
     Stop();
+    try {
+        sound_ = &TheSoundModule();
+    } catch (const ModuleError& e) {
+        return Ended(e.what());
+    }
     playing_ = true;
     // The thread takes no signal: the event loop's wait must see them all.
     sigset_t all, old;
@@ -92,7 +90,7 @@ std::optional<std::string> VoicePlayer::Take() {
 void VoicePlayer::PlayFile(const std::string& path) {
     std::optional<std::string> fault;
     bool keyed = false;
-    snd_pcm_t* pcm = nullptr;
+    SoundOutput* output = nullptr;
     [&] {
         FileOps& ops = DefaultFileOps();
         struct stat info {};
@@ -105,51 +103,40 @@ void VoicePlayer::PlayFile(const std::string& path) {
         auto parsed = ParseWav(bytes.value());
         if (auto* why = std::get_if<std::string>(&parsed)) return void(fault = *why);
         const WavSound& sound = std::get<WavSound>(parsed);
-        if (const int opened = snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
-            opened < 0) {
-            pcm = nullptr;
-            return void(fault = AlsaFault(device_, opened));
-        }
-        const snd_pcm_format_t format =
-            sound.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-        if (const int set = snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED,
-                                               static_cast<unsigned>(sound.channels),
-                                               static_cast<unsigned>(sound.rate), 1, 100000);
-            set < 0)
-            return void(fault = AlsaFault(device_, set));
+        ModuleFault error;
+        output =
+            sound_->open(device_.c_str(), sound.channels, sound.rate, sound.bitsPerSample, &error);
+        if (!output) return void(fault = error.text);
         if (stop_) return;
         ptt_(true);
         keyed = true;
         WaitUntil(Clock::now() + kPttLead, stop_);
         const std::size_t frameBytes =
             static_cast<std::size_t>(sound.channels * sound.bitsPerSample / 8);
+        const auto playedBy = [&](std::size_t frames) {
+            return std::chrono::microseconds(static_cast<long long>(frames) * 1'000'000 /
+                                             sound.rate);
+        };
         const auto start = Clock::now();
         std::size_t done = 0;
         while (done < sound.Frames() && !stop_) {
             const std::size_t frames = std::min<std::size_t>(kChunkFrames, sound.Frames() - done);
-            const snd_pcm_sframes_t wrote =
-                snd_pcm_writei(pcm, sound.samples.data() + done * frameBytes, frames);
-            if (wrote < 0) {
-                if (snd_pcm_recover(pcm, static_cast<int>(wrote), 1) < 0)
-                    return void(fault = AlsaFault(device_, static_cast<int>(wrote)));
-                continue;
-            }
+            const long wrote =
+                sound_->write(output, sound.samples.data() + done * frameBytes, frames, &error);
+            if (wrote < 0) return void(fault = error.text);
             done += static_cast<std::size_t>(wrote);
-            const auto played = start + std::chrono::microseconds(static_cast<long long>(done) *
-                                                                  1'000'000 / sound.rate);
-            WaitUntil(played - kAhead, stop_);
+            WaitUntil(start + playedBy(done) - kAhead, stop_);
         }
-        if (stop_) {
-            snd_pcm_drop(pcm);
-        } else {
-            snd_pcm_drain(pcm);
-            WaitUntil(start + std::chrono::microseconds(static_cast<long long>(sound.Frames()) *
-                                                        1'000'000 / sound.rate),
-                      stop_);
-        }
+        // A device that takes the samples faster than it plays them (ALSA's
+        // null) is waited out: the PTT stays keyed for the message's length.
+        WaitUntil(start + playedBy(sound.Frames()), stop_);
     }();
-    if (pcm) snd_pcm_close(pcm);
+    if (output) sound_->close(output, !stop_ && !fault);
     if (keyed) ptt_(false);
+    Ended(fault);
+}
+
+void VoicePlayer::Ended(const std::optional<std::string>& fault) {
     {
         std::lock_guard lock(mutex_);
         ended_ = fault;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays one voice message at a time through ALSA (a PipeWire or PulseAudio
-// server through ALSA's plugin for it, where the laptop has one), from a
-// thread of its own: the file is read, the PTT keyed, the sound played, and
+// server through ALSA's plugin for it, where the laptop has one), by the
+// sound module (sound_module.h), loaded at the first message, from a thread
+// of its own: the file is read, the PTT keyed, the sound played, and
 // the PTT released again, whatever ended the playing (its end, Stop, an error
 // reading the file or the sound device). ReadyFd turns readable when a
 // message has ended; Take says how.
@@ -18,6 +19,8 @@
 #include <thread>
 
 namespace qx {
+
+struct SoundModule;
 
 class VoicePlayer {
 public:
@@ -43,7 +46,10 @@ public:
 
 private:
     void PlayFile(const std::string& path);
+    // Keeps how the message ended and makes ReadyFd readable.
+    void Ended(const std::optional<std::string>& fault);
 
+    const SoundModule* sound_ = nullptr;
     std::string device_;
     std::function<void(bool)> ptt_;
     int fd_ = -1;

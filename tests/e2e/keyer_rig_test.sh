@@ -7,7 +7,8 @@
 # device with the PTT keyed during it and released after; a file that is no
 # WAV never keys it; and the program killed with SIGTERM in the middle of a
 # voice message releases it on its way out. --keyer rig without a radio is
-# refused at start.
+# refused at start; ALSA is the sound module's alone, and a copy of the
+# program without the module names it when a voice message is to play.
 . "$(dirname "$0")/lib.sh" "$1"
 
 RIG="$(cd "$(dirname "$0")/../support" && pwd)/private_rigctld.sh"
@@ -27,11 +28,38 @@ rc=0
 [ "$rc" -eq 2 ] && grep -qF -- "--keyer rig sends through the radio" "$QX_TMP/err" ||
   qx_fail "--keyer rig without a radio: exit $rc, $(cat "$QX_TMP/err")"
 
+# ALSA comes with the sound module alone: a copy of the program without it
+# starts, and names the module when a voice message is to play.
+alsa="$(ldd "$QX_BIN" | grep -F libasound || true)"
+[ -z "$alsa" ] || qx_fail "the program loads ALSA at every start: $alsa"
+
 # A WAV file of 3 s of silence: 8 kHz, mono, 8 bits.
 wav() {
   printf 'RIFF\344\135\000\000WAVEfmt \020\000\000\000\001\000\001\000\100\037\000\000\100\037\000\000\001\000\010\000data\300\135\000\000'
   head -c 24000 /dev/zero | tr '\000' '\200'
 }
+
+mkdir -p "$QX_TMP/alone/bin"
+cp "$QX_BIN" "$QX_TMP/alone/bin/quorvex"
+qx_workdir
+printf '[voice]\nF1 = "cq.wav"\n' >"$QX_DIR/quorvex.toml"
+wav >"$QX_DIR/cq.wav"
+QX_BIN_KEPT="$QX_BIN"
+QX_BIN="$QX_TMP/alone/bin/quorvex"
+qx_start 25
+QX_BIN="$QX_BIN_KEPT"
+qx_wait_for "Call"
+qx_type K1ABC
+qx_keys Enter
+qx_type 2A
+qx_keys Enter
+qx_wait_for 'Press the "Enter" key'
+qx_keys Space
+qx_keys Down Enter  # none selected: one Down is 160m VOICE
+qx_keys F1
+qx_wait_for "cq.wav NOT played: cannot load the sou"
+qx_alt e
+qx_expect_exit 0
 
 qx_workdir
 printf 'call = "W1AW"\nclass = "3A"\nsection = "CT"\n' >"$QX_DIR/station.toml"

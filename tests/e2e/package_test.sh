@@ -275,6 +275,12 @@ stripped_with_depends "$module"
   fail "the radio module /usr/$module is not beside the HTTP module"
 hamlib="$(ldd "$root/usr/bin/quorvex" | grep -F libhamlib || true)"
 [ -z "$hamlib" ] || fail "/usr/bin/quorvex loads Hamlib itself: $hamlib"
+# The sound module beside them; quorvex itself starts without ALSA.
+module="$(grep -xE 'lib/([^/]+/)?quorvex/quorvex-sound\.so' <<<"$packaged_files")" ||
+  fail "the package has no /usr/lib/[TRIPLET/]quorvex/quorvex-sound.so"
+stripped_with_depends "$module"
+alsa="$(ldd "$root/usr/bin/quorvex" | grep -F libasound || true)"
+[ -z "$alsa" ] || fail "/usr/bin/quorvex loads ALSA itself: $alsa"
 
 # --- the unpacked quorvex ---
 answer="$("$installed" --version)" || fail "--version exited with $?"

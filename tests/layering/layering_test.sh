@@ -43,7 +43,8 @@ rules=(
   "app/rig_module_loader          app/rig_module_loader app/rig_module app/rig_poller platform/module"
   "app/rig_module                 app/rig_module app/rig_poller platform/module"
   "app/rig_poller                 app/rig_poller app/rig_module app/rig_module_loader"
-  "app/keyer                      app/keyer platform/files platform/text"
+  "app/keyer/sound_alsa           app/keyer/sound_module platform/module"
+  "app/keyer                      app/keyer platform/files platform/text platform/module"
   "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal platform/module"
 )
 
