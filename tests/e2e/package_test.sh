@@ -204,7 +204,7 @@ grep -qE "^ -- $maintainer  [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:
 $debian_changelog"
 gzip -dc "$root/usr/share/doc/quorvex/changelog.gz" | cmp -s - "$source_dir/CHANGELOG.md" ||
   fail "the packaged changelog.gz differs from CHANGELOG.md"
-[ "$(grep -m 1 '^## ' "$source_dir/CHANGELOG.md" | cut -d' ' -f2)" = "$upstream" ] ||
+[ "$(grep '^## ' "$source_dir/CHANGELOG.md" | grep -vx '## Unreleased' | head -n 1 | cut -d' ' -f2)" = "$upstream" ] ||
   fail "the newest entry of CHANGELOG.md is not for $upstream"
 
 # --- the programs: stripped, with a manual page, their libraries in Depends ---
