@@ -221,6 +221,9 @@ void KeyerBinding::VoiceEnded() {
 
 void KeyerBinding::RadioSaid(const RigReading& reading) {
     radioAnswering_ = reading.answering;
+    if (setup_.keyer == "rig")
+        Problem(reading.keyerProblem.empty() ? std::nullopt
+                                             : std::optional<std::string>(reading.keyerProblem));
     if (!reading.answering && voice_->Playing()) {
         voice_->Stop();
         notice_.Set(NoticeSlot::keyer, "Voice stopped: the radio does not answer", true);

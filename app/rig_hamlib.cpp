@@ -92,6 +92,7 @@ struct Shared {
     std::deque<RigCommand> commands;
     // The thread keyed the PTT and has not released it since.
     bool keyed = false;
+    std::string keyerProblem;
 
     // Waits out `interval` unless told to stop or given a command; true when
     // it must stop.
@@ -104,6 +105,7 @@ struct Shared {
     void Publish(RigReading reading) {
         {
             std::lock_guard lock(mutex);
+            reading.keyerProblem = keyerProblem;
             if (published && reading == latest) return;
             latest = std::move(reading);
             published = true;
@@ -111,6 +113,19 @@ struct Shared {
         const std::uint64_t one = 1;
         while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
         }
+    }
+
+    // What the keyer said of the last CW text goes out with the readings;
+    // at once while the radio answers.
+    void KeyerSaid(const std::string& problem) {
+        RigReading reading;
+        {
+            std::lock_guard lock(mutex);
+            keyerProblem = problem;
+            if (!published || !latest.answering) return;
+            reading = latest;
+        }
+        Publish(std::move(reading));
     }
 
     void Lost(int code) {
@@ -122,6 +137,11 @@ struct Shared {
         Publish({.answering = false, .problem = ProblemText(code)});
     }
 };
+
+bool Unsupported(int status) {
+    return status == -RIG_ENIMPL || status == -RIG_ENAVAIL || status == RIG_ENIMPL ||
+           status == RIG_ENAVAIL;
+}
 
 void Release(RIG* rig, Shared& shared) {
     if (shared.keyed && rig_set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF) == RIG_OK) shared.keyed = false;
@@ -141,6 +161,8 @@ int RunCommands(RIG* rig, Shared& shared) {
         switch (command.kind) {
             case RigCommand::Kind::sendMorse:
                 status = rig_send_morse(rig, RIG_VFO_CURR, command.text.c_str());
+                shared.KeyerSaid(Unsupported(status) ? "Hamlib cannot send CW through this radio"
+                                                     : "");
                 break;
             case RigCommand::Kind::stopMorse: status = rig_stop_morse(rig, RIG_VFO_CURR); break;
             case RigCommand::Kind::keyerSpeed: {
@@ -156,9 +178,7 @@ int RunCommands(RIG* rig, Shared& shared) {
                 break;
         }
         // A radio that has no keyer or no level for the speed is no lost radio.
-        if (status != RIG_OK && status != -RIG_ENIMPL && status != -RIG_ENAVAIL &&
-            status != RIG_ENIMPL && status != RIG_ENAVAIL)
-            return status;
+        if (status != RIG_OK && !Unsupported(status)) return status;
     }
 }
 

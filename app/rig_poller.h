@@ -42,6 +42,9 @@ struct RigReading {
     // While not answering, why, in words the radio's name follows: "No answer
     // from", "Cannot reach", ...
     std::string problem = "";
+    // Why the radio's keyer did not send the last CW text (Hamlib has no
+    // send_morse for it), or empty.
+    std::string keyerProblem = "";
     bool operator==(const RigReading&) const = default;
 };
 

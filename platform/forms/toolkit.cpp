@@ -200,14 +200,14 @@ void Toolkit::DispatchToWindow(Window& w, const Event& e) {
         case Key::F10:
             if (w.HasMenu()) menuIndex_ = 0;
             return;
-        case Key::F4:
-            if (e.alt) Close(w);
-            return;
         case Key::Tab: return w.FocusNext(false);
         case Key::BackTab: return w.FocusNext(true);
         case Key::Enter: return DeliverCode(w, 13, 0);
         case Key::Backspace: return DeliverCode(w, 8, 0);
         case Key::Char: return DeliverCode(w, e.ch, e.ch);
+        case Key::F4:
+            if (e.alt) return Close(w);
+            [[fallthrough]];
         default:
             if (controlKeys_ && controlKeys_(w, e)) return;
             if (Control* focus = w.Focused()) focus->HandleKey(e);

@@ -93,17 +93,20 @@ TEST_F(KeyerBindingTest, EachKeySendsItsMessageWithTheFieldsOfThatMoment) {
     EXPECT_EQ(daemon.Next(), "CQ FD W1AW W1AW FD");
     EXPECT_EQ(Notice(), "CW 25 WPM: CQ FD W1AW W1AW FD");
     f.Get<TextBox>("Text1").SetText("K1ABC");
-    Keys({Key::F2, Key::F6, Key::F3, Key::F8});
-    EXPECT_EQ(daemon.Next(), "3A CT");
-    EXPECT_EQ(daemon.Next(), "K1ABC 3A CT");
-    EXPECT_EQ(daemon.Next(), "TU W1AW FD");
-    EXPECT_EQ(daemon.Next(), "QRZ");
+    Keys({Key::F2, Key::F3, Key::F4, Key::F5, Key::F6, Key::F7, Key::F8});
+    for (const char* sent : {"3A CT", "TU W1AW FD", "W1AW", "AGN", "K1ABC 3A CT", "?", "QRZ"})
+        EXPECT_EQ(daemon.Next(), sent);
     // Esc stops what is being sent; with nothing being sent it is the control's.
     Keys({Key::Escape});
     EXPECT_EQ(daemon.Next(),
               "\x1b"
               "4");
     Keys({Key::Escape});
+    EXPECT_EQ(daemon.Next(200), "(none)");
+    // Alt+F4 stays the window's: it closes it, sending nothing.
+    f.Backend().Push(Event::AltF4());
+    f.Run();
+    EXPECT_TRUE(f.Kit().Ended());
     EXPECT_EQ(daemon.Next(200), "(none)");
 }
 
