@@ -87,7 +87,8 @@ KeyerBinding::~KeyerBinding() {
 }
 
 bool KeyerBinding::ControlKey(Window& window, const Event& e) {
-    if (&window != &main_) return false;
+    // Log-entry mode only: search mode hides the band/mode and the notice line.
+    if (&window != &main_ || !main_.Get<TextBox>("Text4").Shown()) return false;
     switch (e.key) {
         case Key::F1: Press(0); return true;
         case Key::F2: Press(1); return true;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The keyer on the main window's keys, all bound here: F1-F8 send their
-// message (on a CW band/mode the CW text through the keyer, on a phone one
-// the WAV file with the radio's PTT keyed around it; on a data mode
-// nothing), Esc stops what is being sent, PgUp and PgDn change the CW speed
+// The keyer on the main window's keys in log-entry mode, all bound here:
+// F1-F8 send their message (on a CW band/mode the CW text through the keyer,
+// on a phone one the WAV file with the radio's PTT keyed around it; on a data
+// mode nothing), Esc stops what is being sent, PgUp and PgDn change the CW speed
 // by 2 WPM outside the lists (the speed is kept for the next start), and with
 // "Enter sends" Enter in the Call box sends F6 and in the Exchange box F3
 // before going on as ever.

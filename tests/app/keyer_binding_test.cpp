@@ -121,6 +121,12 @@ TEST_F(KeyerBindingTest, NothingIsSentOffCwAndNoVoiceMessageWithoutItsFile) {
     On("20m DATA");
     Keys({Key::F1});
     EXPECT_EQ(Notice(), "F1: no message on DATA");
+    // Search mode hides the band/mode: the keys send nothing there.
+    On("20m CW");
+    f.Prog().ctlsearch_Click();
+    Keys({Key::F1});
+    EXPECT_EQ(daemon.Next(200), "(none)");
+    f.Prog().ctllog_Click();
     On("40m SSB");
     Keys({Key::F2});
     EXPECT_EQ(Notice(), "F2: no voice message ([voice] F2)");
