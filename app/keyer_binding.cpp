@@ -48,11 +48,8 @@ KeyerBinding::KeyerBinding(Toolkit& kit, Window& main, NoticeLine& notice, Keyer
     : kit_(kit), main_(main), notice_(notice), setup_(std::move(setup)), rig_(rig), ops_(ops) {
     if (setup_.keyer == "rig" && rig_) {
         keyer_ = std::make_unique<RigKeyer>(*rig_);
-        keyerName_ = "the radio";
     } else if (auto address = ParseCwdaemonChoice(setup_.keyer)) {
-        auto client = std::make_unique<CwdaemonClient>(*address);
-        keyerName_ = client->Name();
-        keyer_ = std::move(client);
+        keyer_ = std::make_unique<CwdaemonClient>(*address);
     }
     speed_ = setup_.speed ? setup_.speed : ReadKeptSpeed(ops_, setup_.folder).value_or(kStartWpm);
     if (keyer_) Problem(keyer_->SetSpeed(speed_));

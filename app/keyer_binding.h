@@ -76,7 +76,6 @@ private:
     RigPoller* rig_;
     FileOps& ops_;
     std::unique_ptr<Keyer> keyer_;
-    std::string keyerName_;
     std::unique_ptr<VoicePlayer> voice_;
     std::string playing_;  // the voice message's file, as the settings name it
     int speed_ = kStartWpm;
