@@ -219,9 +219,12 @@ void KeyerBinding::VoiceEnded() {
 
 void KeyerBinding::RadioSaid(const RigReading& reading) {
     radioAnswering_ = reading.answering;
-    if (setup_.keyer == "rig")
-        Problem(reading.keyerProblem.empty() ? std::nullopt
-                                             : std::optional<std::string>(reading.keyerProblem));
+    // What the radio's keyer could not do is said once, where the keyer speaks.
+    if (setup_.keyer == "rig" && reading.keyerProblem != radioKeyerSaid_) {
+        radioKeyerSaid_ = reading.keyerProblem;
+        if (!radioKeyerSaid_.empty())
+            notice_.Set(NoticeSlot::keyer, Utf8ToCp850(radioKeyerSaid_), true);
+    }
     if (!reading.answering && voice_->Playing()) {
         voice_->Stop();
         notice_.Set(NoticeSlot::keyer, "Voice stopped: the radio does not answer", true);

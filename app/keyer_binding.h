@@ -82,6 +82,7 @@ private:
     int timer_ = -1;
     std::chrono::steady_clock::time_point sendingUntil_{};
     bool radioAnswering_ = true;
+    std::string radioKeyerSaid_;  // the radio's last keyer problem, once shown
 };
 
 }  // namespace qx

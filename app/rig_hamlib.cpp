@@ -164,7 +164,10 @@ int RunCommands(RIG* rig, Shared& shared) {
                 shared.KeyerSaid(Unsupported(status) ? "Hamlib cannot send CW through this radio"
                                                      : "");
                 break;
-            case RigCommand::Kind::stopMorse: status = rig_stop_morse(rig, RIG_VFO_CURR); break;
+            case RigCommand::Kind::stopMorse:
+                status = rig_stop_morse(rig, RIG_VFO_CURR);
+                if (Unsupported(status)) shared.KeyerSaid("Hamlib cannot stop this radio's CW");
+                break;
             case RigCommand::Kind::keyerSpeed: {
                 value_t wpm{};
                 wpm.i = command.value;

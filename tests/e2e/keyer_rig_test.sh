@@ -76,6 +76,13 @@ wait_logged "CQ FD W1AW W1AW FD"
 qx_wait_for "CW 25 WPM: CQ FD W1AW W1AW FD"
 qx_keys PageUp
 wait_logged "KEYSPD 27"
+# Esc asks the radio to stop; the dummy radio cannot, and the notice says so
+# rather than that it stopped.
+qx_keys F1
+wait_logged "CQ FD W1AW W1AW FD"
+qx_keys Escape
+wait_logged "stop_morse"
+qx_wait_for "Hamlib cannot stop this radio's CW"
 
 rig F 14250000 M USB 0
 qx_wait_for "20m SSB"
