@@ -74,6 +74,16 @@ TEST(KeyerMessages, TheSettingsFileRefusesWhatCannotBeSentWithItsLine) {
          "WAV file's name below the station folder"},
         {"[voice]\nF1 = \"../b/cq.wav\"\n",
          "quorvex.toml:2: error: voice.F1: \"../b/cq.wav\": a \"..\" that leaves the folder; "},
+        {"keyer = \"cwdaemon\"\nkeyer_speed = 28\n", ""},
+        {"keyer = \"cwdaemon:10.0.0.5:6789\"\n", ""},
+        {"keyer = \"cwdaemon:10.0.0.5\"\n",
+         "quorvex.toml:1: error: keyer: \"cwdaemon:10.0.0.5\" not allowed; "
+         "rig|cwdaemon[:HOST:PORT] "
+         "is rig (the radio of --rig or --rig-model, through Hamlib), cwdaemon (at 127.0.0.1:6789) "
+         "or cwdaemon:HOST:PORT"},
+        {"keyer = \"winkeyer\"\n", "quorvex.toml:1: error: keyer: \"winkeyer\" not allowed; "},
+        {"keyer_speed = 70\n",
+         "quorvex.toml:1: error: keyer_speed: \"70\" not allowed; WPM is a speed from 4 to 60 WPM"},
     };
     for (const Case& c : cases) {
         Settings settings;
