@@ -150,12 +150,20 @@ std::optional<StationMark> ParseStationMark(std::string_view text) {
     return mark;
 }
 
+namespace {
+
+// The keys of a TOML file's top level: what comes before its first table.
+std::string_view TopLevel(std::string_view text) {
+    if (text.starts_with('[')) return {};
+    return text.substr(0, std::min(text.size(), text.find("\n[")));
+}
+
+}  // namespace
+
 std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps& ops) {
     auto text = ReadSmallFile(ops, JoinPath(club, "station.toml"), 65536);
     if (!text) return std::nullopt;
-    // The key of the file's top level: before the first table.
-    const std::string_view top(text->data(), std::min(text->size(), text->find("\n[")));
-    auto zone = ValueOf(top, "time_zone");
+    auto zone = ValueOf(TopLevel(*text), "time_zone");
     if (!zone || zone->empty()) return std::nullopt;
     return zone;
 }
@@ -166,7 +174,7 @@ StationIdentity StationFileIdentity(const std::string& folder, const std::string
     auto text = ReadSmallFile(ops, JoinPath(folder, "station.toml"), 65536);
     if (!text) return identity;
     const std::string_view all(*text);
-    const std::string_view top = all.substr(0, std::min(all.size(), all.find("\n[")));
+    const std::string_view top = TopLevel(all);
     identity.call = CleanName(ValueOf(top, "call").value_or(""));
     identity.stationClass = CleanName(ValueOf(top, "class").value_or(""));
     identity.section = CleanName(ValueOf(top, "section").value_or(""));
