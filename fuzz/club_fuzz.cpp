@@ -5,7 +5,10 @@
 //   - a mark that parses formats and parses back to itself, within 4 KiB;
 //   - every contact of the log read into the dupe index is found again by its
 //     call, in any letter case and with spaces around it;
-//   - a notice is never wider than asked.
+//   - a notice is never wider than asked;
+//   - what the club's station file gives the keyer's messages (the call,
+//     class, section, the GOTA call) holds no quote, backslash or C0 control
+//     character and is at most 200 bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +35,18 @@ void Require(bool holds, const char* rule) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const char* station : {"gota", "a"}) {
+        const qx::StationIdentity identity = qx::ParseStationIdentity(bytes, station);
+        for (const std::string* field :
+             {&identity.call, &identity.stationClass, &identity.section, &identity.gotaCall}) {
+            Require(field->size() <= 200, "a station field is at most 200 bytes");
+            for (const char c : *field) {
+                const auto byte = static_cast<unsigned char>(c);
+                Require(byte >= 0x20 && c != '"' && c != '\\',
+                        "a station field holds no quote, backslash or C0 control");
+            }
+        }
+    }
     if (auto mark = qx::ParseStationMark(bytes)) {
         const std::string text = qx::FormatStationMark(*mark);
         const auto again = qx::ParseStationMark(text);

@@ -168,12 +168,8 @@ std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps&
     return zone;
 }
 
-StationIdentity StationFileIdentity(const std::string& folder, const std::string& station,
-                                    FileOps& ops) {
+StationIdentity ParseStationIdentity(std::string_view all, const std::string& station) {
     StationIdentity identity;
-    auto text = ReadSmallFile(ops, JoinPath(folder, "station.toml"), 65536);
-    if (!text) return identity;
-    const std::string_view all(*text);
     const std::string_view top = TopLevel(all);
     identity.call = CleanName(ValueOf(top, "call").value_or(""));
     identity.stationClass = CleanName(ValueOf(top, "class").value_or(""));
@@ -186,6 +182,13 @@ StationIdentity StationFileIdentity(const std::string& folder, const std::string
     if (ValueOf(table, "gota").value_or("") == "true")
         identity.gotaCall = CleanName(ValueOf(table, "call").value_or(""));
     return identity;
+}
+
+StationIdentity StationFileIdentity(const std::string& folder, const std::string& station,
+                                    FileOps& ops) {
+    auto text = ReadSmallFile(ops, JoinPath(folder, "station.toml"), 65536);
+    if (!text) return {};
+    return ParseStationIdentity(*text, station);
 }
 
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {

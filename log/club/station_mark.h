@@ -85,6 +85,9 @@ struct StationIdentity {
 };
 StationIdentity StationFileIdentity(const std::string& folder, const std::string& station,
                                     FileOps& ops = DefaultFileOps());
+// The same from the file's text; each field a name as the marks keep one (no
+// quote, backslash or control character, at most 200 bytes).
+StationIdentity ParseStationIdentity(std::string_view text, const std::string& station);
 
 // This laptop: its name (the host name and the start of its machine id,
 // "debian (3f2a9c1e)"), its clock in seconds since 1970
