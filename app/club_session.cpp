@@ -7,16 +7,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
+#include "core/log_file.h"
+#include "core/station_file.h"
 #include "log/club/club_clock.h"
 #include "log/club/station_mark.h"
-#include "log/log_file.h"
 
 namespace qx {
 namespace {
-
-// The notice line's width in columns.
-constexpr std::size_t kNoticeWidth = 41;
 
 // The own log as a symbolic link into another station's folder of the club
 // would give that station's log a second writer.
@@ -31,6 +30,16 @@ std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, 
     return "the log " + log + " is a link to " + target.value() + ", in station " + station.name +
            "'s folder. Each station's log has one writer: remove the link and start "
            "here with a log of this station's own.";
+}
+
+// The station folders station.toml names as GOTA stations: each a dupe set of
+// its own, as quorvex-fd scores them.
+std::set<std::string> GotaStationsOf(const std::string& club, FileOps& ops) {
+    std::set<std::string> gota;
+    if (auto stationFile = fd::ReadClubStationFile(club, ops))
+        for (const auto& [name, settings] : stationFile->stations)
+            if (settings.gota) gota.insert(name);
+    return gota;
 }
 
 }  // namespace
@@ -68,18 +77,20 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
             return *refusal;
         session->ownMark_ = session->keeper_->Last();
     }
+    if (!choice.club.empty())
+        session->club_.Index().SetGotaStations(GotaStationsOf(choice.club, ops), session->station_);
     session->club_.Start();
     return session;
 }
 
-void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line) {
+void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, NoticeLine& line) {
     line_ = &line;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
     notices_->Bind();
     if (keeper_ && keeper_->TookOverFrom())
-        said_.push_back("took " + station_ + " over from " + keeper_->TookOverFrom()->laptop);
+        said_.push_back({ClubNews::Kind::tookOver, station_, keeper_->TookOverFrom()->laptop});
     SayMessages();
     kit_ = &kit;
     watchFd_ = club_.WatchFd();
@@ -93,6 +104,8 @@ void ClubSession::Attach(Toolkit& kit, Window& main, ContactStore& contacts, Not
 void ClubSession::Watched() {
     if (club_.OnWatchReadable()) notices_->Refresh();
     SayMessages();
+    if (club_.Index().SetGotaStations(GotaStationsOf(clubFolder_, *ops_), station_))
+        notices_->Refresh();
     if (ownMark_) {
         // A mark that just arrived is compared at once.
         std::optional<ClubZone> zone;
@@ -111,7 +124,8 @@ void ClubSession::Watched() {
 
 void ClubSession::Tick() {
     if (auto mark = keeper_->Refresh(WallClockSeconds())) ownMark_ = mark;
-    if (std::string message = keeper_->TakeMessage(); !message.empty()) said_.push_back(message);
+    if (std::string message = keeper_->TakeMessage(); !message.empty())
+        said_.push_back({ClubNews::Kind::said, "", std::move(message)});
     if (club_.KeepWatching()) notices_->Refresh();
     if (club_.WatchFd() != watchFd_) {
         // The club folder is back, under a new watch.
@@ -123,28 +137,10 @@ void ClubSession::Tick() {
 }
 
 void ClubSession::SayMessages() {
-    for (std::string& message : club_.TakeMessages()) said_.push_back(std::move(message));
+    for (ClubNews& news : club_.TakeNews()) said_.push_back(std::move(news));
     if (said_.empty()) return;
-    line_->Set(NoticeSlot::event, JoinedForTheNoticeLine(said_));
+    line_->Set(NoticeSlot::event, NoticeText(said_, kNoticeWidth));
     said_.clear();
-}
-
-std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages) {
-    // Several stations skipped at once: their names, which fit the line.
-    constexpr std::string_view kStation = "station ", kSkipped = " skipped: ";
-    std::string skipped;
-    std::string others;
-    for (const std::string& message : messages) {
-        const std::size_t at = message.find(kSkipped);
-        if (messages.size() > 1 && message.starts_with(kStation) && at != std::string::npos)
-            skipped += (skipped.empty() ? "" : ", ") +
-                       message.substr(kStation.size(), at - kStation.size());
-        else
-            others += (others.empty() ? "" : "; ") + message;
-    }
-    if (skipped.empty()) return others;
-    skipped = "skipped: " + skipped;
-    return others.empty() ? skipped : others + "; " + skipped;
 }
 
 }  // namespace qx

@@ -29,10 +29,6 @@ struct ClubChoice {
 // The station's name: the name of the folder the program runs in.
 std::string ThisFolderName();
 
-// The club's news for the one notice line: several stations skipped at once
-// as "skipped: fifo, sparse", the rest joined by "; ".
-std::string JoinedForTheNoticeLine(const std::vector<std::string>& messages);
-
 class ClubSession {
 public:
     // Claims the station and reads the club; the refusal or the fault, for
@@ -41,7 +37,7 @@ public:
                                                                   FileOps& ops = DefaultFileOps());
 
     // Puts the notice line, the watch and the timer to work on the loaded window.
-    void Attach(Toolkit& kit, Window& main, ContactStore& contacts, NoticeLine& line);
+    void Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, NoticeLine& line);
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
@@ -65,7 +61,7 @@ private:
     int watchFd_ = -1;
     NoticeLine* line_ = nullptr;
     std::unique_ptr<DupeNotices> notices_;
-    std::vector<std::string> said_;
+    std::vector<ClubNews> said_;
 };
 
 }  // namespace qx

@@ -75,7 +75,9 @@ std::optional<CommandLineAnswer> ApplyCommandLine(int argc, const char* const* a
                                                   Settings& settings) {
     CLI::App app("quorvex");
     app.set_help_flag();
-    app.allow_extras(false);
+    // CLI11 names the arguments it did not expect last to first; they are
+    // named here, as given.
+    app.allow_extras(true);
     bool help = false, version = false;
     app.add_flag("--help", help);
     app.add_flag("--version", version);
@@ -110,6 +112,13 @@ std::optional<CommandLineAnswer> ApplyCommandLine(int argc, const char* const* a
     } catch (const std::exception& e) {
         // A flag given a value that is no number or truth value.
         return UsageError("a value that cannot be read (" + OneLine(e.what()) + ")");
+    }
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        std::string named;
+        for (const std::string& argument : extra) named += (named.empty() ? "" : " ") + argument;
+        return UsageError("The following argument" +
+                          std::string(extra.size() > 1 ? "s were" : " was") +
+                          " not expected: " + named);
     }
     std::size_t count = 0;
     for (const Option& o : options) count += o.option->count() > 0 ? 1 : 0;

@@ -4,8 +4,7 @@
 #include "app/keyer/cwdaemon_client.h"
 #include "app/keyer/morse.h"
 #include "app/keyer/speed_file.h"
-#include "platform/forms/list_box.h"
-#include "platform/forms/text_box.h"
+#include "platform/forms/key_table.h"
 #include "platform/text/cp850.h"
 
 namespace qx {
@@ -43,9 +42,9 @@ bool IsPhone(std::string_view mode) { return mode == "SSB" || mode == "VOICE"; }
 
 }  // namespace
 
-KeyerBinding::KeyerBinding(Toolkit& kit, Window& main, NoticeLine& notice, KeyerSetup setup,
+KeyerBinding::KeyerBinding(Toolkit& kit, MainForm& form, NoticeLine& notice, KeyerSetup setup,
                            RigPoller* rig, FileOps& ops)
-    : kit_(kit), main_(main), notice_(notice), setup_(std::move(setup)), rig_(rig), ops_(ops) {
+    : kit_(kit), form_(form), notice_(notice), setup_(std::move(setup)), rig_(rig), ops_(ops) {
     if (setup_.keyer == "rig" && rig_) {
         keyer_ = std::make_unique<RigKeyer>(*rig_);
     } else if (auto address = ParseCwdaemonChoice(setup_.keyer)) {
@@ -58,62 +57,56 @@ KeyerBinding::KeyerBinding(Toolkit& kit, Window& main, NoticeLine& notice, Keyer
         if (rig) rig->Command({.kind = RigCommand::Kind::ptt, .value = keyed ? 1 : 0});
     });
     kit_.AddSource(voice_->ReadyFd(), [this] { VoiceEnded(); });
-    kit_.SetControlKeys([this](Window& w, const Event& e) { return ControlKey(w, e); });
-
-    struct EnterSends {
-        const char* box;
-        int index;
-    };
-    static constexpr EnterSends kEnter[] = {{"Text1", 5}, {"Text2", 2}};
-    if (!setup_.enterSends) return;
-    for (const EnterSends& enter : kEnter) {
-        TextBox& text = main_.Get<TextBox>(enter.box);
-        text.KeyPress = [this, &text, index = enter.index,
-                         take = std::move(text.KeyPress)](std::int16_t& code) {
-            if (code == 13 && !text.Text().empty() && Mode() == "CW") Press(index);
-            if (take) take(code);
-        };
-    }
+    Bind();
 }
 
 KeyerBinding::~KeyerBinding() {
-    kit_.SetControlKeys(nullptr);
     kit_.RemoveSource(voice_->ReadyFd());
     if (timer_ >= 0) kit_.RemoveTimer(timer_);
     voice_.reset();
 }
 
-bool KeyerBinding::ControlKey(Window& window, const Event& e) {
-    // Log-entry mode only: search mode hides the band/mode and the notice line.
-    if (&window != &main_ || !main_.Get<TextBox>("Text4").Shown()) return false;
-    switch (e.key) {
-        case Key::F1: Press(0); return true;
-        case Key::F2: Press(1); return true;
-        case Key::F3: Press(2); return true;
-        case Key::F4:
-            if (e.alt) return false;
-            Press(3);
-            return true;
-        case Key::F5: Press(4); return true;
-        case Key::F6: Press(5); return true;
-        case Key::F7: Press(6); return true;
-        case Key::F8: Press(7); return true;
-        case Key::Escape:
-            if (!Sending()) return false;
-            Stop();
-            return true;
-        case Key::PageUp:
-        case Key::PageDown:
-            // The lists page with them.
-            if (dynamic_cast<ListBox*>(window.Focused()) || !keyer_) return false;
-            ChangeSpeed(e.key == Key::PageUp ? 2 : -2);
-            return true;
-        default: return false;
+void KeyerBinding::Bind() {
+    KeyTable& keys = form_.window.Keys();
+    for (int index = 0; index < kMessageKeys; ++index) {
+        const FunctionKey& key = kFunctionKeys[index];
+        bound_.push_back(
+            keys.Bind({key.key}, std::string("the message of ") + key.name, [this, index] {
+                if (InLogEntryMode()) Press(index);
+            }));
+    }
+    bound_.push_back(keys.Bind({Key::Escape}, "stop the message", [this] {
+        if (InLogEntryMode() && Sending()) Stop();
+    }));
+    // The lists page with PgUp and PgDn themselves.
+    struct SpeedKey {
+        Key key;
+        int by;
+        const char* what;
+    };
+    for (const SpeedKey& speed :
+         {SpeedKey{Key::PageUp, 2, "CW faster"}, SpeedKey{Key::PageDown, -2, "CW slower"}}) {
+        bound_.push_back(keys.Bind({speed.key}, speed.what, [this, by = speed.by] {
+            if (InLogEntryMode() && keyer_) ChangeSpeed(by);
+        }));
+    }
+
+    if (!setup_.enterSends) return;
+    // Enter in the Call box sends F6, in the Exchange box F3 (TU).
+    struct EnterSends {
+        TextBox& box;
+        int index;
+    };
+    for (const EnterSends& enter : {EnterSends{form_.Text1, 5}, EnterSends{form_.Text2, 2}}) {
+        bound_.push_back(enter.box.KeyPress.Listen(
+            [this, &box = enter.box, index = enter.index](std::int16_t& code) {
+                if (code == 13 && !box.Text().empty() && Mode() == "CW") Press(index);
+            }));
     }
 }
 
 std::string KeyerBinding::Mode() const {
-    const std::string& bandMode = main_.Get<TextBox>("Text4").Text();
+    const std::string& bandMode = form_.Text4.Text();
     const std::size_t end = bandMode.find_last_not_of(' ');
     if (end == std::string::npos) return "";
     const std::size_t space = bandMode.find_last_of(' ', end);
@@ -144,7 +137,7 @@ void KeyerBinding::SendCw(int index) {
         return;
     }
     MessageFields fields = setup_.station;
-    fields.call = main_.Get<TextBox>("Text1").Text();
+    fields.call = form_.Text1.Text();
     const std::string text =
         FilledMessage(setup_.messages.cw[static_cast<std::size_t>(index)], fields);
     if (text.empty()) return notice_.Set(NoticeSlot::keyer, key + ": nothing to send");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The keyer on the main window's keys in log-entry mode, all bound here:
+// The keyer on the main window's keys in log-entry mode, all bound here as
+// rows of the window's key table and listeners of its boxes:
 // F1-F8 send their message (on a CW band/mode the CW text through the keyer,
 // on a phone one the WAV file with the radio's PTT keyed around it; on a data
 // mode nothing), Esc stops what is being sent, PgUp and PgDn change the CW speed
@@ -16,13 +17,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/keyer/keyer.h"
 #include "app/keyer/messages.h"
 #include "app/keyer/voice_player.h"
-#include "app/rig_poller.h"
+#include "app/rig/rig_poller.h"
+#include "log/main_form.h"
 #include "log/notice_line.h"
 #include "platform/files/file_io.h"
+#include "platform/forms/listeners.h"
 #include "platform/forms/toolkit.h"
 
 namespace qx {
@@ -42,7 +46,7 @@ class KeyerBinding {
 public:
     // `rig` is the radio's poller when a radio is set (for --keyer rig and
     // the PTT); it outlives the binding.
-    KeyerBinding(Toolkit& kit, Window& main, NoticeLine& notice, KeyerSetup setup, RigPoller* rig,
+    KeyerBinding(Toolkit& kit, MainForm& form, NoticeLine& notice, KeyerSetup setup, RigPoller* rig,
                  FileOps& ops = DefaultFileOps());
     // Stops what is being sent; the PTT is released before it returns.
     ~KeyerBinding();
@@ -59,7 +63,9 @@ public:
     bool Sending() const;
 
 private:
-    bool ControlKey(Window& window, const Event& e);
+    void Bind();
+    // Log-entry mode: search mode hides the band/mode and the notice line.
+    bool InLogEntryMode() const { return form_.Text4.Shown(); }
     void SendCw(int index);
     void PlayVoice(int index);
     void ChangeSpeed(int by);
@@ -70,7 +76,7 @@ private:
     std::string Mode() const;
 
     Toolkit& kit_;
-    Window& main_;
+    MainForm& form_;
     NoticeLine& notice_;
     KeyerSetup setup_;
     RigPoller* rig_;
@@ -83,6 +89,7 @@ private:
     std::chrono::steady_clock::time_point sendingUntil_{};
     bool radioAnswering_ = true;
     std::string radioKeyerSaid_;  // the radio's last keyer problem, once shown
+    std::vector<Listening> bound_;
 };
 
 }  // namespace qx

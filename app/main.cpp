@@ -10,20 +10,22 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/backend_slot.h"
 #include "app/club_session.h"
 #include "app/command_line.h"
+#include "app/keyer_station.h"
 #include "app/printer_choice.h"
 #include "app/printer_device.h"
 #include "app/program.h"
-#include "app/rig_choice.h"
+#include "app/rig/rig_choice.h"
 #include "app/settings.h"
-#include "log/club/station_mark.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"
+#include "platform/printer/paged_device.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/text/clock.h"
 
@@ -62,18 +64,13 @@ std::string LockFailure(const LockError& error, const std::string& logName) {
 // without a club), the GOTA call at the GOTA station. Operators are not
 // known to the logger yet: {OPERATOR} stays empty.
 KeyerSetup KeyerOfTheSettings(const Settings& settings) {
-    const StationIdentity station =
-        StationFileIdentity(settings.club.empty() ? "." : settings.club, ThisFolderName());
     return {.keyer = settings.keyer,
             .speed = static_cast<int>(settings.keyer_speed),
             .enterSends = settings.enter_sends,
             .soundDevice = settings.sound_device,
             .messages = settings.messages,
-            .station = {.myCall = station.gotaCall.empty() ? station.call : station.gotaCall,
-                        .call = "",
-                        .stationClass = station.stationClass,
-                        .section = station.section,
-                        .operatorCall = ""},
+            .station =
+                StationMessageFields(settings.club.empty() ? "." : settings.club, ThisFolderName()),
             .folder = "."};
 }
 
@@ -101,8 +98,9 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
 
     SystemClock clock;
     BackendSlot slot;
-    const std::unique_ptr<PrinterDevice> device = MakePrinterDevice(
-        settings.printer.empty() ? std::string(PrinterDeviceSetting()) : settings.printer);
+    // The report reaches the printer a page at a time.
+    const std::unique_ptr<PrinterDevice> device = std::make_unique<PagedDevice>(MakePrinterDevice(
+        settings.printer.empty() ? std::string(PrinterDeviceSetting()) : settings.printer));
     LinePrinter printer(*device);
     // A report waiting on a printer that takes no bytes gives up as soon as
     // the program is asked to end.
@@ -131,7 +129,7 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
         return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
-    if (club) club->Attach(program.Kit(), program.Main(), program.Contacts(), program.Notice());
+    if (club) club->Attach(program.Kit(), program.Form(), program.Contacts(), program.Notice());
 
     if (rig) program.FollowRig(*rig);
     if (!settings.keyer.empty() ||

@@ -2,11 +2,9 @@
 #include "app/program.h"
 
 #include "app/quorvex_form.h"
-#include "log/band_modes.h"
+#include "core/band_modes.h"
 #include "log/contact_list.h"
 #include "log/log_procedures.h"
-#include "platform/forms/command_button.h"
-#include "platform/forms/label.h"
 
 namespace qx {
 
@@ -18,13 +16,14 @@ Program::Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& 
 void Program::Start() {
     main_ = &kit_.Create(QuorvexWindow());
     kit_.SetMainWindow(*main_);
+    form_ = std::make_unique<MainForm>(*main_);
     Bind();
     Quorvex_Load();
     kit_.Show(*main_);
 }
 
 void Program::FollowRig(const RigConnection& rig) {
-    rigFollower_ = std::make_unique<RigFollower>(*main_, *notice_, RigName(rig));
+    rigFollower_ = std::make_unique<RigFollower>(*form_, *notice_, RigName(rig));
     rigFollower_->Bind();
     rigPoller_ = std::make_unique<RigPoller>(rig);
     kit_.AddSource(rigPoller_->ReadyFd(), [this] {
@@ -36,7 +35,7 @@ void Program::FollowRig(const RigConnection& rig) {
 }
 
 void Program::StartKeyer(KeyerSetup setup) {
-    keyer_ = std::make_unique<KeyerBinding>(kit_, *main_, *notice_, std::move(setup),
+    keyer_ = std::make_unique<KeyerBinding>(kit_, *form_, *notice_, std::move(setup),
                                             rigPoller_.get(), log_.Ops());
 }
 
@@ -46,34 +45,31 @@ void Program::Run() {
 }
 
 void Program::Bind() {
-    ShowContacts(Get<ListBox>("List1"), contacts_);
-    entry_ = std::make_unique<ContactEntry>(*main_, clock_, log_, contacts_);
+    MainForm& f = *form_;
+    ShowContacts(f.List1, contacts_);
+    entry_ = std::make_unique<ContactEntry>(f, clock_, log_, contacts_);
     entry_->Bind();
-    findDelete_ = std::make_unique<FindDelete>(*main_, contacts_, log_);
+    findDelete_ = std::make_unique<FindDelete>(f, contacts_, log_);
     findDelete_->Bind();
-    report_ = std::make_unique<FieldDayReport>(*main_, printer_, clock_);
-    notice_ = std::make_unique<NoticeLine>(*main_);
+    reportContacts_ = ContactLines(contacts_);
+    report_ = std::make_unique<FieldDayReport>(
+        ReportControls{*main_, f.List1, f.List2, f.Text6, f.txtpage}, *reportContacts_, printer_,
+        clock_);
+    notice_ = std::make_unique<NoticeLine>(f.Notice, f.List2);
     // Record says on the notice line that it read the log again.
     SetTell([this](const std::string& text) { notice_->Set(NoticeSlot::event, text); });
 
-    struct MenuBinding {
-        const char* item;
-        void (Program::*procedure)();
-    };
-    static constexpr MenuBinding kMenu[] = {
-        {"ctlsearch", &Program::ctlsearch_Click},
-        {"ctllog", &Program::ctllog_Click},
-        {"ctlabout", &Program::ctlabout_Click},
-        {"ctlexit", &Program::ctlexit_Click},
-    };
-    for (const auto& b : kMenu)
-        Get<MenuItem>(b.item).Click = [this, p = b.procedure] { (this->*p)(); };
-    Get<MenuItem>("ctlreports").Click = [this] {
-        // The report goes through List1 by index, and its boxes run the
+    // The program lives as long as its windows: its procedures listen for good.
+    f.ctlsearch.Click.ListenForLife([this] { ctlsearch_Click(); });
+    f.ctllog.Click.ListenForLife([this] { ctllog_Click(); });
+    f.ctlabout.Click.ListenForLife([this] { ctlabout_Click(); });
+    f.ctlexit.Click.ListenForLife([this] { ctlexit_Click(); });
+    f.ctlreports.Click.ListenForLife([this] {
+        // The report goes through the store by index, and its boxes run the
         // event loop: contacts that come in meanwhile wait for its end.
         const ContactStore::Hold hold(contacts_);
         report_->ctlreports_Click();
-    };
+    });
 }
 
 void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {
@@ -88,42 +84,42 @@ void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {
 void Program::SetTell(const std::function<void(const std::string&)>& tell) { entry_->Tell = tell; }
 
 void Program::Quorvex_Load() {
-    Get<ListBox>("List1").SetVisible(0);
-    Get<Label>("Label1").SetVisible(0);
-    Get<CommandButton>("Cmdfind").SetVisible(0);
-    Get<CommandButton>("cmddelentry").SetVisible(0);
-    Get<Label>("Label1").SetCaption(Get<Label>("Label2").Caption());
-    ListBox& List2 = Get<ListBox>("List2");
-    for (const auto& name : BandModeTable()) List2.AddItem(name);
-    LoadLog(contacts_, log_);
+    MainForm& f = *form_;
+    f.List1.SetVisible(0);
+    f.Label1.SetVisible(0);
+    f.Cmdfind.SetVisible(0);
+    f.cmddelentry.SetVisible(0);
+    f.Label1.SetCaption(f.Label2.Caption());
+    for (const auto& name : BandModeTable()) f.List2.AddItem(name);
+    Logbook(log_, contacts_).Load();
 }
 
 void Program::ctlsearch_Click() {
-    for (const char* name : {"Text2", "Text3", "Text4", "Text5"}) Get<TextBox>(name).SetVisible(0);
-    Get<CommandButton>("Cmdrec").SetVisible(0);
-    Get<CommandButton>("Cmdfind").SetVisible(-1);
-    Get<CommandButton>("cmddelentry").SetVisible(-1);
-    Label& Label2 = Get<Label>("Label2");
-    Label2.SetWidth(8);
-    Label2.SetCaption("Contact Call");
-    Get<ListBox>("List1").SetVisible(-1);
-    Get<Label>("Label1").SetVisible(-1);
+    MainForm& f = *form_;
+    for (TextBox* box : {&f.Text2, &f.Text3, &f.Text4, &f.Text5}) box->SetVisible(0);
+    f.Cmdrec.SetVisible(0);
+    f.Cmdfind.SetVisible(-1);
+    f.cmddelentry.SetVisible(-1);
+    f.Label2.SetWidth(8);
+    f.Label2.SetCaption("Contact Call");
+    f.List1.SetVisible(-1);
+    f.Label1.SetVisible(-1);
     notice_->ShowInLogEntryMode(false);
-    Get<TextBox>("Text1").SetFocus();
+    f.Text1.SetFocus();
 }
 
 void Program::ctllog_Click() {
-    for (const char* name : {"Text2", "Text3", "Text4", "Text5"}) Get<TextBox>(name).SetVisible(-1);
-    Get<CommandButton>("Cmdrec").SetVisible(-1);
-    Get<CommandButton>("Cmdfind").SetVisible(0);
-    Get<CommandButton>("cmddelentry").SetVisible(0);
-    Label& Label2 = Get<Label>("Label2");
-    Label2.SetWidth(69);
-    Label2.SetCaption(Get<Label>("Label1").Caption());
-    Get<ListBox>("List1").SetVisible(0);
-    Get<Label>("Label1").SetVisible(0);
+    MainForm& f = *form_;
+    for (TextBox* box : {&f.Text2, &f.Text3, &f.Text4, &f.Text5}) box->SetVisible(-1);
+    f.Cmdrec.SetVisible(-1);
+    f.Cmdfind.SetVisible(0);
+    f.cmddelentry.SetVisible(0);
+    f.Label2.SetWidth(69);
+    f.Label2.SetCaption(f.Label1.Caption());
+    f.List1.SetVisible(0);
+    f.Label1.SetVisible(0);
     notice_->ShowInLogEntryMode(true);
-    Get<TextBox>("Text1").SetFocus();
+    f.Text1.SetFocus();
 }
 
 void Program::ctlexit_Click() { kit_.EndProgram(); }
@@ -131,7 +127,7 @@ void Program::ctlexit_Click() { kit_.EndProgram(); }
 void Program::ctlabout_Click() {
     if (!about_) {
         about_ = &kit_.Create(QxaboutWindow());
-        about_->Get<CommandButton>("Command1").Click = [this] { Command1_Click(); };
+        about_->Get<CommandButton>("Command1").Click.ListenForLife([this] { Command1_Click(); });
     }
     kit_.Show(*about_);
     about_->Get<CommandButton>("Command1").SetFocus();
@@ -139,7 +135,7 @@ void Program::ctlabout_Click() {
 
 void Program::Command1_Click() {
     kit_.Hide(*about_);
-    Get<TextBox>("Text1").SetFocus();
+    form_->Text1.SetFocus();
 }
 
 }  // namespace qx

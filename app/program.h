@@ -9,14 +9,15 @@
 #include <string>
 
 #include "app/keyer_binding.h"
-#include "app/rig_follower.h"
-#include "app/rig_poller.h"
+#include "app/rig/rig_follower.h"
+#include "app/rig/rig_poller.h"
+#include "core/log_file.h"
 #include "log/contact_entry.h"
 #include "log/contact_store.h"
 #include "log/find_delete.h"
-#include "log/log_file.h"
+#include "log/main_form.h"
 #include "log/notice_line.h"
-#include "log/wsjtx_feed.h"
+#include "log/wsjtx/wsjtx_feed.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/printer.h"
 #include "platform/text/clock.h"
@@ -59,6 +60,8 @@ public:
     // mode, says it in a box.)
     void SetTell(const std::function<void(const std::string&)>& tell);
     Window& Main() { return *main_; }
+    // The main window's controls, by type; after Start.
+    MainForm& Form() { return *form_; }
     Window* About() { return about_; }
 
     // Logs the contacts WSJT-X sends to `address` ("[ADDR:]PORT", already
@@ -77,10 +80,6 @@ public:
 
 private:
     void Bind();
-    template <class T>
-    T& Get(const char* name) {
-        return main_->Get<T>(name);
-    }
 
     // Made before the toolkit and its windows, ended after them: the contact
     // list shows it to the end.
@@ -91,6 +90,9 @@ private:
     LogFile& log_;
     Window* main_ = nullptr;
     Window* about_ = nullptr;
+    std::unique_ptr<MainForm> form_;
+    // The store's lines as the report reads them.
+    std::unique_ptr<ItemSource> reportContacts_;
     std::unique_ptr<ContactEntry> entry_;
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quorvex_form.h"
 
+#include "log/notice_line.h"
+
 namespace qx {
 namespace {
 
@@ -50,7 +52,7 @@ WindowDef QuorvexWindow() {
             {.index = 20, .name = "ctlreports",  .kind = ControlKind::MenuItem,      .caption = "&Print reports", .tabStop = false},
             {.index = 21, .name = "ctlabout",    .kind = ControlKind::MenuItem,      .caption = "&About", .tabStop = false},
             {.index = 22, .name = "ctlexit",     .kind = ControlKind::MenuItem,      .caption = "&Exit", .tabStop = false},
-            {.index = 23, .name = "Notice",      .kind = ControlKind::Notice,        .top = 9,  .left = 1,  .height = 1,  .width = 41, .tabIndex = 17, .shown = false, .background = 3, .foreground = 0, .tabStop = false},
+            {.index = 23, .name = "Notice",      .kind = ControlKind::Notice,        .top = 9,  .left = 1,  .height = 1,  .width = static_cast<int>(kNoticeWidth), .tabIndex = 17, .shown = false, .background = 3, .foreground = 0, .tabStop = false},
         },
     };
     // clang-format on

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "app/keyer/cwdaemon_client.h"
-#include "log/wsjtx_listener.h"
+#include "log/wsjtx/wsjtx_listener.h"
 #include "platform/files/text_file.h"
 
 namespace qx {

@@ -17,7 +17,7 @@ bool IsPrinterChoice(std::string_view text);
 // A printer the settings file may name: every laptop of a club receives the
 // file, so it names a CUPS destination or a device, never a file to append to.
 bool IsSharedPrinterChoice(std::string_view text);
-// The radio's settings (app/rig_choice.cpp).
+// The radio's settings (app/rig/rig_choice.cpp).
 bool IsRigAddress(std::string_view text);
 bool IsRigModel(std::string_view digits);
 bool IsRigPort(std::string_view text);

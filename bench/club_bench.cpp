@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "log/band_modes.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "log/club/club.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
-#include "log/contact_line.h"
 
 namespace qx {
 namespace {

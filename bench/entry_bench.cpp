@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quorvex-fd against sort(1): writes 100,000 contacts over three station logs
-# (a 3A club's laptops on US Eastern summer time, with dupes across them),
+# (a club's laptops on US Eastern summer time, with dupes across them),
 # times each command over all three and `LC_ALL=C sort` of the same files,
 # median of runs, and prints a Markdown table. The goals: check and score
-# within 1.0x of sort, cabrillo, adif and dupes within 1.5x.
+# within 1.0x of sort, cabrillo, adif and dupes within 1.5x; check's peak
+# memory under twice the logs' size.
 #   bench/fd_run.sh [BUILD_DIR]   a build directory with quorvex-fd already
 #                                 built; without it, Release in build/perf
 #   QUORVEX_BENCH_RUNS            runs per timed command (default 11)
-#   QUORVEX_FD_CONTACTS           contacts over the three logs (default 100000)
+#   QUORVEX_FD_CONTACTS           contacts over the logs (default 100000)
+#   QUORVEX_FD_LOGS               station logs they are spread over (default 3)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${QUORVEX_BENCH_RUNS:-11}"
 contacts="${QUORVEX_FD_CONTACTS:-100000}"
+stations="${QUORVEX_FD_LOGS:-3}"
 
 if [ $# -ge 1 ]; then
   fd="$(cd "$1" && pwd)/fieldday/quorvex-fd"
@@ -42,12 +45,12 @@ TOML
 
 # Contacts spread over the 27 hours from 14:00 EDT Saturday; a call comes
 # back on other bands and modes and, now and then, as a dupe.
-awk -v total="$contacts" 'BEGIN {
+awk -v total="$contacts" -v stations="$stations" 'BEGIN {
   split("160m 80m 40m 20m 15m 10m 6m 2m 1.25m 70cm 30m", band, " ")
   split("VOICE CW SSB DATA", mode, " ")
   split("CT EMA WMA NH ENY NNJ EPA OH IL CO STX SV ONS QC DX", section, " ")
   for (i = 0; i < total; i++) {
-    file = "station-" (i % 3 + 1) ".log"
+    file = "station-" (i % stations + 1) ".log"
     seconds = int(i * 97200 / total)
     day = 27 + int((14 * 3600 + seconds) / 86400)
     clock = (14 * 3600 + seconds) % 86400
@@ -58,7 +61,8 @@ awk -v total="$contacts" 'BEGIN {
     printf "\"%-11s%-10s%s  %-18s    %s\"\r\n", call, exchange, stamp, bm, (i % 4 ? "N" : "Y") > file
   }
 }'
-logs=(station-1.log station-2.log station-3.log)
+logs=()
+for ((s = 1; s <= stations; s++)); do logs+=("station-$s.log"); done
 size="$(cat "${logs[@]}" | wc -c)"
 
 median_ms() {
@@ -75,7 +79,7 @@ median_ms() {
 
 sort_ms="$(LC_ALL=C median_ms sort "${logs[@]}")"
 checked="$("$fd" check "${logs[@]}" | tail -n 1)"
-echo "quorvex-fd over $contacts contacts in 3 logs ($(awk -v b="$size" 'BEGIN { printf "%.1f MiB", b / 1048576 }')), median of $runs runs, on $(nproc) cores:"
+echo "quorvex-fd over $contacts contacts in $stations logs ($(awk -v b="$size" 'BEGIN { printf "%.1f MiB", b / 1048576 }')), median of $runs runs, on $(nproc) cores:"
 echo "check says: $checked"
 echo
 echo "| command | quorvex-fd | LC_ALL=C sort of the same files | ratio | goal |"
@@ -87,3 +91,16 @@ for command in check score "score --json" summary rates cabrillo adif dupes; do
   ratio="$(awk -v a="$ms" -v b="$sort_ms" 'BEGIN { printf "%.2f", a / b }')"
   echo "| $command | $ms ms | $sort_ms ms | $ratio | $goal |"
 done
+
+# The peak resident memory of check against the size of the logs (the goal:
+# under twice), by GNU time where it is installed (Debian package time).
+if [ -x /usr/bin/time ]; then
+  peak_kib="$(/usr/bin/time -f %M "$fd" check "${logs[@]}" 2>&1 >/dev/null | tail -n 1)"
+  sort_kib="$(LC_ALL=C /usr/bin/time -f %M sort "${logs[@]}" 2>&1 >/dev/null | tail -n 1)"
+  echo
+  echo "| peak memory | check | LC_ALL=C sort | the logs | check / the logs | goal |"
+  echo "|---|---:|---:|---:|---:|---:|"
+  awk -v c="$peak_kib" -v s="$sort_kib" -v b="$size" 'BEGIN {
+    printf "| VmHWM | %.1f MiB | %.1f MiB | %.1f MiB | %.2f | 2.0 |\n", c / 1024, s / 1024, b / 1048576, c * 1024 / b
+  }'
+fi

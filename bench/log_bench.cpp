@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
-#include "log/log_file.h"
-#include "log/log_reader.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
+#include "core/log_reader.h"
 #include "platform/files/text_file.h"
 
 namespace qx {

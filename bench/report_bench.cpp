@@ -8,8 +8,8 @@
 
 #include "app/program.h"
 #include "app/quorvex_form.h"
-#include "log/band_modes.h"
-#include "log/contact_line.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/toolkit.h"
 #include "platform/printer/device_printer.h"
@@ -40,7 +40,10 @@ void BM_FieldDayReport(benchmark::State& state) {
     DevicePrinter device("/dev/null");
     LinePrinter printer(device);
     FakeClock clock;
-    FieldDayReport report(form, printer, clock);
+    ListBox& List1 = form.Get<ListBox>("List1");
+    FieldDayReport report({form, List1, form.Get<ListBox>("List2"), form.Get<TextBox>("Text6"),
+                           form.Get<TextBox>("txtpage")},
+                          List1.Source(), printer, clock);
     for (auto _ : state) {
         backend.Type("W1AW\ry");
         report.ctlreports_Click();

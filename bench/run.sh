@@ -21,7 +21,8 @@
 #   - the whole report printed to a file, against 44 passes of grep -F over
 #     the log writing what they find to a file, one pass per band/mode; and
 #     the same report through the real program in tmux, from the "y" that
-#     confirms to its last byte in the file (bench/report_run.sh);
+#     confirms to its last byte in the file (bench/report_run.sh), against 44
+#     passes of grep -F -c over the log;
 #   - the terminal write() calls per drawn frame (bench/frame_writes.sh);
 #   - every goal with its figure, floor and ratio.
 # When bench/fd_run.sh exists, its table follows; then bench/club_run.sh's.
@@ -66,6 +67,10 @@ grep_passes_to_file() {
   local m
   while IFS= read -r m; do grep -F "$m" "$1" >"$work/grep.out"; done <"$modes"
 }
+grep_counts() {
+  local m
+  while IFS= read -r m; do grep -F -c "$m" "$1"; done <"$modes"
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 value() { sed -n "s/^$1 //p" "$2"; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
@@ -75,8 +80,8 @@ startup_table="| contacts | log | start-up | floor | ratio | sort -f | ratio | s
 |---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 memory_table="| contacts | log | VmRSS after loading | ratio | peak (VmHWM) | ratio |
 |---:|---:|---:|---:|---:|---:|"
-steps_table="| contacts | Delete | floor | ratio | Find, not found (CPU) | record (CPU) | record, same call (CPU) | report to a file | 44x grep -F > file | ratio | report, the program in tmux |
-|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+steps_table="| contacts | Delete | floor | ratio | Find, not found (CPU) | record (CPU) | record, same call (CPU) | report to a file | 44x grep -F > file | ratio | report, the program in tmux | 44x grep -F -c | ratio |
+|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 declare -A fig
 
 for n in $sizes; do
@@ -103,6 +108,7 @@ for n in $sizes; do
     else
       "$bench" measure "$dir/measure" "$work/printer-$n" >"$m"
       fig[grep.$n]="$(median_ms "$r" grep_passes_to_file "$dir/quorvex.log")"
+      fig[grep_c.$n]="$(median_ms "$r" grep_counts "$dir/quorvex.log")"
       fig[program_report.$n]="$("$here/bench/report_run.sh" "$build/bench/quorvex_report_to_file" "$dir" "$build/bench/report-printer.out")"
     fi
     fig[$kind.record.$n]="$(value record_cpu_us "$m")"
@@ -117,7 +123,7 @@ for n in $sizes; do
   memory_table+="
 | $n | $(mib "$log_kib") | $(mib "${fig[mixed.rss_kib.$n]}") | $(ratio "${fig[mixed.rss_kib.$n]}" "$log_kib") | $(mib "${fig[mixed.hwm_kib.$n]}") | $(ratio "${fig[mixed.hwm_kib.$n]}" "$log_kib") |"
   steps_table+="
-| $n | ${fig[mixed.delete_wall_ms.$n]} ms | ${fig[mixed.delete_floor_ms.$n]} ms | $(ratio "${fig[mixed.delete_wall_ms.$n]}" "${fig[mixed.delete_floor_ms.$n]}") | $(ms "${fig[mixed.find_cpu_us.$n]}") | $(ms "${fig[mixed.record.$n]}") | $(ms "${fig[same.record.$n]}") | ${fig[mixed.report_wall_ms.$n]} ms | ${fig[grep.$n]} ms | $(ratio "${fig[mixed.report_wall_ms.$n]}" "${fig[grep.$n]}") | ${fig[program_report.$n]} ms |"
+| $n | ${fig[mixed.delete_wall_ms.$n]} ms | ${fig[mixed.delete_floor_ms.$n]} ms | $(ratio "${fig[mixed.delete_wall_ms.$n]}" "${fig[mixed.delete_floor_ms.$n]}") | $(ms "${fig[mixed.find_cpu_us.$n]}") | $(ms "${fig[mixed.record.$n]}") | $(ms "${fig[same.record.$n]}") | ${fig[mixed.report_wall_ms.$n]} ms | ${fig[grep.$n]} ms | $(ratio "${fig[mixed.report_wall_ms.$n]}" "${fig[grep.$n]}") | ${fig[program_report.$n]} ms | ${fig[grep_c.$n]} ms | $(ratio "${fig[program_report.$n]}" "${fig[grep_c.$n]}") |"
 done
 
 largest="${sizes##* }"
@@ -155,6 +161,7 @@ for n in $sizes; do
     goal "peak while loading vs the log" "$n" "${fig[mixed.hwm_kib.$n]}" "${fig[log.$n]}" 2 KiB
   fi
   goal "Delete vs write + fsync + rename" "$n" "${fig[mixed.delete_wall_ms.$n]}" "${fig[mixed.delete_floor_ms.$n]}" 2 ms
+  goal "report through the program vs 44x grep -F -c" "$n" "${fig[program_report.$n]}" "${fig[grep_c.$n]}" 2 ms
   if [ "$n" -eq 100000 ]; then
     goal "Find, not found (CPU)" "$n" "$(awk -v u="${fig[mixed.find_cpu_us.$n]}" 'BEGIN { printf "%.3f", u / 1000 }')" - 0.5 ms
   fi

@@ -5,8 +5,10 @@
 # on a free loopback port, and a Markdown table of: the time from the start to
 # the first answer, the time from a contact appended to a log to the new
 # figures arriving at a live page (median of RUNS), the size of the board,
-# and the server's memory idle and with 200 live pages. Needs Node.js (the
-# pages are its sockets).
+# the server's memory idle and with 200 live pages, the time /score.json and
+# the page take while 600 connections send their heads a byte at a time
+# (median and slowest of RUNS each), and what a GET with 600 overlapping
+# byte ranges returns. Needs Node.js (the pages are its sockets).
 #   bench/scoreboard_run.sh [BUILD_DIR]   a build directory with quorvex-fd;
 #                                         without it, Release in build/perf
 #   QUORVEX_BENCH_RUNS                    appends timed (default 11)
@@ -60,6 +62,7 @@ idle="$(memory)"
 
 QX_CLUB_JS="$here/tests/e2e/scoreboard/club_folder.js" node - "$port" "$runs" "$club/a/quorvex.log" "$pid" <<'JS' >"$work/result"
 const http = require('http');
+const net = require('net');
 const fs = require('fs');
 const { line } = require(process.env.QX_CLUB_JS);
 const [port, runs, log, pid] = [Number(process.argv[2]), Number(process.argv[3]), process.argv[4], process.argv[5]];
@@ -101,12 +104,43 @@ function live(onBoard) {
   const pages = [];
   for (let i = 0; i < 200; i++) pages.push(await live(() => {}));
   await new Promise((r) => setTimeout(r, 1000));
-  console.log(`${times[(times.length - 1) >> 1].toFixed(0)}|${size}|${memory()}`);
+  const loadedMemory = memory();
   pages.forEach((p) => p.destroy());
+
+  // A phone's worth of slow connections: each sends a byte of its head every 200 ms.
+  const slow = [];
+  for (let i = 0; i < 600; i++) {
+    const socket = net.connect(port, '127.0.0.1', () => socket.write('GET / HTTP/1.1\r\n'));
+    socket.on('error', () => {});
+    slow.push(socket);
+  }
+  const trickle = setInterval(() => slow.forEach((s) => s.writable && s.write('X')), 200);
+  await new Promise((r) => setTimeout(r, 500));
+  const get = (path, headers = {}) => new Promise((resolve) => {
+    const t0 = process.hrtime.bigint();
+    http.get({ port, path, host: '127.0.0.1', headers }, (res) => {
+      let bytes = 0;
+      res.on('data', (chunk) => { bytes += chunk.length; });
+      res.on('end', () => resolve({ ms: Number(process.hrtime.bigint() - t0) / 1e6, bytes }));
+    });
+  });
+  const probes = [];
+  for (let i = 0; i < runs; i++) {
+    for (const path of ['/score.json', '/']) probes.push((await get(path)).ms);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  clearInterval(trickle);
+  slow.forEach((s) => s.destroy());
+  probes.sort((a, b) => a - b);
+  const ranges = await get('/', { Range: 'bytes=0-' + ',0-'.repeat(599) });
+  const page = await get('/');
+  console.log(`${times[(times.length - 1) >> 1].toFixed(0)}|${size}|${loadedMemory}|` +
+    `${probes[(probes.length - 1) >> 1].toFixed(1)} ms, slowest ${probes[probes.length - 1].toFixed(1)} ms|` +
+    `${ranges.bytes} bytes (the page alone: ${page.bytes})`);
   process.exit(0);
 })();
 JS
-IFS='|' read -r latency size loaded <"$work/result"
+IFS='|' read -r latency size loaded slowloris ranges <"$work/result"
 echo "quorvex-fd serve over $contacts contacts in 3 station folders, on $(nproc) cores:"
 echo
 echo "| measure | value |"
@@ -116,3 +150,5 @@ echo "| contact appended to new figures at a live page (median of $runs) | $late
 echo "| board event | $size bytes |"
 echo "| memory, no page | $idle |"
 echo "| memory, 200 live pages | $loaded |"
+echo "| /score.json and / beside 600 slow connections (median of $((2 * runs))) | $slowloris |"
+echo "| GET / with 600 overlapping ranges | $ranges |"

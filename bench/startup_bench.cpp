@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -36,14 +37,15 @@
 
 #include "app/program.h"
 #include "bench/floor_steps.h"
-#include "log/band_modes.h"
-#include "log/contact_line.h"
-#include "log/log_file.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/text_box.h"
 #include "platform/printer/device_printer.h"
+#include "platform/printer/paged_device.h"
 #include "platform/printer/printer.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/headless_backend.h"
@@ -168,7 +170,9 @@ double MedianCpu(int runs, const std::function<void()>& prepare,
 
 int Measure(const std::string& dir, const std::string& printerFile) {
     if (printerFile != "-") std::ofstream(printerFile, std::ios::trunc).flush();
-    DevicePrinter device(printerFile == "-" ? "/dev/null" : printerFile);
+    // The report a page at a time, as the program prints it.
+    PagedDevice device(
+        std::make_unique<DevicePrinter>(printerFile == "-" ? "/dev/null" : printerFile));
     LoadedProgram p(dir, device);
     Program& program = p.program;
     Window& main = program.Main();

@@ -8,8 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "log/wsjtx_intake.h"
-#include "log/wsjtx_listener.h"
+#include "log/wsjtx/wsjtx_intake.h"
+#include "log/wsjtx/wsjtx_listener.h"
 #include "tests/support/wsjtx_encoder.h"
 
 namespace qx::wsjtx {

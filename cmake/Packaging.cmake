@@ -25,10 +25,10 @@ set(QUORVEX_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME})
 set(QUORVEX_DEBIAN_DIR ${PROJECT_BINARY_DIR}/debian)
 
 # --- the newest entry of CHANGELOG.md: "## VERSION - YYYY-MM-DD" ---
-# (an "## Unreleased" section above it gathers the changes for the next one)
 set(QUORVEX_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORVEX_CHANGELOG})
 file(STRINGS ${QUORVEX_CHANGELOG} changelog_headings REGEX "^## ")
+# "## Unreleased" above it gathers what the next release brings.
 list(FILTER changelog_headings EXCLUDE REGEX "^## Unreleased$")
 list(GET changelog_headings 0 newest_entry)
 if(NOT newest_entry MATCHES "^## ([^ ]+) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")

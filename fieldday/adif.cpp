@@ -64,7 +64,7 @@ std::string_view QslSent(std::string_view answer) {
 // One contact's record; `callKey`, `date` and `time` are buffers kept from
 // record to record.
 void AddRecord(std::string& out, const Contact& contact, const Station& station,
-               std::string_view sentCall, std::string& callKey, std::string& date,
+               std::string_view sentCall, bool inPeriod, std::string& callKey, std::string& date,
                std::string& time) {
     date.clear();
     AppendUtcText(date, contact.utc, "Ymd");
@@ -76,7 +76,7 @@ void AddRecord(std::string& out, const Contact& contact, const Station& station,
     AddField(out, "BAND", contact.logged.Band());
     AddField(out, "MODE", AdifMode(contact, station));
     AddField(out, "STATION_CALLSIGN", sentCall);
-    AddField(out, "CONTEST_ID", kContestId);
+    if (inPeriod) AddField(out, "CONTEST_ID", kContestId);
     if (contact.received) {
         AddField(out, "CLASS", contact.received->FieldDayClass());
         if (contact.received->Section() != kDxSection)
@@ -91,18 +91,20 @@ void AddRecord(std::string& out, const Contact& contact, const Station& station,
 }  // namespace
 
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
-                    date::sys_seconds created) {
+                    date::sys_seconds created, std::string_view call) {
     std::string out;
-    WriteAdifLog(entry, station, program, created, [&](std::string_view bytes) { out += bytes; });
+    WriteAdifLog(
+        entry, station, program, created, [&](std::string_view bytes) { out += bytes; }, call);
     return out;
 }
 
 void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
-                  date::sys_seconds created, const ByteSink& sink) {
+                  date::sys_seconds created, const ByteSink& sink, std::string_view call) {
+    const std::string logCall = call.empty() ? UpperCase850(station.call) : std::string(call);
     // The header's free text holds no "<": the call sign is letters, digits
     // and "/", and the program's name and version are ours.
-    std::string out = "ARRL Field Day log of " + UpperCase850(station.call) + ", written by " +
-                      program.id + " " + program.version;
+    std::string out =
+        "ARRL Field Day log of " + logCall + ", written by " + program.id + " " + program.version;
     out += kLineEnd;
     out += "Text is UTF-8; each field's length counts bytes.";
     out += kLineEnd;
@@ -118,16 +120,23 @@ void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Prog
     out += "<EOH>";
     out += kLineEnd;
     sink(out);
-    const std::vector<std::string> sentCalls = SentCalls(entry, station);
+    // Which logs' contacts were sent with the call: looked up once per log.
+    std::vector<char> ofCall;
+    for (const std::string& sent : SentCalls(entry, station)) ofCall.push_back(sent == logCall);
     WriteInParts(entry.contacts.size(), sink,
                  [&](std::string& text, std::size_t begin, std::size_t end) {
                      std::string callKey;
                      std::string date;
                      std::string time;
                      text.reserve((end - begin) * 256);
-                     for (std::size_t i = begin; i < end; ++i)
-                         AddRecord(text, entry.contacts[i], station,
-                                   sentCalls[entry.contacts[i].log], callKey, date, time);
+                     for (std::size_t i = begin; i < end; ++i) {
+                         const Contact& contact = entry.contacts[i];
+                         if (!ofCall[contact.log] ||
+                             contact.logged.Call().find(' ') != std::string_view::npos)
+                             continue;
+                         AddRecord(text, contact, station, logCall, contact.insidePeriod, callKey,
+                                   date, time);
+                     }
                  });
 }
 

@@ -86,15 +86,18 @@ void AddQsoLine(std::string& log, const Contact& contact, const Station& station
 }  // namespace
 
 std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
-                        const Program& program) {
+                        const Program& program, std::string_view call) {
     std::string log;
-    WriteCabrilloLog(entry, station, score, program, [&](std::string_view bytes) { log += bytes; });
+    WriteCabrilloLog(
+        entry, station, score, program, [&](std::string_view bytes) { log += bytes; }, call);
     return log;
 }
 
 void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
-                      const Program& program, const ByteSink& sink) {
+                      const Program& program, const ByteSink& sink, std::string_view call) {
     const FieldDayRules& rules = *entry.rules;
+    const std::string clubCall = UpperCase850(station.call);
+    const std::string logCall = call.empty() ? clubCall : std::string(call);
     std::string log;
     auto tag = [&](std::string_view name, std::string_view value) {
         log += name;
@@ -104,18 +107,19 @@ void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const 
     };
     tag("START-OF-LOG", "3.0");
     tag("CONTEST", "ARRL-FD");
-    tag("CALLSIGN", UpperCase850(station.call));
+    tag("CALLSIGN", logCall);
     tag("LOCATION", station.section);
     tag("CATEGORY-OPERATOR", station.operators.size() > 1 ? "MULTI-OP" : "SINGLE-OP");
     tag("CATEGORY-STATION", CategoryStation(station.fieldDayClass));
     tag("CATEGORY-TRANSMITTER", CategoryTransmitter(station.fieldDayClass));
     tag("CATEGORY-POWER", CategoryPower(rules, station));
-    if (score.claimed) tag("CLAIMED-SCORE", std::to_string(*score.claimed));
+    if (score.claimed && logCall == clubCall) tag("CLAIMED-SCORE", std::to_string(*score.claimed));
     if (!station.club.empty()) tag("CLUB", station.club);
     if (!station.name.empty()) tag("NAME", station.name);
     for (const std::string& line : station.address) tag("ADDRESS", line);
     if (!station.email.empty()) tag("EMAIL", station.email);
-    if (!station.operators.empty()) {
+    // The operators are the club's: the GOTA station's are not in the station file.
+    if (!station.operators.empty() && logCall == clubCall) {
         std::string operators;
         for (const std::string& op : station.operators)
             operators += (operators.empty() ? "" : " ") + UpperCase850(op);
@@ -124,15 +128,18 @@ void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const 
     for (const std::string& line : station.soapbox) tag("SOAPBOX", line);
     tag("CREATED-BY", program.id + " " + program.version);
     sink(log);
-    const std::vector<std::string> sentCalls = SentCalls(entry, station);
+    // Which logs' contacts were sent with the call: looked up once per log.
+    std::vector<char> ofCall;
+    for (const std::string& sent : SentCalls(entry, station)) ofCall.push_back(sent == logCall);
     WriteInParts(entry.contacts.size(), sink,
                  [&](std::string& text, std::size_t begin, std::size_t end) {
                      std::string callKey;
                      text.reserve((end - begin) * 84);
                      for (std::size_t i = begin; i < end; ++i) {
                          const Contact& contact = entry.contacts[i];
-                         if (contact.standing == Standing::invalid) continue;
-                         AddQsoLine(text, contact, station, sentCalls[contact.log], callKey);
+                         if (contact.standing == Standing::invalid || !ofCall[contact.log])
+                             continue;
+                         AddQsoLine(text, contact, station, logCall, callKey);
                          text += kLineEnd;
                      }
                  });

@@ -5,10 +5,11 @@
 #include <optional>
 #include <tuple>
 
+#include "core/contact_line.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/writers.h"
-#include "log/contact_line.h"
 #include "platform/text/collate.h"
+#include "platform/text/cp850.h"
 
 namespace qx::fd {
 namespace {
@@ -45,13 +46,14 @@ void AddCell(std::string& row, const Worked& worked) {
     row.resize(end, ' ');
 }
 
-std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& rules) {
+// The sections of the contacts of the GOTA station (`gota`) or of the others.
+std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& rules, bool gota) {
     // One pass puts each contact under its band and mode, in time order.
     constexpr std::size_t kModeCount = std::size(kModes);
     std::vector<std::vector<Worked>> buckets(rules.bands.size() * kModeCount);
     std::string callKey;
     for (const Contact& contact : entry.contacts)
-        if (contact.band && contact.standing != Standing::invalid)
+        if (contact.band && contact.standing != Standing::invalid && contact.gota == gota)
             buckets[static_cast<std::size_t>(contact.band - rules.bands.data()) * kModeCount +
                     static_cast<std::size_t>(contact.mode)]
                 .emplace_back(CallKeyInto(callKey, contact.logged.Call()), &contact);
@@ -128,13 +130,11 @@ private:
 
 }  // namespace
 
-std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
-    const FieldDayRules& rules = *entry.rules;
-    std::string heading = "ARRL Field Day " + std::to_string(rules.year) + " dupe sheet";
-    if (station)
-        heading += ": " + station->call + " " + station->fieldDayClass + " " + station->section;
+namespace {
+
+// One sheet: pages under `heading`, numbered from 1.
+std::string Sheet(const std::string& heading, const std::vector<Section>& sections) {
     PageWriter pages(heading);
-    const std::vector<Section> sections = Sections(entry, rules);
     if (sections.empty()) pages.Line("No contacts.");
     for (const Section& section : sections) {
         // A heading, its rule and at least one row of calls stay together.
@@ -152,6 +152,34 @@ std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
     }
     pages.Line("* dupe: worked before on this band and mode; it scores no points.");
     return pages.Take();
+}
+
+}  // namespace
+
+std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
+    const FieldDayRules& rules = *entry.rules;
+    const std::string title = "ARRL Field Day " + std::to_string(rules.year) + " dupe sheet";
+    const std::string entryText =
+        station ? " " + station->fieldDayClass + " " + station->section : std::string();
+    std::string sheets = Sheet(station ? title + ": " + station->call + entryText : title,
+                               Sections(entry, rules, false));
+    // The GOTA station's contacts are a dupe set of their own, on a sheet of
+    // their own under its call.
+    std::vector<std::string> gotaCalls;
+    for (const LogSetting& setting : entry.settings) {
+        const std::string call = UpperCase850(setting.gotaCall);
+        if (setting.gota && std::find(gotaCalls.begin(), gotaCalls.end(), call) == gotaCalls.end())
+            gotaCalls.push_back(call);
+    }
+    if (!gotaCalls.empty()) {
+        std::string calls;
+        for (const std::string& call : gotaCalls) calls += (calls.empty() ? "" : ", ") + call;
+        sheets +=
+            "\f\n" + Sheet(title + ": " + calls + " (GOTA station" +
+                               (station ? " of " + station->call : std::string()) + ")" + entryText,
+                           Sections(entry, rules, true));
+    }
+    return sheets;
 }
 
 }  // namespace qx::fd

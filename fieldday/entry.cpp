@@ -10,11 +10,12 @@
 #include <map>
 #include <numeric>
 #include <tuple>
+#include <variant>
 
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
-#include "log/band_modes.h"
-#include "log/contact_line.h"
 #include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 
@@ -53,22 +54,59 @@ bool HasSpaceInside(std::string_view call) {
     return call.find(' ') != std::string::npos;  // the reader trimmed the spaces around it
 }
 
-// What makes two contacts the same for the dupe rule, and the contact's
-// index (its place in time order), packed into 16 bytes that sort as the
-// upper-case call (at most the logger's 11 bytes), one byte for the band,
-// mode and station kind, then the index would.
-struct DupeKey {
-    std::uint64_t high = 0;  // the call's bytes 0-7
-    std::uint64_t low = 0;   // its bytes 8-10, the band/mode/kind byte, the index
+// Whether the logged `call` is `upper` in any letter case.
+bool IsCall(std::string_view call, std::string_view upper) {
+    if (upper.empty() || call.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < call.size(); ++i)
+        if (UpperCase850(static_cast<std::uint8_t>(call[i])) != static_cast<std::uint8_t>(upper[i]))
+            return false;
+    return true;
+}
 
-    bool SameAs(const DupeKey& other) const {
-        return high == other.high && low >> 32 == other.low >> 32;
-    }
-    std::uint32_t Index() const { return static_cast<std::uint32_t>(low); }
-    bool operator<(const DupeKey& other) const {
+// Why a contact with one of the entry's own calls does not count, or "".
+std::string OwnCallWorked(const FieldDayEntry& entry, const Contact& contact) {
+    const std::string_view call = contact.logged.Call();
+    const LogSetting& setting = entry.settings[contact.log];
+    const std::string& ownCall = setting.gota ? setting.gotaCall : entry.own.call;
+    if (IsCall(call, UpperCase850(ownCall)))
+        return "a station may not work itself (" + UpperCase850(ownCall) + ")";
+    if (setting.gota && IsCall(call, entry.own.call))
+        return "the GOTA station may not work its parent station " + entry.own.call;
+    for (const LogSetting& other : entry.settings)
+        if (other.gota && IsCall(call, UpperCase850(other.gotaCall)))
+            return setting.gota ? "the GOTA station may not work another GOTA station (" +
+                                      UpperCase850(other.gotaCall) + ")"
+                                : "the parent station may not work its GOTA station " +
+                                      UpperCase850(other.gotaCall);
+    return "";
+}
+
+bool PastWorkEnd(const FieldDayEntry& entry, const Contact& contact) {
+    return entry.workEnd && contact.utc >= *entry.workEnd;
+}
+
+// Sixteen bytes that sort as two unsigned words. The contacts' places in
+// time order and then their dupe keys take turns in the same two arrays, so
+// that the dupe rule needs no fresh memory.
+struct SortKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool operator<(const SortKey& other) const {
         return high < other.high || (high == other.high && low < other.low);
     }
 };
+
+// What makes two contacts the same for the dupe rule, and the contact's
+// index (its place in time order), packed into 16 bytes that sort as the
+// upper-case call (at most the logger's 11 bytes), one byte for the band,
+// mode and station kind, then the index would: `high` holds the call's bytes
+// 0-7, `low` its bytes 8-10, the band/mode/kind byte and the index.
+using DupeKey = SortKey;
+
+bool SameForTheDupeRule(const DupeKey& a, const DupeKey& b) {
+    return a.high == b.high && a.low >> 32 == b.low >> 32;
+}
+std::uint32_t IndexOf(const DupeKey& key) { return static_cast<std::uint32_t>(key.low); }
 
 DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint32_t index) {
     static_assert(kCallSignWidth == 11);
@@ -102,19 +140,24 @@ struct ContactParts {
     std::size_t count;
 };
 
-// Where a contact was read (its part and its place in that part's
-// contacts), ordered by its UTC time, then as read.
-struct Place {
-    date::sys_seconds utc;
-    std::uint32_t part;
-    std::uint32_t index;
-    bool operator<(const Place& other) const {
-        return std::tie(utc, part, index) < std::tie(other.utc, other.part, other.index);
-    }
-};
+// Where a contact was read (its part of the logs and its entry within that
+// part), ordered by its UTC time, then as read: `high` is the time with its
+// sign bit turned, so that the words sort as the signed seconds do.
+using Place = SortKey;
 
-// Parses the entries of `log` into `contacts`, in their order. What is no
-// contact goes into `problems`.
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+Place PlaceOf(date::sys_seconds utc, std::size_t part, std::size_t index) {
+    return {.high = static_cast<std::uint64_t>(utc.time_since_epoch().count()) ^ kSignBit,
+            .low = static_cast<std::uint64_t>(part) << 32 | static_cast<std::uint32_t>(index)};
+}
+date::sys_seconds UtcOf(const Place& place) {
+    return date::sys_seconds{
+        std::chrono::seconds{static_cast<std::int64_t>(place.high ^ kSignBit)}};
+}
+std::uint32_t PartOf(const Place& place) { return static_cast<std::uint32_t>(place.low >> 32); }
+std::uint32_t EntryInPartOf(const Place& place) { return static_cast<std::uint32_t>(place.low); }
+
 // Entries [begin, end) of a log.
 struct LogPart {
     std::size_t log;
@@ -122,38 +165,53 @@ struct LogPart {
     std::size_t end;
 };
 
-void ParseLogPart(const StationLog& log, const LogPart& part, const LogSetting& setting,
-                  std::vector<Contact>& contacts, std::vector<Problem>& problems) {
-    const std::size_t index = part.log;
-    contacts.reserve(part.end - part.begin);
+// The logged contact of an entry, or why it is none.
+std::variant<LoggedContact, std::string> LoggedOf(std::string_view entry) {
+    auto line = ParseContactLine(entry);
+    if (auto* error = std::get_if<LineError>(&line)) return std::move(error->message);
+    const LoggedContact& logged = std::get<LoggedContact>(line);
+    if (!ModeOfLogMode(logged.LogMode()))
+        return "mode \"" + std::string(logged.LogMode()) + "\" is none of the Field Day modes";
+    return logged;
+}
+
+// The first pass over entries [begin, end) of `log`, part `partIndex` of the
+// logs: the places of its contacts, in their order, from `places` on (the
+// index is the entry's within the part); what is no contact goes into
+// `problems`. How many places it wrote.
+std::size_t PlaceLogPart(const StationLog& log, const LogPart& part, std::size_t partIndex,
+                         const LogSetting& setting, Place* places, std::vector<Problem>& problems) {
+    std::size_t made = 0;
     LocalToUtc toUtc(setting.zone);
     for (std::size_t i = part.begin; i < part.end; ++i) {
-        auto line = ParseContactLine(log.entries[i]);
-        if (auto* error = std::get_if<LineError>(&line)) {
-            problems.push_back({.log = index,
+        auto logged = LoggedOf(log.entries[i]);
+        if (auto* message = std::get_if<std::string>(&logged)) {
+            problems.push_back({.log = part.log,
                                 .entry = i + 1,
                                 .severity = Severity::error,
-                                .message = std::move(error->message)});
+                                .message = std::move(*message)});
             continue;
         }
-        const LoggedContact& logged = std::get<LoggedContact>(line);
-        const auto mode = ModeOfLogMode(logged.LogMode());
-        if (!mode) {
-            problems.push_back({.log = index,
-                                .entry = i + 1,
-                                .severity = Severity::error,
-                                .message = "mode \"" + std::string(logged.LogMode()) +
-                                           "\" is none of the Field Day modes"});
-            continue;
-        }
-        contacts.push_back({.logged = logged,
-                            .utc = toUtc(logged.Local() - setting.clockOffset),
-                            .log = static_cast<std::uint32_t>(index),
-                            .entry = static_cast<std::uint32_t>(i + 1),
-                            .received = ParseExchange(logged.ExchangeText()),
-                            .mode = *mode,
-                            .gota = setting.gota});
+        places[made++] =
+            PlaceOf(toUtc(std::get<LoggedContact>(logged).Local() - setting.clockOffset), partIndex,
+                    i - part.begin);
     }
+    return made;
+}
+
+// The contact of the entry at `place`, which the first pass found to be one.
+Contact ContactAt(const std::vector<StationLog>& logs, const std::vector<LogPart>& parts,
+                  const std::vector<LogSetting>& settings, const Place& place) {
+    const LogPart& part = parts[PartOf(place)];
+    const std::size_t entry = part.begin + EntryInPartOf(place);
+    const LoggedContact logged = std::get<LoggedContact>(LoggedOf(logs[part.log].entries[entry]));
+    return {.logged = logged,
+            .utc = UtcOf(place),
+            .log = static_cast<std::uint32_t>(part.log),
+            .entry = static_cast<std::uint32_t>(entry + 1),
+            .received = ParseExchange(logged.ExchangeText()),
+            .mode = *ModeOfLogMode(logged.LogMode()),
+            .gota = settings[part.log].gota};
 }
 
 std::string Where(const FieldDayEntry& entry, const Contact& contact) {
@@ -173,9 +231,8 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
         };
         if (HasSpaceInside(contact.logged.Call()))
             warn("call sign \"" + std::string(contact.logged.Call()) +
-                 "\" has a space inside: left out of the score and the Cabrillo log; the ADIF "
-                 "writes it as " +
-                 CallKey(contact.logged.Call()));
+                 "\" has a space inside: left out of the score, the Cabrillo log and the ADIF "
+                 "file");
         // Each reason a contact does not count says that it is left out.
         static const std::string leftOut = "; left out of the score and the Cabrillo log";
         if (!contact.band)
@@ -189,6 +246,15 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
             warn("outside the Field Day period (" + MinuteText(contact.utc) +
                  " UTC; the period is " + MinuteText(entry.period.first) + " to " +
                  MinuteText(entry.period.last) + " UTC)" + leftOut);
+        else if (PastWorkEnd(entry, contact))
+            warn("after the " + std::to_string(entry.rules->setupEarlyHours) +
+                 " consecutive hours a group set up before the period may work (rule " +
+                 std::string(entry.rules->setupEarlyRule) + "; its first contact was at " +
+                 MinuteText(*entry.firstOnAir) + " UTC, its hours ended " +
+                 MinuteText(*entry.workEnd - std::chrono::minutes{1}) + " UTC)" + leftOut);
+        if (contact.standing == Standing::invalid)
+            if (const std::string own = OwnCallWorked(entry, contact); !own.empty())
+                warn(own + leftOut);
         if (contact.dupeOf) {
             const Contact& first = entry.contacts[*contact.dupeOf];
             warn("dupe: " + CallKey(contact.logged.Call()) + " on " +
@@ -250,8 +316,11 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
 }
 
 FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
-    FieldDayEntry entry =
-        MergeLogs(logs, LogSettingsFor(logs, station), station ? station->period : std::nullopt);
+    const OwnStation own = station ? OwnStation{.call = UpperCase850(station->call),
+                                                .setupBeforeStart = station->setupBeforeStart}
+                                   : OwnStation{};
+    FieldDayEntry entry = MergeLogs(logs, LogSettingsFor(logs, station),
+                                    station ? station->period : std::nullopt, own);
     if (!station) return entry;
     CheckStationAgainstRules(*station, *entry.rules);
     for (const auto& [name, settings] : station->stations) {
@@ -272,12 +341,6 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zo
     return MergeLogs(logs, std::vector<LogSetting>(logs.size(), LogSetting{.zone = zone}), period);
 }
 
-std::string CallKey(std::string_view call) {
-    std::string key;
-    CallKeyInto(key, call);
-    return key;
-}
-
 std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station) {
     std::vector<std::string> calls;
     for (const LogSetting& setting : entry.settings)
@@ -285,18 +348,19 @@ std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& st
     return calls;
 }
 
-std::string_view CallKeyInto(std::string& key, std::string_view call) {
-    key.clear();
-    for (char c : call)
-        if (c != ' ') key += static_cast<char>(UpperCase850(static_cast<std::uint8_t>(c)));
-    return key;
+std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station) {
+    std::vector<std::string> calls{UpperCase850(station.call)};
+    for (const std::string& call : SentCalls(entry, station))
+        if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
+    return calls;
 }
 
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
                         const std::vector<LogSetting>& settings,
-                        const std::optional<Period>& period) {
+                        const std::optional<Period>& period, const OwnStation& own) {
     FieldDayEntry entry;
     entry.settings = settings;
+    entry.own = own;
     for (const StationLog& log : logs) {
         entry.logNames.push_back(log.name);
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
@@ -312,61 +376,75 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
             parts.push_back({.log = log,
                              .begin = begin,
                              .end = std::min(begin + partSize, logs[log].entries.size())});
-    // The arrays the merge fills are made meanwhile, at their largest: the
-    // first touch of fresh memory costs more than most of the work on it.
-    std::vector<Place> byTime;
-    std::vector<Place> scratch;
-    std::vector<DupeKey> keys;
-    std::vector<DupeKey> keysScratch;
+    // Each contact is held once, in its place in time order: a first pass
+    // finds the contacts' times and places, which are sorted; a second one
+    // makes each contact where it belongs. The contacts' array is made
+    // meanwhile, at its largest: the first touch of fresh memory costs more
+    // than most of the work on it.
     auto madeContacts =
         std::async(std::launch::async, [&] { entry.contacts.resize(entry.entryCount); });
-    auto madeKeys = std::async(std::launch::async, [&] {
-        byTime.resize(entry.entryCount);
-        scratch.resize(entry.entryCount);
-        keys.resize(entry.entryCount);
-        keysScratch.resize(entry.entryCount);
-    });
-    std::vector<std::vector<Contact>> parsed(parts.size());
+    std::vector<std::size_t> bases(parts.size() + 1, 0);
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        bases[p + 1] = bases[p] + (parts[p].end - parts[p].begin);
+    std::vector<Place> byTime(entry.entryCount);
+    std::vector<std::size_t> made(parts.size(), 0);
     std::vector<std::vector<Problem>> problems(parts.size());
     ForEachPart(parts.size(), [&](std::size_t p) {
         const LogPart& part = parts[p];
-        ParseLogPart(logs[part.log], part, settings[part.log], parsed[p], problems[p]);
+        Place* places = byTime.data() + bases[p];
+        made[p] = PlaceLogPart(logs[part.log], part, p, settings[part.log], places, problems[p]);
+        if (!std::is_sorted(places, places + made[p])) std::sort(places, places + made[p]);
     });
-    madeContacts.get();
-    madeKeys.get();
     for (const StationLog& log : logs) entry.texts.push_back(log.entries.Text());
     for (std::vector<Problem>& found : problems)
         for (Problem& problem : found) entry.problems.push_back(std::move(problem));
     // In UTC time order, then by log and entry, which is the order they were
-    // read in: their times are sorted with their places, and the contacts
-    // are moved into the entry in that order.
+    // read in. The parts' places close up first (each run moves towards the
+    // front, so in part order nothing is overwritten before it moved).
     std::vector<std::size_t> runs(parts.size() + 1, 0);
-    for (std::size_t part = 0; part < parts.size(); ++part)
-        runs[part + 1] = runs[part] + parsed[part].size();
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        runs[p + 1] = runs[p] + made[p];
+        std::move(byTime.begin() + static_cast<std::ptrdiff_t>(bases[p]),
+                  byTime.begin() + static_cast<std::ptrdiff_t>(bases[p] + made[p]),
+                  byTime.begin() + static_cast<std::ptrdiff_t>(runs[p]));
+    }
     const std::size_t total = runs.back();
     byTime.resize(total);
-    ForEachPart(parts.size(), [&](std::size_t part) {
-        const auto run = byTime.begin() + static_cast<std::ptrdiff_t>(runs[part]);
-        for (std::size_t i = 0; i < parsed[part].size(); ++i)
-            run[static_cast<std::ptrdiff_t>(i)] = {parsed[part][i].utc,
-                                                   static_cast<std::uint32_t>(part),
-                                                   static_cast<std::uint32_t>(i)};
-        const auto end = run + static_cast<std::ptrdiff_t>(parsed[part].size());
-        if (!std::is_sorted(run, end)) std::sort(run, end);
-    });
+    std::vector<SortKey> scratch;
     MergeSortedRuns(byTime, runs, scratch);
+    madeContacts.get();
     entry.contacts.resize(total);
-    ForEachPart(parts.size(), [&](std::size_t part) {
-        for (std::size_t i = runs[part]; i < runs[part + 1]; ++i)
-            entry.contacts[i] = std::move(parsed[byTime[i].part][byTime[i].index]);
+    const ContactParts placed(total);
+    ForEachPart(placed.count, [&](std::size_t part) {
+        for (std::size_t i = placed.Begin(part); i < placed.End(part); ++i)
+            entry.contacts[i] = ContactAt(logs, parts, settings, byTime[i]);
     });
-    GiveBack(std::move(parsed), std::move(byTime), std::move(scratch));
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
     entry.rules = &RulesFor(year);
     const FieldDayRules& rules = *entry.rules;
     entry.period = period ? *period : DefaultPeriod(rules, year);
+    if (own.setupBeforeStart) {
+        // The contacts are in time order: the first at or after the period's
+        // start is the first on the air.
+        const auto first = std::lower_bound(
+            entry.contacts.begin(), entry.contacts.end(), entry.period.first,
+            [](const Contact& contact, date::sys_seconds time) { return contact.utc < time; });
+        if (first != entry.contacts.end() && entry.period.Contains(first->utc)) {
+            entry.firstOnAir = first->utc;
+            entry.workEnd = first->utc + std::chrono::hours{rules.setupEarlyHours};
+        }
+    }
+    // The entry's own calls, upper case: no contact with one counts.
+    std::vector<std::string> ownCalls;
+    if (!own.call.empty()) ownCalls.push_back(own.call);
+    for (const LogSetting& setting : settings)
+        if (setting.gota) ownCalls.push_back(UpperCase850(setting.gotaCall));
+    auto isOwnCall = [&](std::string_view call) {
+        return std::any_of(ownCalls.begin(), ownCalls.end(),
+                           [&](const std::string& ownCall) { return IsCall(call, ownCall); });
+    };
     // Each of the log's 44 band/modes is looked up once.
     std::vector<const FieldDayBand*> bandOf;
     for (const std::string& bandMode : BandModeTable())
@@ -377,7 +455,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     // first counts and the others are its dupes. A contact that does not
     // count gets a key past every other, and its key is dropped once sorted.
     constexpr DupeKey kNoKey{.high = ~std::uint64_t{0}, .low = ~std::uint64_t{0}};
-    keys.resize(entry.contacts.size());
+    std::vector<DupeKey>& keys = byTime;  // the places are used up
+    std::vector<DupeKey>& keysScratch = scratch;
     const ContactParts contactParts(entry.contacts.size());
     ForEachPart(contactParts.count, [&](std::size_t part) {
         for (std::size_t i = contactParts.Begin(part); i < contactParts.End(part); ++i) {
@@ -385,7 +464,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
             contact.band = bandOf[contact.logged.BandModeIndex()];
             contact.insidePeriod = entry.period.Contains(contact.utc);
             if (!contact.band || !contact.insidePeriod || !contact.received ||
-                HasSpaceInside(contact.logged.Call())) {
+                HasSpaceInside(contact.logged.Call()) || PastWorkEnd(entry, contact) ||
+                isOwnCall(contact.logged.Call())) {
                 contact.standing = Standing::invalid;
                 keys[i] = kNoKey;
                 continue;
@@ -397,12 +477,12 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     keys.erase(std::lower_bound(keys.begin(), keys.end(), kNoKey), keys.end());
     std::uint32_t first = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (k == 0 || !keys[k].SameAs(keys[k - 1])) {
-            first = keys[k].Index();
+        if (k == 0 || !SameForTheDupeRule(keys[k], keys[k - 1])) {
+            first = IndexOf(keys[k]);
             continue;
         }
-        entry.contacts[keys[k].Index()].standing = Standing::dupe;
-        entry.contacts[keys[k].Index()].dupeOf = first;
+        entry.contacts[IndexOf(keys[k])].standing = Standing::dupe;
+        entry.contacts[IndexOf(keys[k])].dupeOf = first;
     }
     GiveBack(std::move(keys), std::move(keysScratch));
 

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "fieldday/contact.h"
+#include "core/contact.h"
+#include "core/period.h"
+#include "core/rules.h"
+#include "core/station.h"
+#include "core/time_zone.h"
+#include "core/worked_contact.h"
 #include "fieldday/log_entries.h"
-#include "fieldday/period.h"
-#include "fieldday/rules.h"
-#include "fieldday/station.h"
-#include "fieldday/time_zone.h"
 
 namespace qx::fd {
 
@@ -49,6 +50,16 @@ struct LogSetting {
 // the file's time_zone, else this machine's zone.
 std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs, const Station* station);
 
+// What the station file adds to which contacts count: the club's call, which
+// no station of the entry may work, as no station may work the GOTA station's
+// (the GOTA station's calls are in the settings), and whether the group began
+// setting up before the period, so that it works only the rules' consecutive
+// hours from its first contact.
+struct OwnStation {
+    std::string call{};  // empty: none known
+    bool setupBeforeStart = false;
+};
+
 enum class Severity { error, warning };
 
 struct Problem {
@@ -65,6 +76,11 @@ struct FieldDayEntry {
     std::vector<LogSetting> settings;  // one for each log
     std::size_t entryCount = 0;
     Period period;
+    OwnStation own{};
+    // A group set up before the period: its first contact inside the period
+    // and the end of the hours it may work from it (that second excluded).
+    std::optional<date::sys_seconds> firstOnAir;
+    std::optional<date::sys_seconds> workEnd;
     std::vector<Contact> contacts;  // every entry that parses, in UTC time order
     // The logs' text, which the contacts view into; copies of the entry
     // share it.
@@ -74,16 +90,16 @@ struct FieldDayEntry {
     std::vector<std::string> warnings;
 };
 
-// The dupe key, and the call sign as the Cabrillo and ADIF write it: upper
-// case, without spaces. A call sign with a space inside makes no contact that
-// counts.
-std::string CallKey(std::string_view call);
-// The same written into `key`, which a writer keeps from contact to contact.
-std::string_view CallKeyInto(std::string& key, std::string_view call);
+// The dupe key (`CallKey`, `CallKeyInto` of the dupe rule) is also the call
+// sign as the Cabrillo and ADIF write it. A call sign with a space inside
+// makes no contact that counts.
 
 // The call each log's contacts were sent with, upper case: the station's, or
 // for a GOTA log the GOTA station's.
 std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station);
+// The calls the entry's contacts were sent with, upper case: the station's,
+// then each GOTA station's once.
+std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station);
 
 // Merges `logs`, each read with its setting. The period is `period` when
 // given, otherwise the default one of the year most contacts were logged in
@@ -93,9 +109,12 @@ std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& st
 // sign has no space inside and its exchange is a class and a section; of the contacts that count
 // with the same call, band and Field Day mode, the earliest in UTC (then by log and entry) counts
 // and each later one is a dupe. The GOTA station's contacts are a dupe set of their own.
+// With `own`, a contact with one of the entry's own calls does not count, nor
+// one of a group set up before the period after its hours from its first
+// contact inside the period.
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
                         const std::vector<LogSetting>& settings,
-                        const std::optional<Period>& period);
+                        const std::optional<Period>& period, const OwnStation& own = {});
 // The same with one clock for every log.
 FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
                         const std::optional<Period>& period);

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "log/log_reader.h"
+#include "core/log_reader.h"
 
 namespace qx::fd {
 

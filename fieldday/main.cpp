@@ -39,6 +39,7 @@ struct Options {
     std::vector<std::string> logs;
     bool json = false;
     std::string listen{kDefaultListen};
+    std::string call;  // cabrillo and adif: the call whose contacts are written
 };
 
 int Fail(const std::string& message) {
@@ -108,18 +109,60 @@ Output RunScore(const Input& in) {
         .warnings = Utf8(StationWarnings(in, std::string(kProgramName) + ": "))};
 }
 
+// The call a Cabrillo log or ADIF file is written for: --call, one of the
+// entry's calls, else the club's; and for standard error a line for each
+// other call whose contacts the file leaves out, with the command that
+// writes them.
+struct FileCall {
+    std::string call;
+    std::string warnings;
+};
+
+FileCall CallOfFile(const Input& in, const char* command) {
+    const std::vector<std::string> calls = EntryCalls(in.entry, *in.station);
+    FileCall file{
+        .call = in.options.call.empty() ? calls.front() : qx::UpperCase850(in.options.call),
+        .warnings = {}};
+    if (std::find(calls.begin(), calls.end(), file.call) == calls.end()) {
+        std::string known;
+        for (const std::string& call : calls) known += (known.empty() ? "" : ", ") + call;
+        throw InputError("--call " + in.options.call +
+                         " is none of the entry's calls; allowed: " + known);
+    }
+    const std::vector<std::string> sent = SentCalls(in.entry, *in.station);
+    for (const std::string& call : calls) {
+        if (call == file.call) continue;
+        const auto contacts =
+            std::count_if(in.entry.contacts.begin(), in.entry.contacts.end(),
+                          [&](const Contact& contact) { return sent[contact.log] == call; });
+        if (contacts == 0) continue;
+        file.warnings += std::string(kProgramName) + ": the " + std::to_string(contacts) +
+                         " contacts of " + call + " are not in this file (each call is a log of " +
+                         "its own): " + kProgramName + " " + command + " --call " + call +
+                         " writes them\n";
+    }
+    file.warnings = Utf8(std::move(file.warnings));
+    return file;
+}
+
 Output RunCabrillo(const Input& in) {
-    return {.bytes = {}, .stream = [&in](const ByteSink& sink) {
-                WriteCabrilloLog(in.entry, *in.station, ScoreEntry(in.entry, in.StationOrNone()),
-                                 ThisProgram(),
-                                 [&](std::string_view cp850) { sink(Utf8(std::string(cp850))); });
+    FileCall file = CallOfFile(in, "cabrillo");
+    return {.bytes = {},
+            .warnings = std::move(file.warnings),
+            .stream = [&in, call = std::move(file.call)](const ByteSink& sink) {
+                WriteCabrilloLog(
+                    in.entry, *in.station, ScoreEntry(in.entry, in.StationOrNone()), ThisProgram(),
+                    [&](std::string_view cp850) { sink(Utf8(std::string(cp850))); }, call);
             }};
 }
 
 Output RunAdif(const Input& in) {
     const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    return {.bytes = {}, .stream = [&in, now](const ByteSink& sink) {
-                WriteAdifLog(in.entry, *in.station, ThisProgram(), now, sink);
+    FileCall file = CallOfFile(in, "adif");
+    return {.bytes = {},
+            .warnings = std::move(file.warnings),
+            .stream = [&in, now, call = std::move(file.call)](const ByteSink& sink) {
+                WriteAdifLog(in.entry, *in.station, ThisProgram(), now, sink, call);
             }};
 }
 
@@ -144,15 +187,17 @@ struct Command {
     StationFile station;  // none: the command reads no logs either
     bool json;            // takes --json
     Output (*run)(const Input&);
+    bool call = false;  // takes --call
 };
 
 const Command kCommands[] = {
     {"check", "report every problem of the logs, one per line; exit 1 on an error",
      StationFile::optional, false, RunCheck},
     {"score", "the Field Day summary and the claimed score", StationFile::optional, true, RunScore},
-    {"cabrillo", "the Cabrillo 3.0 log (CONTEST: ARRL-FD) on standard output",
-     StationFile::required, false, RunCabrillo},
-    {"adif", "the ADIF 3.1 .adi file on standard output", StationFile::required, false, RunAdif},
+    {"cabrillo", "the Cabrillo 3.0 log (CONTEST: ARRL-FD) of one call on standard output",
+     StationFile::required, false, RunCabrillo, true},
+    {"adif", "the ADIF 3.1 .adi file of one call on standard output", StationFile::required, false,
+     RunAdif, true},
     {"dupes", "the dupe sheet, per band and mode, in pages of 80 columns", StationFile::optional,
      false, RunDupes},
     {"summary", "the fields of the ARRL's web entry form, with each bonus's proof",
@@ -256,6 +301,10 @@ int main(int argc, char** argv) {
                         "quorvex.log in a club folder, else ./quorvex.log)");
         sub->add_option("--station", options.stationPath, "the station file");
         if (command.json) sub->add_flag("--json", options.json, "print it as one JSON object");
+        if (command.call)
+            sub->add_option("--call", options.call,
+                            "the call whose contacts are written: the station's (default) or "
+                            "the GOTA station's");
         if (!command.run)
             sub->add_option("--listen", options.listen,
                             "ADDRESS:PORT to serve on (0.0.0.0:8073 for the tent's LAN)");

@@ -25,9 +25,11 @@ std::string CountsRow(const std::string& label, const ModeCounts& counts) {
 
 }  // namespace
 
-std::string JsonString(std::string_view cp850) {
+std::string JsonString(std::string_view cp850) { return JsonUtf8String(Cp850ToUtf8(cp850)); }
+
+std::string JsonUtf8String(std::string_view utf8) {
     std::string json = "\"";
-    for (char c : Cp850ToUtf8(cp850)) {
+    for (char c : utf8) {
         if (c == '"' || c == '\\') {
             json += '\\';
             json += c;
@@ -57,24 +59,36 @@ int ModeCounts::operator[](FieldDayMode mode) const {
 
 namespace {
 
-std::vector<ScoredBonus> LedgerBonuses(const Station& station, const FieldDayRules& rules) {
+std::vector<ScoredBonus> LedgerBonuses(const Station& station, const FieldDayRules& rules,
+                                       int gotaContacts) {
     std::vector<ScoredBonus> bonuses;
     for (const BonusRule& rule : rules.bonuses) {
         auto claim = std::find_if(station.ledger.begin(), station.ledger.end(),
                                   [&](const LedgerClaim& c) { return c.key == rule.key; });
         if (claim == station.ledger.end()) continue;
-        const int counted = std::min(claim->count, rule.maxCount);
-        ScoredBonus bonus{.name = std::string(rule.title),
-                          .points = static_cast<long long>(counted) * rule.pointsEach,
-                          .checked = true,
-                          .rule = std::string(rule.rule),
-                          .proof = std::string(rule.proof)};
+        int most = rule.maxCount;
+        std::string mostWhy;
+        if (rule.perTransmitter && TransmittersOf(station) < most) {
+            most = TransmittersOf(station);
+            mostWhy = ", the transmitters of class " + station.fieldDayClass;
+        }
+        int counted = std::min(claim->count, most);
+        std::string detail;
         if (rule.counted)
-            bonus.detail =
-                std::to_string(claim->count) + " x " + std::to_string(rule.pointsEach) +
-                (claim->count > rule.maxCount ? ", counted up to " + std::to_string(rule.maxCount)
-                                              : std::string());
-        bonuses.push_back(std::move(bonus));
+            detail = std::to_string(claim->count) + " x " + std::to_string(rule.pointsEach) +
+                     (claim->count > most ? ", counted up to " + std::to_string(most) + mostWhy
+                                          : std::string());
+        if (gotaContacts < rule.minGotaContacts) {
+            counted = 0;
+            detail = "needs " + std::to_string(rule.minGotaContacts) + " GOTA contacts, " +
+                     std::to_string(gotaContacts) + " count";
+        }
+        bonuses.push_back({.name = std::string(rule.title),
+                           .points = static_cast<long long>(counted) * rule.pointsEach,
+                           .checked = true,
+                           .rule = std::string(rule.rule),
+                           .proof = std::string(rule.proof),
+                           .detail = std::move(detail)});
     }
     for (const Bonus& own : station.bonuses)
         bonuses.push_back({.name = own.name, .points = own.points, .checked = false});
@@ -103,12 +117,10 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station) {
     score.invalid += static_cast<int>(entry.entryCount - entry.contacts.size());
     for (std::size_t log = 0; log < entry.logNames.size(); ++log)
         score.logClocks.push_back(entry.logNames[log] + ": " + entry.settings[log].Describe());
-    score.gota.bonusPoints =
-        static_cast<long long>(std::min(score.gota.contacts, rules.gotaMaxContacts)) *
-        rules.gotaPointsEach;
+    score.gota.bonusPoints = GotaBonusPoints(rules, score.gota.contacts);
     if (station) {
         score.multiplier = PowerMultiplier(rules, *station);
-        score.bonuses = LedgerBonuses(*station, rules);
+        score.bonuses = LedgerBonuses(*station, rules, score.gota.contacts);
         score.bonusPoints = score.gota.bonusPoints;
         for (const ScoredBonus& bonus : score.bonuses) score.bonusPoints += bonus.points;
         score.claimed = score.qsoPoints * *score.multiplier + score.bonusPoints;
@@ -149,13 +161,21 @@ std::string ScoreText(const Score& score, const Station* station) {
     }
     char watts[32];
     std::snprintf(watts, sizeof watts, "%g", station->powerWatts);
-    text += "Power multiplier: " + std::to_string(*score.multiplier) + " (" + watts + " W, " +
-            std::string(PowerSourceName(station->powerSource)) + ")\n";
+    std::string sources;
+    for (PowerSource source : station->powerSources)
+        sources += ", " + std::string(PowerSourceName(source));
+    if (sources.empty()) sources = ", " + std::string(PowerSourceName(station->powerSource));
+    text += "Power multiplier: " + std::to_string(*score.multiplier) + " (" + watts + " W" +
+            sources + ")\n";
     text += "Bonus points: " + std::to_string(score.bonusPoints) + "\n";
     if (score.gota.contacts > 0)
         text += "  " +
                 Padded("GOTA contacts (" + std::to_string(score.gota.contacts) + " x " +
-                           std::to_string(rules.gotaPointsEach) + ")",
+                           std::to_string(rules.gotaPointsEach) +
+                           (rules.gotaMaxContacts && score.gota.contacts > *rules.gotaMaxContacts
+                                ? ", counted up to " + std::to_string(*rules.gotaMaxContacts)
+                                : std::string()) +
+                           ")",
                        46, false) +
                 Padded(std::to_string(score.gota.bonusPoints), 6, true) + "\n      rule " +
                 std::string(rules.gotaRule) + "; proof: the GOTA station's log\n";

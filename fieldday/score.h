@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/station.h"
 #include "fieldday/entry.h"
-#include "fieldday/station.h"
 
 namespace qx::fd {
 
@@ -67,6 +67,8 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station);
 std::string ScoreText(const Score& score, const Station* station);
 // `cp850` as a JSON string (UTF-8, escaped); {"cw": n, "digital": n, "phone": n}.
 std::string JsonString(std::string_view cp850);
+// `utf8`, already UTF-8, as a JSON string.
+std::string JsonUtf8String(std::string_view utf8);
 std::string JsonCounts(const ModeCounts& counts);
 
 // One JSON object with stable field names; `multiplier` and `claimed_score`

@@ -9,8 +9,10 @@
 #include <thread>
 #include <utility>
 
-#include "log/log_file.h"
-#include "log/log_reader.h"
+#include "core/club_folder.h"
+#include "core/log_file.h"
+#include "core/log_reader.h"
+#include "core/peer_file.h"
 #include "platform/files/text_file.h"
 
 namespace qx::fd {
@@ -50,16 +52,6 @@ StationLog ReadOneLog(const std::string& path, FileOps& ops, FileStamp* stamp) {
     } catch (const std::length_error&) {
         ThrowTooLarge(ops, path, "the memory available");
     }
-}
-
-bool IsDirectory(FileOps& ops, const std::string& path) {
-    struct stat info {};
-    return ops.Stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsRegularFile(FileOps& ops, const std::string& path) {
-    struct stat info {};
-    return ops.Stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -102,20 +94,12 @@ std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths, F
 }
 
 std::vector<std::string> DefaultLogPaths(FileOps& ops) {
+    // The club's station folders as the logger finds them; a log that is not
+    // a regular file inside the club folder (a FIFO, a link to a device or
+    // out of the folder) is no station's here either.
     std::vector<std::string> club;
-    auto listing = ops.ListDirectory(".");
-    if (listing) {
-        std::vector<std::string> folders;
-        for (const DirectoryEntry& entry : listing.value())
-            if (!entry.regular && !entry.name.empty() && entry.name.front() != '.' &&
-                IsDirectory(ops, entry.name))
-                folders.push_back(entry.name);
-        std::sort(folders.begin(), folders.end());
-        for (const std::string& folder : folders) {
-            const std::string log = JoinPath(folder, FindLogName(folder, ops));
-            if (IsRegularFile(ops, log)) club.push_back(log);
-        }
-    }
+    for (const StationFolder& station : ScanClubFolder("", "", ops).stations)
+        if (!PeerFileRefusal(ops, station.logPath, ".")) club.push_back(station.logPath);
     if (!club.empty()) return club;
     return {FindLogName(".", ops)};
 }
@@ -124,7 +108,14 @@ std::optional<std::string> FindStationFile(const std::string& named, FileOps& op
     if (!named.empty()) return named;
     const std::string path(kStationFileName);
     struct stat info {};
-    if (ops.Stat(path.c_str(), &info) == 0) return path;
+    if (ops.Stat(path.c_str(), &info) == 0) {
+        // The club's station file comes with the file sync: a link out of
+        // the folder is another laptop reaching into this one.
+        if (PeerFileRefusal(ops, path, ".") == kLinkOutOfTheClub)
+            throw InputError("cannot read " + path + ": " + std::string(kLinkOutOfTheClub) +
+                             " (name it with --station to read it all the same)");
+        return path;
+    }
     if (errno == ENOENT && ops.Lstat(path.c_str(), &info) != 0) return std::nullopt;
     throw InputError("cannot read " + path + ": " + LastError("stat", path).Reason());
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/station.h"
 #include "fieldday/entry.h"
-#include "fieldday/station.h"
 #include "platform/files/file_io.h"
 
 namespace qx::fd {
@@ -33,15 +33,17 @@ std::vector<StationLog> ReadStationLogs(const std::vector<std::string>& paths,
                                         FileOps& ops = DefaultFileOps());
 
 // The logs to read when none is named. In a club folder, the logs of its
-// station folders: each sub-folder (not a hidden one) holding a quorvex.log
-// (or QUORVEX.LOG), in name order, as "a/quorvex.log". Elsewhere the log the
+// station folders (`ScanClubFolder`): each sub-folder (not a hidden one)
+// holding a quorvex.log (or QUORVEX.LOG) that is a regular file inside the
+// club folder, in name order, as "a/quorvex.log". Elsewhere the log the
 // logger uses in the current directory: quorvex.log, or an existing
 // QUORVEX.LOG.
 std::vector<std::string> DefaultLogPaths(FileOps& ops = DefaultFileOps());
 
 // The station file to read: `named` (which must then exist), else
 // ./station.toml when there is one. A station.toml that exists but cannot be
-// looked at (a link loop, no permission) is an `InputError`.
+// looked at (a link loop, no permission) or is a link out of the current
+// folder is an `InputError`.
 std::optional<std::string> FindStationFile(const std::string& named,
                                            FileOps& ops = DefaultFileOps());
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fieldday/station.h"
+#include "core/station.h"
 
 namespace qx::fd {
 
@@ -21,7 +21,8 @@ std::string StationTemplate() {
 # address = ["1 Main St", "Newington, CT 06111"]
 # email = "w1aw@example.org"
 # power_watts = 100               # the highest output power of any transmitter, in watts PEP
-# power_source = "generator"      # commercial | generator | battery | solar | other
+# power_source = ["generator", "solar"]   # commercial | generator | battery | solar | other,
+                                  # one, or a list of every source used
 # time_zone = "America/New_York"  # the logging laptops' clocks: "UTC" or an IANA zone name;
                                   # without this key: this machine's zone
 # phone_mode = "SSB"              # the ADIF mode written for VOICE and SSB contacts: SSB AM FM DIGITALVOICE
@@ -32,6 +33,8 @@ std::string StationTemplate() {
 # Saturday of the fourth full weekend of June of the log's year to 20:59 UTC on the Sunday.
 # period_start = "2026-06-27T18:00:00Z"
 # period_end = "2026-06-28T20:59:00Z"
+# setup_before_start = true       # setting up began before 18:00 UTC Saturday: 24 hours
+                                  # from the first contact count (rule 3.2)
 
 # One table for each station (laptop) whose log needs its own setting, named as the
 # station's folder (or the log's file name without .log).
@@ -51,7 +54,7 @@ std::string StationTemplate() {
 # section_manager_message = true
 # messages = 4                    # formal messages handled
 # satellite = true
-# alternate_power = true
+# alternate_power = true          # needs a source neither the mains nor a generator
 # w1aw_bulletin = true
 # educational = true
 # elected_official = true
@@ -61,7 +64,7 @@ std::string StationTemplate() {
 # youth = 2                       # participants 18 or younger who made a contact
 # social_media = true
 # safety_officer = true
-# site_responsibilities = true    # classes B-F; each bonus says in the manual which classes may claim it
+# site_responsibilities = true    # from 2025, classes B-F; each bonus says in the manual which classes may claim it
 
 # A bonus the ledger lacks; its points are not checked.
 # [[bonus]]

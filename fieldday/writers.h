@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/station.h"
 #include "fieldday/entry.h"
 #include "fieldday/score.h"
-#include "fieldday/station.h"
 
 namespace qx::fd {
 
@@ -32,23 +32,31 @@ struct Program {
 // is never held whole in memory. The pieces are a few megabytes at most.
 using ByteSink = std::function<void(std::string_view bytes)>;
 
-// CONTEST: ARRL-FD, the header from the station file, and one QSO: line per
-// contact the score reads, in UTC time order: those that count and the
-// dupes, nothing the score threw out. The GOTA station's contacts carry its
-// own call as the call sent. CR LF ends each line.
-std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
-                        const Program& program);
-void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
-                      const Program& program, const ByteSink& sink);
+// The Cabrillo log and the ADIF file each hold the contacts of one call:
+// `call` (upper case, one of EntryCalls), the club's when empty. LoTW signs
+// each call apart, and a Cabrillo reader takes the call of the header for
+// every QSO line, so the GOTA station's contacts go into files of their own.
 
-// A header and one record per contact that parses, dupes and contacts on
-// bands without Field Day contacts included, at its corrected UTC time; the
-// GOTA station's contacts with its call as STATION_CALLSIGN. Texts are
-// UTF-8, which the header says; lengths count bytes. CR LF ends each line.
+// CONTEST: ARRL-FD, the header from the station file under the call, and one
+// QSO: line per contact of that call the score reads, in UTC time order:
+// those that count and the dupes, nothing the score threw out. The claimed
+// score and the operators are the club's: the GOTA station's log has neither.
+// CR LF ends each line.
+std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
+                        const Program& program, std::string_view call = {});
+void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
+                      const Program& program, const ByteSink& sink, std::string_view call = {});
+
+// A header and one record per contact of the call that parses, dupes and
+// contacts on bands without Field Day contacts included, at its corrected UTC
+// time, with the call as STATION_CALLSIGN; CONTEST_ID only on contacts inside
+// the period. A contact whose call has a space inside has no record: nobody
+// logged the call it would carry. Texts are UTF-8, which the header says;
+// lengths count bytes. CR LF ends each line.
 std::string AdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
-                    date::sys_seconds created);
+                    date::sys_seconds created, std::string_view call = {});
 void WriteAdifLog(const FieldDayEntry& entry, const Station& station, const Program& program,
-                  date::sys_seconds created, const ByteSink& sink);
+                  date::sys_seconds created, const ByteSink& sink, std::string_view call = {});
 
 // The fields of the ARRL's web entry form, in its order: call, GOTA call,
 // club, participants, transmitters, class, power sources, section, contacts

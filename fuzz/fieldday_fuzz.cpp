@@ -5,7 +5,10 @@
 // reports with the input.
 //   - every entry the log reader finds is a contact or a problem of the check;
 //   - every Cabrillo QSO line has the ARRL-FD template's ten fields;
-//   - the ADIF, read by its field lengths, holds one record per contact.
+//   - the ADIF, read by its field lengths, holds one record per contact of its
+//     call whose call sign has no space inside.
+// The log is read as a main station's and as the GOTA station's, of a group
+// set up before the period, and written for each call.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log_reader.h"
 #include "fieldday/writers.h"
-#include "log/log_reader.h"
 
 namespace {
 
@@ -36,14 +39,14 @@ const Station& ClubStation() {
     return station;
 }
 
-void Write(const FieldDayEntry& entry, const Station& station) {
+void Write(const FieldDayEntry& entry, const Station& station, std::string_view call = {}) {
     const Score score = ScoreEntry(entry, &station);
     (void)CheckReport(entry);
     (void)ScoreText(score, &station);
     (void)ScoreJson(score);
     (void)DupeSheet(entry, &station);
 
-    std::istringstream cabrillo(CabrilloLog(entry, station, score, {"quorvex-fd", "0"}));
+    std::istringstream cabrillo(CabrilloLog(entry, station, score, {"quorvex-fd", "0"}, call));
     for (std::string line; std::getline(cabrillo, line);) {
         if (!line.starts_with("QSO:")) continue;
         std::istringstream fields(line);
@@ -53,7 +56,7 @@ void Write(const FieldDayEntry& entry, const Station& station) {
     }
 
     // Read by the field lengths, as an ADIF reader does: a value may hold a "<".
-    const std::string adif = AdifLog(entry, station, {"quorvex-fd", "0"}, {});
+    const std::string adif = AdifLog(entry, station, {"quorvex-fd", "0"}, {}, call);
     std::size_t records = 0;
     for (std::size_t at = adif.find("<EOH>"); (at = adif.find('<', at + 1)) != std::string::npos;) {
         const std::size_t close = adif.find('>', at);
@@ -68,7 +71,14 @@ void Write(const FieldDayEntry& entry, const Station& station) {
         at = close + std::stoul(tag.substr(colon + 1));
         Require(at < adif.size() && adif[at + 1] == ' ', "an ADIF value is followed by a space");
     }
-    Require(records == entry.contacts.size(), "one ADIF record per contact");
+    const std::vector<std::string> sent = SentCalls(entry, station);
+    const std::string fileCall =
+        call.empty() ? EntryCalls(entry, station).front() : std::string(call);
+    std::size_t written = 0;
+    for (const Contact& contact : entry.contacts)
+        written += sent[contact.log] == fileCall &&
+                   contact.logged.Call().find(' ') == std::string_view::npos;
+    Require(records == written, "one ADIF record per contact of the call with no space inside");
 }
 
 }  // namespace
@@ -89,6 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             log.entries.size(),
         "each entry is a contact or an error");
     Write(entry, ClubStation());
+
+    // The same log as the GOTA station's, beside an empty main station's, of
+    // a group set up early: its own calls and the 24 hours apply.
+    const StationLog main{.name = "main.log", .entries = qx::ReadLogEntries("")};
+    const LogSetting utc{.zone = LocalZone::Named("UTC")};
+    LogSetting gota = utc;
+    gota.gota = true;
+    gota.gotaCall = "N1GTA";
+    const FieldDayEntry gotaEntry = MergeLogs({main, log}, {utc, gota}, std::nullopt,
+                                              {.call = "W1XYZ", .setupBeforeStart = true});
+    Require(gotaEntry.contacts.size() == entry.contacts.size(), "the same contacts as GOTA's");
+    Write(gotaEntry, ClubStation(), "N1GTA");
+    Write(gotaEntry, ClubStation());
 
     try {
         const Station station = ParseStation(bytes, "station.toml");

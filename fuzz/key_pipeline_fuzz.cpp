@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "log/log_file.h"
-#include "log/log_reader.h"
+#include "core/log_file.h"
+#include "core/log_reader.h"
 #include "platform/forms/key_decoder.h"
 #include "platform/forms/list_box.h"
 #include "platform/printer/printer.h"

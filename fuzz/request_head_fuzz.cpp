@@ -5,7 +5,9 @@
 //   - a complete head is at most the limit long and ends with an empty line,
 //     and no shorter prefix of it is complete;
 //   - what is neither complete nor too large is shorter than the limit;
-//   - bytes received later never change a verdict of complete or too large.
+//   - bytes received later never change a verdict of complete or too large;
+//   - a complete head without its Range fields is still one whole head, no
+//     longer, and taking them out again changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@ namespace {
 
 using qx::fd::HeadScan;
 using qx::fd::ScanRequestHead;
+using qx::fd::WithoutRangeFields;
 
 void Require(bool holds, const char* rule) {
     if (holds) return;
@@ -50,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "the first empty line ends the head");
             Require(later.state == scan.state && later.length == scan.length,
                     "more bytes leave a complete head as it was");
+            const std::string kept = WithoutRangeFields(head);
+            const HeadScan keptScan = ScanRequestHead(kept, limit);
+            Require(kept.size() <= head.size() && keptScan.state == HeadScan::State::complete &&
+                        keptScan.length == kept.size(),
+                    "a head without its ranges is one whole head");
+            Require(WithoutRangeFields(kept) == kept, "ranges are taken out at once");
             break;
         }
         case HeadScan::State::tooLarge:

@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "log/band_modes.h"
-#include "log/contact_line.h"
-#include "log/wsjtx_contact.h"
-#include "log/wsjtx_datagram.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
+#include "log/wsjtx/wsjtx_contact.h"
+#include "log/wsjtx/wsjtx_datagram.h"
 
 namespace {
 

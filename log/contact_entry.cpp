@@ -3,30 +3,31 @@
 
 #include "log/log_messages.h"
 #include "platform/forms/toolkit.h"
+#include "platform/text/text.h"
 
 namespace qx {
 
-ContactEntry::ContactEntry(Window& form, Clock& clock, LogFile& log, ContactStore& contacts)
-    : form_(form),
+ContactEntry::ContactEntry(MainForm& form, Clock& clock, LogFile& log, ContactStore& contacts)
+    : form_(form.window),
       clock_(clock),
       log_(log),
       contacts_(contacts),
-      Text1(form.Get<TextBox>("Text1")),
-      Text2(form.Get<TextBox>("Text2")),
-      Text3(form.Get<TextBox>("Text3")),
-      Text4(form.Get<TextBox>("Text4")),
-      Text5(form.Get<TextBox>("Text5")),
-      List2(form.Get<ListBox>("List2")),
-      Label3(form.Get<Label>("Label3")),
-      Cmdrec(form.Get<CommandButton>("Cmdrec")) {}
+      Text1(form.Text1),
+      Text2(form.Text2),
+      Text3(form.Text3),
+      Text4(form.Text4),
+      Text5(form.Text5),
+      List2(form.List2),
+      Label3(form.Label3),
+      Cmdrec(form.Cmdrec) {}
 
 void ContactEntry::Bind() {
-    Text1.KeyPress = [this](std::int16_t& code) { Text1_KeyPress(code); };
-    Text2.KeyPress = [this](std::int16_t& code) { Text2_KeyPress(code); };
-    Text4.KeyPress = [this](std::int16_t& code) { Text4_KeyPress(code); };
-    List2.KeyPress = [this](std::int16_t& code) { List2_KeyPress(code); };
-    Text5.KeyPress = [this](std::int16_t& code) { Text5_KeyPress(code); };
-    Cmdrec.Click = [this] { Cmdrec_Click(); };
+    bound_.push_back(Text1.KeyPress.Listen([this](std::int16_t& code) { Text1_KeyPress(code); }));
+    bound_.push_back(Text2.KeyPress.Listen([this](std::int16_t& code) { Text2_KeyPress(code); }));
+    bound_.push_back(Text4.KeyPress.Listen([this](std::int16_t& code) { Text4_KeyPress(code); }));
+    bound_.push_back(List2.KeyPress.Listen([this](std::int16_t& code) { List2_KeyPress(code); }));
+    bound_.push_back(Text5.KeyPress.Listen([this](std::int16_t& code) { Text5_KeyPress(code); }));
+    bound_.push_back(Cmdrec.Click.Listen([this] { Cmdrec_Click(); }));
 }
 
 std::string ContactEntry::TimeStamp() {
@@ -52,6 +53,14 @@ void ContactEntry::Text2_KeyPress(std::int16_t& code) {
 }
 
 void ContactEntry::Text4_KeyPress(std::int16_t& code) {
+    // With no band/mode to keep (the first contact of a run, no radio),
+    // Enter opens the pick list as any other key does, and changes nothing.
+    const bool nothingToKeep = TrimTrailingSpaces(Text4.Text()).empty();
+    if (code == 13 && nothingToKeep) {
+        ShowPickList(true);
+        List2.SetFocus();
+        return;
+    }
     if (code == 13) {
         ShowPickList(false);
         Text5.SetFocus();
@@ -82,27 +91,19 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 
 void ContactEntry::Cmdrec_Click() {
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
-    // What another program wrote to the log comes into the store first.
-    auto readAgain = ReadAgainIfChanged(contacts_, log_);
-    if (!readAgain) {
-        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), readAgain.error()),
+    auto recorded = Logbook(log_, contacts_).Record(line);
+    if (!recorded) {
+        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), recorded.error()),
                                Buttons::OK, kLogErrorTitle);
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;
     }
-    if (FileStatus status = log_.Append(line); !status.ok()) {
-        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), status.error()), Buttons::OK,
-                               kLogErrorTitle);
-        if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
-        return;
-    }
-    contacts_.Insert(line);
     Text1.SetText("");
     Text2.SetText("");
     Text3.SetText("");
     Text5.SetText("");
     Text1.SetFocus();
-    if (readAgain.value() && Tell) Tell(kLogReadAgain);
+    if (recorded.value() && Tell) Tell(kLogReadAgain);
 }
 
 }  // namespace qx

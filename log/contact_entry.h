@@ -2,14 +2,17 @@
 #pragma once
 // Contact entry: the key press procedures of the entry boxes and the pick
 // list, and the Record button. The contact being typed lives only in the
-// boxes' texts; Text4 keeps the band/mode between contacts.
+// boxes' texts; Text4 keeps the band/mode between contacts, and Enter there
+// keeps it, or opens the pick list while there is none to keep.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/log_file.h"
 #include "log/contact_store.h"
-#include "log/log_file.h"
 #include "log/log_procedures.h"
+#include "log/main_form.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
@@ -22,8 +25,8 @@ namespace qx {
 class ContactEntry {
 public:
     // `contacts` is what the form's List1 shows.
-    ContactEntry(Window& form, Clock& clock, LogFile& log, ContactStore& contacts);
-    // Attaches the procedures to the window's controls.
+    ContactEntry(MainForm& form, Clock& clock, LogFile& log, ContactStore& contacts);
+    // Attaches the procedures to the window's controls, each as a listener.
     void Bind();
 
     void Text1_KeyPress(std::int16_t& code);
@@ -31,9 +34,9 @@ public:
     void Text4_KeyPress(std::int16_t& code);
     void List2_KeyPress(std::int16_t& code);
     void Text5_KeyPress(std::int16_t& code);
-    // Records the contact: appended to the log first, and only when that
-    // succeeded added to the store (and so to the list) and the boxes cleared. A failed append is
-    // reported and leaves everything as it was.
+    // Records the contact through the logbook: appended to the log first, and
+    // only when that succeeded added to the store (and so to the list) and the
+    // boxes cleared. A failed append is reported and leaves everything as it was.
     void Cmdrec_Click();
 
     // Tells the operator that the log was read again before a record (the
@@ -56,6 +59,7 @@ private:
     ListBox& List2;
     Label& Label3;
     CommandButton& Cmdrec;
+    std::vector<Listening> bound_;
 };
 
 }  // namespace qx

@@ -26,8 +26,10 @@ private:
 
 }  // namespace
 
-void ShowContacts(ListBox& List1, ContactStore& store) {
-    List1.ShowItems(std::make_unique<ContactSource>(store));
+void ShowContacts(ListBox& List1, ContactStore& store) { List1.ShowItems(ContactLines(store)); }
+
+std::unique_ptr<ItemSource> ContactLines(ContactStore& store) {
+    return std::make_unique<ContactSource>(store);
 }
 
 }  // namespace qx

@@ -3,16 +3,13 @@
 
 namespace qx {
 
-DupeNotices::DupeNotices(Window& form, const DupeIndex& index, NoticeLine& line, std::size_t width)
-    : index_(index),
-      line_(line),
-      width_(width),
-      Text1(form.Get<TextBox>("Text1")),
-      Text4(form.Get<TextBox>("Text4")) {}
+DupeNotices::DupeNotices(MainForm& form, const DupeIndex& index, NoticeLine& line,
+                         std::size_t width)
+    : index_(index), line_(line), width_(width), Text1(form.Text1), Text4(form.Text4) {}
 
 void DupeNotices::Bind() {
-    Text1.Change = [this] { Text1_Change(); };
-    Text4.Change = [this] { Text4_Change(); };
+    bound_.push_back(Text1.Change.Listen([this] { Text1_Change(); }));
+    bound_.push_back(Text4.Change.Listen([this] { Text4_Change(); }));
 }
 
 void DupeNotices::Text1_Change() { Refresh(); }

@@ -6,9 +6,11 @@
 // the line's call slot holds the dupe notice while a call is typed; with the
 // call box empty the slot is empty and the line shows what else there is.
 #include <string>
+#include <vector>
 
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
+#include "log/main_form.h"
 #include "log/notice_line.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/window.h"
@@ -18,8 +20,8 @@ namespace qx {
 class DupeNotices {
 public:
     // The notice line is `line`, `width` columns wide; a dupe is loud on it.
-    DupeNotices(Window& form, const DupeIndex& index, NoticeLine& line, std::size_t width);
-    // Attaches Text1_Change and Text4_Change.
+    DupeNotices(MainForm& form, const DupeIndex& index, NoticeLine& line, std::size_t width);
+    // Adds Text1_Change and Text4_Change to the boxes' listeners.
     void Bind();
 
     void Text1_Change();
@@ -40,6 +42,7 @@ private:
     TextBox& Text4;
     DupeNotice notice_;
     std::string shown_;
+    std::vector<Listening> bound_;
 };
 
 }  // namespace qx

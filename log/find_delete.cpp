@@ -20,17 +20,19 @@ std::string DeleteQuestion(std::string_view line) {
     return "DELETE " + std::string(TrimTrailingSpaces(first)) + "?";
 }
 
-FindDelete::FindDelete(Window& form, ContactStore& contacts, LogFile& log)
-    : form_(form),
+FindDelete::FindDelete(const Controls& c, ContactStore& contacts, LogFile& log)
+    : form_(c.form),
       contacts_(contacts),
       log_(log),
-      Text1(form.Get<TextBox>("Text1")),
-      txtlptr(form.Get<TextBox>("txtlptr")),
-      List1(form.Get<ListBox>("List1")) {}
+      Text1(c.Text1),
+      txtlptr(c.txtlptr),
+      List1(c.List1),
+      Cmdfind(c.Cmdfind),
+      cmddelentry(c.cmddelentry) {}
 
 void FindDelete::Bind() {
-    form_.Get<CommandButton>("Cmdfind").Click = [this] { Cmdfind_Click(); };
-    form_.Get<CommandButton>("cmddelentry").Click = [this] { cmddelentry_Click(); };
+    bound_.push_back(Cmdfind.Click.Listen([this] { Cmdfind_Click(); }));
+    bound_.push_back(cmddelentry.Click.Listen([this] { cmddelentry_Click(); }));
 }
 
 void FindDelete::Cmdfind_Click() {
@@ -68,23 +70,24 @@ void FindDelete::cmddelentry_Click() {
         // The delete acts on the log as it is on disk now: another program's
         // entries stay, and a contact no longer there is not deleted.
         const std::string line(List1.Text());
-        auto readAgain = ReadAgainIfChanged(contacts_, log_);
+        Logbook book(log_, contacts_);
+        auto readAgain = book.ReadAgainIfChanged();
         if (!readAgain) {
             kit.MessageBox(ContactNotDeletedMessage(log_.Name(), readAgain.error()), Buttons::OK,
                            kLogErrorTitle);
             Text1.SetFocus();
             return;
         }
-        if (readAgain.value() && IndexOfLine(contacts_, line) >= 0)
+        if (readAgain.value() && book.IndexOf(line) >= 0)
             kit.MessageBox(LogReadAgainMessage(log_.Name()), Buttons::OK, kDeleteTitle);
         // Looked up after the boxes, which let contacts come in too.
-        const int target = readAgain.value() ? IndexOfLine(contacts_, line) : List1.ListIndex();
+        const int target = readAgain.value() ? book.IndexOf(line) : List1.ListIndex();
         if (target < 0) {
             kit.MessageBox(ContactGoneMessage(log_.Name()), Buttons::OK, kLogErrorTitle);
             Text1.SetFocus();
             return;
         }
-        if (FileStatus status = RewriteLogWithout(contacts_, target, log_); !status.ok())
+        if (FileStatus status = book.Delete(target); !status.ok())
             kit.MessageBox(ContactNotDeletedMessage(log_.Name(), status.error()), Buttons::OK,
                            kLogErrorTitle);
         else

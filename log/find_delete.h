@@ -7,9 +7,11 @@
 // rewritten first and the line leaves the list only when that succeeded.
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/log_file.h"
 #include "log/contact_store.h"
-#include "log/log_file.h"
+#include "log/main_form.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/window.h"
@@ -21,8 +23,21 @@ std::string DeleteQuestion(std::string_view line);
 
 class FindDelete {
 public:
+    // The controls Find and Delete use.
+    struct Controls {
+        Window& form;
+        TextBox& Text1;
+        TextBox& txtlptr;
+        ListBox& List1;
+        CommandButton& Cmdfind;
+        CommandButton& cmddelentry;
+    };
     // `contacts` is what the form's List1 shows.
-    FindDelete(Window& form, ContactStore& contacts, LogFile& log);
+    FindDelete(const Controls& controls, ContactStore& contacts, LogFile& log);
+    FindDelete(MainForm& form, ContactStore& contacts, LogFile& log)
+        : FindDelete(Controls{form.window, form.Text1, form.txtlptr, form.List1, form.Cmdfind,
+                              form.cmddelentry},
+                     contacts, log) {}
     void Bind();
 
     void Cmdfind_Click();
@@ -35,6 +50,9 @@ private:
     TextBox& Text1;
     TextBox& txtlptr;
     ListBox& List1;
+    CommandButton& Cmdfind;
+    CommandButton& cmddelentry;
+    std::vector<Listening> bound_;
 };
 
 }  // namespace qx

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_messages.h"
 
-#include "log/log_file.h"
+#include "core/log_file.h"
 
 namespace qx {
 namespace {

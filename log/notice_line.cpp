@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/notice_line.h"
 
+#include "platform/text/fit_text.h"
+
 namespace qx {
 namespace {
 constexpr std::uint8_t kLoud = Attr(4, 15);
@@ -37,7 +39,8 @@ const NoticeLine::Said& NoticeLine::Shown() const {
 
 void NoticeLine::Refresh() {
     const Said& shown = Shown();
-    Notice.Show(logEntryMode_ ? shown.text : std::string(), shown.loud ? kLoud : kQuiet);
+    Notice.Show(logEntryMode_ ? FitMiddle(shown.text, kNoticeWidth) : std::string(),
+                shown.loud ? kLoud : kQuiet);
 }
 
 }  // namespace qx

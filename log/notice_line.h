@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The notice line of log-entry mode: the control `Notice`, one row in free
-// cells of the main window (under the Record button, left of the pick list and
-// its hint, over none of the controls). Empty, it is not shown and the screen
-// is as without it. A loud notice (a dupe) is bright white on red, a quieter
-// one in the window's colours. Search mode hides it; back in log-entry mode it
-// shows again. Text is code page 850, cut to the row's width.
+// The notice line of log-entry mode: the control `Notice`, the whole row under
+// the Record button inside the window's border (kNoticeWidth columns), over
+// none of the controls of log-entry mode; while the pick list is open the line
+// ends before it. Empty, it is not shown and the screen is as without it. A
+// loud notice (a dupe) is bright white on red, a quieter one in the window's
+// colours. Search mode hides it; back in log-entry mode it shows again. Text
+// is code page 850. Each feature composes its notices to fit the width, cutting
+// its longest variable parts on purpose (platform/text/fit_text.h); a text
+// that still does not fit is cut in its middle, with the cut mark.
 //
 // Several features speak on the one line, each in a slot of its own; the line
 // shows the first slot that holds a text, in the order below, so that nothing
@@ -19,9 +22,12 @@
 #include <string_view>
 
 #include "platform/forms/notice.h"
-#include "platform/forms/window.h"
 
 namespace qx {
+
+// The notice line's columns: the window's client row from column 1 to its
+// right border. The window definition gives the control this width.
+inline constexpr std::size_t kNoticeWidth = 72;
 
 // Highest first.
 enum class NoticeSlot : std::size_t {
@@ -37,14 +43,17 @@ enum class NoticeSlot : std::size_t {
 
 class NoticeLine {
 public:
-    explicit NoticeLine(Window& form) : Notice(form.Get<qx::Notice>("Notice")) {}
+    // The line gives way to the pick list `List2` while it is open.
+    NoticeLine(qx::Notice& notice, const Control& List2) : Notice(notice) {
+        Notice.GiveWayTo(List2);
+    }
 
     // The empty text empties the slot.
     void Set(NoticeSlot slot, std::string_view text, bool loud = false);
     void Clear(NoticeSlot slot) { Set(slot, "", false); }
     // Empties the slot unless what it holds is loud (a word the operator must act on).
     void ClearIfQuiet(NoticeSlot slot);
-    // What the line shows (in log-entry mode).
+    // What the line holds to show (in log-entry mode), before any cut.
     const std::string& Text() const { return Shown().text; }
     bool Loud() const { return Shown().loud; }
     // Called by the mode procedures: shown in log-entry mode only.

@@ -22,14 +22,23 @@ constexpr float kFullPage = 50;
 
 }  // namespace
 
-FieldDayReport::FieldDayReport(Window& form, LinePrinter& printer, Clock& clock)
-    : kit_(form.Kit()),
+FieldDayReport::FieldDayReport(const ReportControls& c, const ItemSource& contacts,
+                               LinePrinter& printer, Clock& clock)
+    : kit_(c.form.Kit()),
       printer_(printer),
       recovery_(kit_),
-      pages_(form, printer, clock, recovery_),
-      List1(form.Get<ListBox>("List1")),
-      List2(form.Get<ListBox>("List2")),
-      Text6(form.Get<TextBox>("Text6")) {}
+      pages_(c.txtpage, c.Text6, c.List2, printer, clock, recovery_),
+      contacts_(contacts),
+      List1(c.List1),
+      List2(c.List2),
+      Text6(c.Text6) {}
+
+void FieldDayReport::StandOn(int index, bool passStart) {
+    // A pass begins at the first line and goes down, so List1 scrolls as
+    // though it had selected every line on the way.
+    if (passStart) List1.SetListIndex(0);
+    List1.SetListIndex(index);
+}
 
 void FieldDayReport::ctlreports_Click() {
     Text6.SetText(UpperCase850(kit_.InputBox(kCallSignPrompt)));
@@ -52,23 +61,23 @@ void FieldDayReport::PrintReport() {
     float modeCount = 0;
     float grandTotal = 0;
     const int bandModes = List2.ListCount();
-    const BandModeContacts byBandMode(List1.Source(), List2.Source());
+    const BandModeContacts byBandMode(contacts_, List2.Source());
     for (int i = 0; i < bandModes; ++i) {
         recovery_.Step([&] { List2.SetListIndex(i); });
         const std::string bandMode(List2.Text());
         bool sectionStarted = false;
         bool modeHasContacts = false;
         float linesOnPage = kHeaderLines;
-        const int contacts = List1.ListCount();
+        const int contacts = contacts_.Count();
         const std::vector<int>& holding = byBandMode.Holding(i);
-        std::size_t next = 0;
-        for (int j = 0; j < contacts; ++j) {
-            recovery_.Step([&] { List1.SetListIndex(j); });
-            if (next == holding.size() || holding[next] != j) continue;
+        for (std::size_t next = 0; next < holding.size(); ++next) {
+            const int j = holding[next];
             if (next + kPrefetchAhead < holding.size())
-                PrefetchText(List1.List(holding[next + kPrefetchAhead]));
-            ++next;
-            const std::string_view contactLine = List1.Text();
+                PrefetchText(contacts_.Item(holding[next + kPrefetchAhead]));
+            // The selection is where the pass stands while the line prints
+            // (and a printer alert shows over it).
+            StandOn(j, next == 0);
+            const std::string_view contactLine = contacts_.Item(j);
             modeHasContacts = true;
             if (!sectionStarted) {
                 PrintPageHeader();
@@ -83,6 +92,7 @@ void FieldDayReport::PrintReport() {
                 PrintPageHeader();
             }
         }
+        if (contacts > 0) StandOn(contacts - 1, holding.empty());
         if (modeHasContacts) {
             PrintModeSummary(bandMode, modeCount);
             modeCount = 0;

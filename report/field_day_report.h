@@ -2,8 +2,8 @@
 #pragma once
 // The Field Day report, printed from the menu item `ctlreports`. It asks for
 // the station call sign (kept upper-cased in `Text6`) and for confirmation,
-// then makes one pass over the contact list `List1` per band/mode of `List2`,
-// in table order, selecting each item in turn: every contact line that holds
+// then makes one pass over the contacts (in the contact list's order) per
+// band/mode of `List2`, in table order: every contact line that holds
 // the band/mode name (case-sensitive) prints its first 40 characters and
 // scores one point. Each band/mode with contacts gets pages of its own, at
 // most 40 contact lines a page, and a summary with its count; a totals page
@@ -15,7 +15,9 @@
 // gets the report as one, titled with the call sign and ended when the report
 // ends or is abandoned. The report keeps nothing between
 // runs but what the controls hold: the call sign, the page counter and the
-// selections the passes left.
+// selections the passes left (List2 on the last band/mode, List1 on the
+// line where the last pass stood, scrolled as if each pass had selected
+// every line in turn).
 //
 // Counts are single precision and indexes int, so a report over some hundred
 // thousand contacts counts exactly.
@@ -24,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/forms/item_source.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/toolkit.h"
@@ -35,11 +38,21 @@
 
 namespace qx {
 
+// The controls the report uses; the boxes are shown through the form's toolkit.
+struct ReportControls {
+    Window& form;
+    ListBox& List1;
+    ListBox& List2;
+    TextBox& Text6;
+    TextBox& txtpage;
+};
+
 class FieldDayReport {
 public:
-    // Binds `List1`, `List2`, `Text6` and `txtpage` of `form`; the boxes are
-    // shown through the form's toolkit.
-    FieldDayReport(Window& form, LinePrinter& printer, Clock& clock);
+    // `contacts`: the contact lines in List1's order (the contact store), which
+    // must not change while the report runs.
+    FieldDayReport(const ReportControls& controls, const ItemSource& contacts, LinePrinter& printer,
+                   Clock& clock);
     FieldDayReport(const FieldDayReport&) = delete;
     FieldDayReport& operator=(const FieldDayReport&) = delete;
 
@@ -49,6 +62,8 @@ public:
 
 private:
     void PrintReport();
+    // Selects the contact list's line `index` as the pass over every line would.
+    void StandOn(int index, bool passStart);
     void PrintModeSummary(const std::string& bandMode, float modeCount);
     void PrintTotalsBlock(float grandTotal);
     // Each line its own step.
@@ -59,6 +74,7 @@ private:
     LinePrinter& printer_;
     PrinterRecovery recovery_;
     PageLayout pages_;
+    const ItemSource& contacts_;
     ListBox& List1;
     ListBox& List2;
     TextBox& Text6;

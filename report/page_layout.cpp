@@ -5,15 +5,17 @@
 
 namespace qx {
 
-PageLayout::PageLayout(Window& form, LinePrinter& printer, Clock& clock, PrinterRecovery& recovery)
+PageLayout::PageLayout(TextBox& txtpage, TextBox& Text6, ListBox& List2, LinePrinter& printer,
+                       Clock& clock, PrinterRecovery& recovery)
     : printer_(printer),
       clock_(clock),
       recovery_(recovery),
-      txtpage(form.Get<TextBox>("txtpage")),
-      Text6(form.Get<TextBox>("Text6")),
-      List2(form.Get<ListBox>("List2")) {}
+      txtpage(txtpage),
+      Text6(Text6),
+      List2(List2) {}
 
 void PageLayout::PrintPageHeader() {
+    SendPagePrinted();
     recovery_.Step([this] {
         AdvancePageCounter();
         for (const auto line : kHeadingTop) (this->*line)();
@@ -26,10 +28,15 @@ void PageLayout::PrintPageHeader() {
 }
 
 void PageLayout::PrintTotalsHeading() {
+    SendPagePrinted();
     recovery_.Step([this] { AdvancePageCounter(); });
     for (const auto line : kHeadingTop) recovery_.Step([this, line] { (this->*line)(); });
     recovery_.Step([this] { PrintEmptyLine(); });
     recovery_.Step([this] { PrintEmptyLine(); });
+}
+
+void PageLayout::SendPagePrinted() {
+    recovery_.Step([this] { printer_.Flush(); });
 }
 
 void PageLayout::AdvancePageCounter() { txtpage.SetText(NextPageCounter(txtpage.Text())); }

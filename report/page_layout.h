@@ -7,10 +7,12 @@
 //
 // Recovery units: the page header is one step (a repeat advances the counter
 // again and prints the whole header again); the totals heading is one step per
-// printed line (a repeat prints only that line).
+// printed line (a repeat prints only that line). Before either, the page
+// printed so far is sent to a printer that keeps bytes back (PagedDevice), as
+// a step of its own: a repeat sends from the first byte the printer did not
+// take, and touches neither the counter nor the header.
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
-#include "platform/forms/window.h"
 #include "platform/printer/printer.h"
 #include "platform/text/clock.h"
 #include "report/printer_recovery.h"
@@ -19,9 +21,10 @@ namespace qx {
 
 class PageLayout {
 public:
-    // Binds `txtpage`, `Text6` (the station call sign) and `List2` (whose
-    // selected item names the band/mode of the page) of `form`.
-    PageLayout(Window& form, LinePrinter& printer, Clock& clock, PrinterRecovery& recovery);
+    // `Text6` holds the station call sign; `List2`'s selected item names the
+    // band/mode of the page.
+    PageLayout(TextBox& txtpage, TextBox& Text6, ListBox& List2, LinePrinter& printer, Clock& clock,
+               PrinterRecovery& recovery);
 
     // 10 lines: form feed, two empty lines, date/time/page, station, empty,
     // band/mode name, empty, column head, rule.
@@ -30,6 +33,7 @@ public:
     void PrintTotalsHeading();
 
 private:
+    void SendPagePrinted();
     void AdvancePageCounter();
     // The five lines both headings begin with.
     void PrintFormFeed();

@@ -36,7 +36,13 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
-  echo "Missing packages. Run:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  # A minimal Debian has no sudo: then the line is for root.
+  if command -v sudo >/dev/null 2>&1; then
+    echo "Missing packages. Run:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+  else
+    echo "Missing packages. Run as root (su -):" >&2
+    echo "  apt-get install -y ${missing[*]}" >&2
+  fi
   exit 1
 fi

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/text/cp850.h"
+
 namespace qx::fd {
 namespace {
 
@@ -20,6 +22,9 @@ std::string List(const std::vector<T>& items, Write write) {
     for (std::size_t i = 0; i < items.size(); ++i) json += (i ? ", " : "") + write(items[i], i);
     return json + "]";
 }
+
+// A station is named by its folder, whose name is the file system's bytes.
+std::string JsonStationName(std::string_view name) { return JsonUtf8String(FileNameToUtf8(name)); }
 
 bool Scored(const Contact& contact) { return contact.standing != Standing::invalid; }
 
@@ -79,7 +84,7 @@ std::string StationsPart(const BoardInput& input) {
         if (!tally.last || *tally.last < contact.utc) tally.last = contact.utc;
     }
     return List(tallies, [&](const StationTally& tally, std::size_t i) {
-        return "{\"name\": " + JsonString(input.entry->stationNames[i]) +
+        return "{\"name\": " + JsonStationName(input.entry->stationNames[i]) +
                ", \"contacts\": " + std::to_string(tally.contacts) +
                ", \"last\": " + (tally.last ? JsonTime(*tally.last) : "null") +
                ", \"gota\": " + (IsGota(*input.entry, i) ? "true" : "false") + "}";
@@ -125,7 +130,7 @@ std::string LastPart(const BoardInput& input) {
                ", \"exchange\": " + JsonString(logged.ExchangeText()) +
                ", \"band\": " + JsonString(logged.Band()) +
                ", \"mode\": " + JsonString(ModeName(contact->mode)) +
-               ", \"station\": " + JsonString(station) +
+               ", \"station\": " + JsonStationName(station) +
                ", \"dupe\": " + (contact->standing == Standing::dupe ? "true" : "false") + "}";
     });
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/station.h"
 #include "fieldday/entry.h"
 #include "fieldday/score.h"
-#include "fieldday/station.h"
 
 namespace qx::fd {
 

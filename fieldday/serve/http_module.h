@@ -19,7 +19,7 @@
 
 // The release and the table's own number, raised whenever the table or a
 // type it passes changes.
-#define QUORVEX_HTTP_MODULE_BUILD QUORVEX_VERSION "/1"
+#define QUORVEX_HTTP_MODULE_BUILD QUORVEX_VERSION "/2"
 
 namespace qx::fd {
 

@@ -7,6 +7,8 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,8 +19,10 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "fieldday/serve/http_module.h"
@@ -31,30 +35,75 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Set while the accepting thread handles a connection itself because every
-// worker is busy and the queue is full: the connection gets a 503 at once.
-thread_local bool tRefuseNow = false;
+bool ReadyBefore(int sock, short events, Clock::time_point deadline);
+void SendNow(int sock, std::string_view response);
 
-// The HTTP library's worker threads, with a bounded queue of connections
-// waiting for one.
-class BoundedPool final : public httplib::TaskQueue {
+constexpr std::string_view kTooLarge =
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\n"
+    "Content-Length: 0\r\n\r\n";
+constexpr std::string_view kBusy =
+    "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 5\r\n"
+    "Content-Length: 0\r\n\r\n";
+
+// Who a connection comes from: its peer's address without the port.
+std::string ClientOf(int sock) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        return std::string(reinterpret_cast<const char*>(&v4.sin_addr), sizeof v4.sin_addr);
+    }
+    if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        return std::string(reinterpret_cast<const char*>(&v6.sin6_addr), sizeof v6.sin6_addr);
+    }
+    return {};
+}
+
+// A connection whose request head is whole, handed to a worker.
+struct Admitted {
+    int sock;
+    std::string received;        // the head, and whatever followed it in the same reads
+    Clock::time_point deadline;  // by when the whole request must have arrived
+};
+
+// Where the accepted connections go, in place of the library's thread pool.
+// One thread reads every request head as it trickles in, with poll(2): a
+// head must arrive whole within the read time-out, each client keeps at most
+// `pendingPerClient` heads waiting (a newer connection closes its oldest),
+// and all clients together `pendingHeads`. Only a whole head reaches the
+// worker threads, so no client can hold a thread by sending slowly, and a
+// request that arrives whole is answered while thousands trickle.
+class Admission final : public httplib::TaskQueue {
 public:
-    BoundedPool(std::size_t threads, std::size_t queued) : queued_(queued) {
+    using Serve = std::function<void(Admitted)>;
+
+    Admission(const ServerLimits& limits, Serve serve)
+        : limits_(limits), serve_(std::move(serve)), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        if (wake_ < 0) throw ServeError(std::string("eventfd: ") + std::strerror(errno));
+        const std::size_t threads = limits.liveClients + limits.requestThreads;
         for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+        reader_ = std::thread([this] { ReadHeads(); });
+    }
+    ~Admission() override { close(wake_); }
+
+    // The library hands each accepted connection over as a job that calls
+    // process_and_close_socket, which calls Admit while tAdmitting is set.
+    void enqueue(std::function<void()> job) override {
+        tAdmitting = this;
+        job();
+        tAdmitting = nullptr;
     }
 
-    void enqueue(std::function<void()> job) override {
+    static Admission* Admitting() { return tAdmitting; }
+
+    void Admit(int sock) {
         {
             std::lock_guard lock(mutex_);
-            if (!stopping_ && jobs_.size() < queued_) {
-                jobs_.push_back(std::move(job));
-                ready_.notify_one();
-                return;
-            }
+            arrived_.push_back(sock);
         }
-        tRefuseNow = true;
-        job();
-        tRefuseNow = false;
+        Wake();
     }
 
     void shutdown() override {
@@ -62,32 +111,189 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
+        Wake();
         ready_.notify_all();
+        reader_.join();
         for (std::thread& worker : workers_) worker.join();
     }
 
 private:
+    struct Pending {
+        int sock;
+        std::string client;
+        std::string received;
+        Clock::time_point deadline;
+    };
+
+    void Wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    }
+
+    static void Drop(const Pending& pending) {
+        ::shutdown(pending.sock, SHUT_RDWR);
+        close(pending.sock);
+    }
+
+    // Most clients send the head with the connection: it is read at once,
+    // and a waiting head is closed for a newer one only when its bytes are
+    // still not there.
+    void Take(int sock) {
+        Pending pending{.sock = sock,
+                        .client = ClientOf(sock),
+                        .received = {},
+                        .deadline = Clock::now() + limits_.readTimeout};
+        if (ReadMore(pending)) return;
+        const auto ofClient = [&] {
+            const auto count = perClient_.find(pending.client);
+            return count == perClient_.end() ? 0 : count->second;
+        };
+        while (ofClient() >= limits_.pendingPerClient) {
+            const auto oldest =
+                std::find_if(pending_.begin(), pending_.end(),
+                             [&](const Pending& p) { return p.client == pending.client; });
+            if (oldest == pending_.end()) break;
+            MakeRoom(oldest);
+        }
+        while (!pending_.empty() && pending_.size() >= limits_.pendingHeads)
+            MakeRoom(pending_.begin());
+        ++perClient_[pending.client];
+        pending_.push_back(std::move(pending));
+    }
+
+    // Frees the place of a waiting head: by its end, if it has come, else
+    // by closing it.
+    void MakeRoom(std::list<Pending>::iterator at) {
+        const bool done = ReadMore(*at);
+        Forget(at, !done);
+    }
+
+    std::list<Pending>::iterator Forget(std::list<Pending>::iterator at, bool close = true) {
+        if (close) Drop(*at);
+        const auto count = perClient_.find(at->client);
+        if (--count->second == 0) perClient_.erase(count);
+        return pending_.erase(at);
+    }
+
+    // Reads what has arrived; true when the connection is done with here.
+    bool ReadMore(Pending& pending) {
+        char buffer[4096];
+        for (;;) {
+            const std::size_t room =
+                std::min(sizeof buffer, kRequestHeadLimit + 1 - pending.received.size());
+            const ssize_t got = recv(pending.sock, buffer, room, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+                Drop(pending);
+                return true;
+            }
+            if (got < 0 && errno == EAGAIN) return false;
+            if (got < 0) continue;
+            pending.received.append(buffer, static_cast<std::size_t>(got));
+            const HeadScan scan = ScanRequestHead(pending.received);
+            if (scan.state == HeadScan::State::tooLarge) {
+                SendNow(pending.sock, kTooLarge);
+                Drop(pending);
+                return true;
+            }
+            if (scan.state == HeadScan::State::complete) {
+                Hand(Admitted{.sock = pending.sock,
+                              .received = std::move(pending.received),
+                              .deadline = pending.deadline});
+                return true;
+            }
+        }
+    }
+
+    void Hand(Admitted admitted) {
+        {
+            std::lock_guard lock(mutex_);
+            if (jobs_.size() < limits_.queuedConnections) {
+                jobs_.push_back(std::move(admitted));
+                ready_.notify_one();
+                return;
+            }
+        }
+        SendNow(admitted.sock, kBusy);
+        ::shutdown(admitted.sock, SHUT_RDWR);
+        close(admitted.sock);
+    }
+
+    void ReadHeads() {
+        std::vector<pollfd> fds;
+        for (;;) {
+            std::vector<int> arrived;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) break;
+                arrived.swap(arrived_);
+            }
+            for (const int sock : arrived) Take(sock);
+            const auto now = Clock::now();
+            for (auto at = pending_.begin(); at != pending_.end() && at->deadline <= now;)
+                at = Forget(at);
+            fds.assign(1, pollfd{.fd = wake_, .events = POLLIN, .revents = 0});
+            for (const Pending& pending : pending_)
+                fds.push_back(pollfd{.fd = pending.sock, .events = POLLIN, .revents = 0});
+            // The oldest head is the first to run out of time.
+            const int timeout = pending_.empty() ? -1
+                                                 : static_cast<int>(std::max<long long>(
+                                                       1 + std::chrono::duration_cast<milliseconds>(
+                                                               pending_.front().deadline - now)
+                                                               .count(),
+                                                       0));
+            // A poll that fails (no memory) is tried again; the heads wait.
+            if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
+                std::this_thread::sleep_for(milliseconds(10));
+            if (fds[0].revents & POLLIN) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const ssize_t got = read(wake_, &count, sizeof count);
+            }
+            std::size_t index = 1;
+            for (auto at = pending_.begin(); at != pending_.end(); ++index) {
+                if ((fds[index].revents & (POLLIN | POLLHUP | POLLERR)) && ReadMore(*at))
+                    at = Forget(at, false);
+                else
+                    ++at;
+            }
+        }
+        while (!pending_.empty()) Forget(pending_.begin());
+        std::lock_guard lock(mutex_);
+        for (const int sock : arrived_) close(sock);
+        arrived_.clear();
+    }
+
     void Work() {
         for (;;) {
-            std::function<void()> job;
+            Admitted admitted;
             {
                 std::unique_lock lock(mutex_);
                 ready_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
                 if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
+                admitted = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            job();
+            serve_(std::move(admitted));
         }
     }
 
-    const std::size_t queued_;
+    static thread_local Admission* tAdmitting;
+
+    const ServerLimits& limits_;
+    const Serve serve_;
+    const int wake_;
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> workers_;
+    std::vector<int> arrived_;
+    std::deque<Admitted> jobs_;
     bool stopping_ = false;
+    // The reading thread's own.
+    std::list<Pending> pending_;
+    std::unordered_map<std::string, std::size_t> perClient_;
+    std::thread reader_;
+    std::vector<std::thread> workers_;
 };
+
+thread_local Admission* Admission::tAdmitting = nullptr;
 
 bool ReadyBefore(int sock, short events, Clock::time_point deadline) {
     for (;;) {
@@ -102,28 +308,6 @@ bool ReadyBefore(int sock, short events, Clock::time_point deadline) {
 void SendNow(int sock, std::string_view response) {
     [[maybe_unused]] const ssize_t sent =
         send(sock, response.data(), response.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-}
-
-enum class HeadRead { complete, tooLarge, gone };
-
-// Reads until the request head is whole, within the limit and the deadline.
-HeadRead ReadHead(int sock, std::string& received, milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    char buffer[4096];
-    for (;;) {
-        const HeadScan scan = ScanRequestHead(received);
-        if (scan.state == HeadScan::State::complete) return HeadRead::complete;
-        if (scan.state == HeadScan::State::tooLarge) return HeadRead::tooLarge;
-        if (!ReadyBefore(sock, POLLIN, deadline)) return HeadRead::gone;
-        const std::size_t room = std::min(sizeof buffer, kRequestHeadLimit + 1 - received.size());
-        const ssize_t got = recv(sock, buffer, room, MSG_DONTWAIT);
-        if (got == 0) return HeadRead::gone;
-        if (got < 0) {
-            if (errno == EAGAIN || errno == EINTR) continue;
-            return HeadRead::gone;
-        }
-        received.append(buffer, static_cast<std::size_t>(got));
-    }
 }
 
 void Address(int sock, bool peer, std::string& ip, int& port) {
@@ -145,17 +329,20 @@ void Address(int sock, bool peer, std::string& ip, int& port) {
     ip = text;
 }
 
-// The connection as the HTTP library reads it: first the head already
-// received, then the socket; every write finishes within the write time-out
-// or fails, so a client that stops reading lets its thread go.
+// The connection as the HTTP library reads it: first the bytes the gate
+// received, then the socket until the request's deadline; every write
+// finishes within the write time-out or fails, so a client that stops
+// reading lets its thread go.
 class GateStream final : public httplib::Stream {
 public:
-    GateStream(int sock, std::string received, const ServerLimits& limits)
-        : sock_(sock), received_(std::move(received)), limits_(limits) {}
+    GateStream(Admitted admitted, const ServerLimits& limits)
+        : sock_(admitted.sock),
+          received_(std::move(admitted.received)),
+          deadline_(admitted.deadline),
+          limits_(limits) {}
 
     bool is_readable() const override {
-        return at_ < received_.size() ||
-               ReadyBefore(sock_, POLLIN, Clock::now() + limits_.readTimeout);
+        return at_ < received_.size() || ReadyBefore(sock_, POLLIN, deadline_);
     }
     bool is_writable() const override {
         return ReadyBefore(sock_, POLLOUT, Clock::now() + limits_.writeTimeout);
@@ -168,7 +355,7 @@ public:
             at_ += n;
             return static_cast<ssize_t>(n);
         }
-        if (!ReadyBefore(sock_, POLLIN, Clock::now() + limits_.readTimeout)) return -1;
+        if (!ReadyBefore(sock_, POLLIN, deadline_)) return -1;
         return recv(sock_, ptr, size, MSG_DONTWAIT);
     }
 
@@ -196,15 +383,9 @@ private:
     int sock_;
     std::string received_;
     std::size_t at_ = 0;
+    Clock::time_point deadline_;
     const ServerLimits& limits_;
 };
-
-constexpr std::string_view kTooLarge =
-    "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\n"
-    "Content-Length: 0\r\n\r\n";
-constexpr std::string_view kBusy =
-    "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 5\r\n"
-    "Content-Length: 0\r\n\r\n";
 
 std::string StatusText(int status) {
     static const std::pair<int, const char*> kTexts[] = {
@@ -219,8 +400,8 @@ std::string StatusText(int status) {
 
 constexpr int kListenBacklog = 512;
 
-// One request per connection, its head read by ReadHead before the library
-// parses it.
+// One request per connection: the Admission reads its head, a worker
+// serves it here.
 class GatedServer final : public httplib::Server {
 public:
     explicit GatedServer(const ServerLimits& limits) : limits_(limits) {}
@@ -229,25 +410,31 @@ public:
     // at once after a restart would wait for the kernel's retries.
     void Backlog(int connections) { ::listen(svr_sock_.load(), connections); }
 
+    void Serve(Admitted admitted) {
+        const int sock = admitted.sock;
+        // Range is ignored, as a server may: the routes' bodies are small, and
+        // ranges asked many times over would multiply them.
+        const std::size_t headLength = ScanRequestHead(admitted.received).length;
+        admitted.received =
+            WithoutRangeFields(std::string_view(admitted.received).substr(0, headLength)) +
+            admitted.received.substr(headLength);
+        GateStream stream(std::move(admitted), limits_);
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+        shutdown(sock, SHUT_RDWR);
+        close(sock);
+    }
+
 private:
     bool process_and_close_socket(int sock) override {
         setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &limits_.socketBuffer, sizeof limits_.socketBuffer);
-        bool served = false;
-        if (tRefuseNow) {
-            SendNow(sock, kBusy);
-        } else {
-            std::string received;
-            const HeadRead head = ReadHead(sock, received, limits_.readTimeout);
-            if (head == HeadRead::tooLarge) SendNow(sock, kTooLarge);
-            if (head == HeadRead::complete) {
-                GateStream stream(sock, std::move(received), limits_);
-                bool closed = false;
-                served = process_request(stream, true, closed, nullptr);
-            }
+        if (Admission* admission = Admission::Admitting()) {
+            admission->Admit(sock);
+            return true;
         }
         shutdown(sock, SHUT_RDWR);
         close(sock);
-        return served;
+        return false;
     }
 
     const ServerLimits& limits_;
@@ -340,11 +527,24 @@ void HttpServerHandle::Routes() {
     });
 }
 
+// Every connection the limits allow is a descriptor; the usual soft limit
+// of 1024 would refuse them long before.
+void RoomForConnections(const ServerLimits& limits) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    const rlim_t wanted = limits.pendingHeads + limits.liveClients + limits.requestThreads +
+                          limits.queuedConnections + 256;
+    if (files.rlim_cur >= wanted) return;
+    files.rlim_cur = std::min(wanted, files.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &files);
+}
+
 HttpServerHandle::HttpServerHandle(const LiveFeed& feed, ServerLimits limits)
     : feed(feed), limits(limits), http(this->limits) {
-    http.new_task_queue = [limits] {
-        return new BoundedPool(limits.liveClients + limits.requestThreads,
-                               limits.queuedConnections);
+    RoomForConnections(this->limits);
+    http.new_task_queue = [this] {
+        return new Admission(this->limits,
+                             [this](Admitted admitted) { http.Serve(std::move(admitted)); });
     };
     // The library's own options add SO_REUSEPORT, with which a second copy
     // would share the port and take half of the pages unnoticed.

@@ -2,23 +2,21 @@
 #include "fieldday/serve/log_sources.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "core/club_folder.h"
+#include "core/log_file.h"
+#include "core/peer_file.h"
 #include "fieldday/station_log.h"
-#include "log/log_file.h"
 
 namespace qx::fd {
 namespace {
-
-namespace fs = std::filesystem;
 
 void AddOnce(std::vector<std::string>& list, std::string item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::move(item));
 }
 
 std::string FolderOf(const std::string& path) {
-    const std::string folder = fs::path(path).parent_path().string();
+    const std::string folder = SplitPath(path).directory;
     return folder.empty() ? "." : folder;
 }
 
@@ -30,25 +28,27 @@ LogSources FindLogSources(const std::vector<std::string>& named) {
 }
 
 WatchPlan PlanWatch(const LogSources& sources, const std::string& stationFile) {
+    FileOps& ops = DefaultFileOps();
     WatchPlan plan;
     const auto watchFile = [&](const std::string& path) {
         AddOnce(plan.directories, FolderOf(path));
-        AddOnce(plan.names, fs::path(path).filename().string());
-        std::error_code error;
-        const fs::path target = fs::canonical(path, error);
-        if (!error) {
-            AddOnce(plan.directories, target.parent_path().string());
-            AddOnce(plan.names, target.filename().string());
+        AddOnce(plan.names, SplitPath(path).name);
+        auto target = RealPath(ops, path);
+        if (target) {
+            AddOnce(plan.directories, FolderOf(target.value()));
+            AddOnce(plan.names, SplitPath(target.value()).name);
         }
     };
     for (const std::string& log : sources.logs) watchFile(log);
     watchFile(stationFile);
     if (sources.unnamed) {
+        // The club folder's station folders as the logger sees them: not
+        // Syncthing's own (dot) folders.
         AddOnce(plan.directories, ".");
-        std::error_code error;
-        for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-            std::error_code kind;
-            if (it->is_directory(kind)) AddOnce(plan.directories, it->path().string());
+        for (const std::string& folder : SubFolderNames("", ops)) {
+            struct stat info {};
+            if (ops.Stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                AddOnce(plan.directories, "./" + folder);
         }
         AddOnce(plan.names, std::string(kLogFileName));
     }

@@ -3,7 +3,6 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,50 +14,37 @@
 namespace qx::fd {
 namespace {
 
-constexpr std::uint32_t kEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
-                                  IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF |
-                                  IN_MOVE_SELF | IN_ONLYDIR;
+DirectoryWatcher OpenWatcher() {
+    auto watcher = DirectoryWatcher::OpenForFolders();
+    if (!watcher)
+        throw WatchError("cannot watch the logs for changes: " + watcher.error().Reason());
+    return std::move(watcher.value());
+}
 
 }  // namespace
 
-LogWatch::LogWatch()
-    : inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-      stop_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (inotify_ < 0 || stop_ < 0)
+LogWatch::LogWatch() : watcher_(OpenWatcher()), stop_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (stop_ < 0)
         throw WatchError(std::string("cannot watch the logs for changes: ") + std::strerror(errno));
 }
 
-LogWatch::~LogWatch() {
-    close(inotify_);
-    close(stop_);
-}
+LogWatch::~LogWatch() { close(stop_); }
 
 void LogWatch::Follow(const WatchPlan& plan) {
     for (const std::string& directory : plan.directories)
-        inotify_add_watch(inotify_, directory.c_str(),
-                          kEvents);  // a folder that is gone is no change
+        watcher_.AddFolder(directory);  // a folder that is gone is no change
     names_.clear();
     for (const std::string& name : plan.names) names_.push_back(UpperCase850(name));
 }
 
 bool LogWatch::Drain() {
-    alignas(inotify_event) char buffer[16 * 1024];
-    bool change = false;
-    for (;;) {
-        const ssize_t got = read(inotify_, buffer, sizeof buffer);
-        if (got <= 0) return change;
-        for (ssize_t at = 0; at < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            if (event->mask & (IN_Q_OVERFLOW | IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF)) {
-                change = true;
-                continue;
-            }
-            if (event->len == 0) continue;
-            const std::string name = UpperCase850(event->name);
-            if (std::find(names_.begin(), names_.end(), name) != names_.end()) change = true;
-        }
-    }
+    const FolderChanges changes = watcher_.Collect();
+    if (changes.everything || changes.foldersChanged || changes.folderGone) return true;
+    for (const auto& [folder, names] : changes.files)
+        for (const std::string& name : names)
+            if (std::find(names_.begin(), names_.end(), UpperCase850(name)) != names_.end())
+                return true;
+    return false;
 }
 
 LogWatch::Wake LogWatch::Wait(std::chrono::milliseconds timeout) {
@@ -66,7 +52,7 @@ LogWatch::Wake LogWatch::Wait(std::chrono::milliseconds timeout) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd fds[] = {{.fd = inotify_, .events = POLLIN, .revents = 0},
+        pollfd fds[] = {{.fd = watcher_.Fd(), .events = POLLIN, .revents = 0},
                         {.fd = stop_, .events = POLLIN, .revents = 0}};
         const int ready = poll(fds, 2, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (fds[1].revents) return Wake::stopped;

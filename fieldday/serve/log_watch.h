@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Waiting for the logs to change, with inotify on their directories: a write,
-// a file created, deleted or renamed over a log (as the logger's Delete and
-// Syncthing replace files), a station folder created. No polling: the thread
-// sleeps in poll(2) until the kernel or Stop() wakes it.
+// Waiting for the logs to change, with the folder watcher (inotify) on their
+// directories: a write, a file created, deleted or renamed over a log (as the
+// logger's Delete and Syncthing replace files), a station folder created. No
+// polling: the thread sleeps in poll(2) until the kernel or Stop() wakes it.
 #include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fieldday/serve/log_sources.h"
+#include "platform/files/directory_watcher.h"
 
 namespace qx::fd {
 
@@ -38,7 +39,7 @@ public:
 private:
     bool Drain();  // reads the pending events; true when one of them is a change
 
-    int inotify_ = -1;
+    DirectoryWatcher watcher_;
     int stop_ = -1;  // an eventfd
     std::vector<std::string> names_;
 };

@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "log/log_file.h"
+#include "core/log_file.h"
 
 namespace qx {
 
 std::string ConflictNotice(const std::string& name) {
-    constexpr std::string_view kPrefix = "quorvex.sync-conflict-";
-    return "CONFLICT COPY " + name.substr(std::min(name.size(), kPrefix.size()));
+    return WholeText({ClubNews::Kind::conflictCopy, "", name});
 }
 
 Club::Club(std::string club, std::string own, std::string ownStation, FileOps& ops)
@@ -34,12 +33,12 @@ bool Club::Watch() {
     auto watcher = DirectoryWatcher::Open(club_);
     if (!watcher) {
         if (!watchLost_)
-            messages_.push_back("club folder not watched: " + watcher.error().Reason());
+            messages_.push_back({ClubNews::Kind::folderNotWatched, "", watcher.error().Reason()});
         watchLost_ = true;
         return false;
     }
     watcher_.emplace(std::move(watcher.value()));
-    if (watchLost_) messages_.push_back("club folder watched again");
+    if (watchLost_) messages_.push_back({ClubNews::Kind::folderWatchedAgain});
     watchLost_ = false;
     SayUnwatched();
     return true;
@@ -50,8 +49,7 @@ void Club::SayUnwatched() {
     if (!watcher_) return;
     for (const auto& [name, error] : watcher_->Unwatched())
         if (unwatchedSaid_.try_emplace(name, error).second)
-            messages_.push_back("station " + name + " not watched: " + std::strerror(error) +
-                                ", raise fs.inotify.max_user_watches");
+            messages_.push_back({ClubNews::Kind::stationNotWatched, name, std::strerror(error)});
     std::erase_if(unwatchedSaid_,
                   [&](const auto& said) { return !watcher_->Unwatched().contains(said.first); });
 }
@@ -73,12 +71,11 @@ bool Club::RescanAll() {
     if (!listed) {
         // Gone or unmounted: its stations' contacts still tell dupes.
         if (!clubUnreadable_)
-            messages_.push_back("club folder unreadable: " + listed.error().Reason() +
-                                "; its stations as last read");
+            messages_.push_back({ClubNews::Kind::folderUnreadable, "", listed.error().Reason()});
         clubUnreadable_ = true;
         return false;
     }
-    if (clubUnreadable_) messages_.push_back("club folder read again");
+    if (clubUnreadable_) messages_.push_back({ClubNews::Kind::folderReadAgain});
     clubUnreadable_ = false;
     bool changed = false;
     const std::vector<std::string> seen = SubFolderNames(club_, *ops_);
@@ -132,7 +129,8 @@ bool Club::LookAt(const std::string& name) {
         if (index_.Contacts(known.id) > 0) changed = true;
         index_.Replace(known.id, {});
         known.stamp.reset();
-        if (reason != known.skipped) messages_.push_back("station " + name + " skipped: " + reason);
+        if (reason != known.skipped)
+            messages_.push_back({ClubNews::Kind::stationSkipped, name, reason});
         known.skipped = reason;
     };
     if (found.skipped) {
@@ -149,12 +147,12 @@ bool Club::LookAt(const std::string& name) {
     if (ops_->Stat(found.station->logPath.c_str(), &info) == 0 && known.stamp &&
         *known.stamp == FileStamp::Of(info))
         return changed;
-    auto log = ReadStationLog(found.station->logPath, *ops_);
+    auto log = ReadStationLog(found.station->logPath, club_, *ops_);
     if (!log) {
         skip(log.error());
         return changed;
     }
-    if (!known.skipped.empty()) messages_.push_back("station " + name + " is read again");
+    if (!known.skipped.empty()) messages_.push_back({ClubNews::Kind::stationReadAgain, name});
     known.skipped.clear();
     known.stamp = log.value().stamp;
     index_.Replace(known.id, log.value().reading.entries);
@@ -168,7 +166,8 @@ bool Club::OnWatchReadable() {
     if (changes.folderGone) {
         // Nothing more comes from this watch: the minute's check sets a new one.
         watchLost_ = true;
-        messages_.push_back("club folder not watched: it was removed, renamed or unmounted");
+        messages_.push_back(
+            {ClubNews::Kind::folderNotWatched, "", "it was removed, renamed or unmounted"});
         return RescanAll();
     }
     if (changes.everything || changes.foldersChanged) return RescanAll();
@@ -181,7 +180,7 @@ void Club::LookForConflicts() {
     std::vector<std::string> now = ConflictCopies(ownFolder_, *ops_);
     for (const std::string& name : now)
         if (std::find(conflicts_.begin(), conflicts_.end(), name) == conflicts_.end())
-            messages_.push_back(ConflictNotice(name));
+            messages_.push_back({ClubNews::Kind::conflictCopy, "", name});
     conflicts_ = std::move(now);
 }
 
@@ -206,6 +205,12 @@ std::vector<SkippedStation> Club::Skipped() const {
     return skipped;
 }
 
-std::vector<std::string> Club::TakeMessages() { return std::exchange(messages_, {}); }
+std::vector<ClubNews> Club::TakeNews() { return std::exchange(messages_, {}); }
+
+std::vector<std::string> Club::TakeMessages() {
+    std::vector<std::string> texts;
+    for (const ClubNews& news : TakeNews()) texts.push_back(WholeText(news));
+    return texts;
+}
 
 }  // namespace qx

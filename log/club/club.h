@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/club_folder.h"
 #include "log/club/club_clock.h"
-#include "log/club/club_folder.h"
+#include "log/club/club_news.h"
 #include "log/club/dupe_index.h"
 #include "platform/files/directory_watcher.h"
 
@@ -68,8 +69,10 @@ public:
     const std::vector<std::string>& Conflicts() const { return conflicts_; }
 
     // What the operator is to be told since the last call, oldest first, for
-    // the notice line: "station b skipped: a FIFO (named pipe)", "station b is
-    // read again", a conflict copy of the own log (ConflictNotice).
+    // the notice line: a station skipped and why, a station read again, a
+    // conflict copy of the own log, the club folder's watch.
+    std::vector<ClubNews> TakeNews();
+    // The same in whole words: "station b skipped: a FIFO (named pipe)".
     std::vector<std::string> TakeMessages();
 
 private:
@@ -94,7 +97,7 @@ private:
     std::map<std::string, Known> stations_;
     std::optional<DirectoryWatcher> watcher_;
     std::vector<std::string> conflicts_;
-    std::vector<std::string> messages_;
+    std::vector<ClubNews> messages_;
     bool watchLost_ = false;
     bool clubUnreadable_ = false;
     std::map<std::string, int> unwatchedSaid_;

@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/text/fit_text.h"
+
 namespace qx {
 namespace {
 
 constexpr std::int64_t kStale = 180;
 constexpr std::int64_t kAllowed = 60;
 constexpr std::int64_t kReplicationDelay = 30;
+// The columns the notice gives the stations whose clocks differ; the rest
+// are counted ("a, b +2 more").
+constexpr std::size_t kStationListColumns = 30;
 
 std::string OffsetText(int minutes) {
     char text[32];
@@ -52,16 +57,17 @@ std::vector<std::string> ClockNotices(const FoundMark& own, const std::vector<St
         running.emplace_back((other.found.mark.clock - other.found.arrived) - ownLead, &other);
     }
     std::vector<std::int64_t> differing;
-    std::string names;
+    std::vector<std::string> stations;
     for (const auto& [ahead, other] : running) {
         if (!OffBy(ahead)) continue;
         differing.push_back(ahead);
-        names += (names.empty() ? "" : ", ") + other->station;
+        stations.push_back(other->station);
     }
+    const std::string names = JoinWithin(stations, kStationListColumns);
     if (running.size() == 1 && !differing.empty()) {
         const StationClock& other = *running.front().second;
         notices.push_back("CLOCK: " + DurationText(differing.front()) + " off station " +
-                          other.station + "'s clock");
+                          FitMiddle(other.station, kStationListColumns) + "'s clock");
     } else if (differing.size() * 2 > running.size()) {
         // Most other laptops agree that this one is off: by the middle of their differences.
         std::nth_element(differing.begin(), differing.begin() + differing.size() / 2,

@@ -81,4 +81,15 @@ std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign) const {
     return hits;
 }
 
+bool DupeIndex::SetGotaStations(std::set<std::string> gota, std::string own) {
+    if (gota == gota_ && own == own_) return false;
+    gota_ = std::move(gota);
+    own_ = std::move(own);
+    return true;
+}
+
+bool DupeIndex::SameDupeSet(StationId station) const {
+    return gota_.contains(names_[station]) == gota_.contains(own_);
+}
+
 }  // namespace qx

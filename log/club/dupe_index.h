@@ -8,12 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "log/club/worked_contact.h"
+#include "core/worked_contact.h"
 
 namespace qx {
 
@@ -46,6 +47,14 @@ public:
     // added, each station's in no particular order.
     std::vector<DupeHit> Lookup(std::string_view callSign) const;
 
+    // The GOTA station is a dupe set of its own: a contact made there is no
+    // dupe of one made at the other stations, nor the other way round.
+    // `gota` names the GOTA stations, `own` this station; until said, none
+    // is. True when that changed what is a dupe.
+    bool SetGotaStations(std::set<std::string> gota, std::string own);
+    // Whether a contact made at `station` can be a dupe of one made here.
+    bool SameDupeSet(StationId station) const;
+
 private:
     // A contact as kept: the call (at most 9 bytes), the band/mode and the stamp.
     struct Entry {
@@ -62,6 +71,8 @@ private:
 
     std::vector<std::string> names_;
     std::vector<std::unordered_multimap<std::uint64_t, Entry>> stations_;
+    std::set<std::string> gota_;
+    std::string own_;
 };
 
 }  // namespace qx

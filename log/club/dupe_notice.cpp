@@ -5,7 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "log/band_modes.h"
+#include "core/band_modes.h"
+#include "platform/text/fit_text.h"
 
 namespace qx {
 namespace {
@@ -28,10 +29,8 @@ std::string BandModeName(const std::optional<std::uint8_t>& index) {
     return index ? BandModeTable()[*index] : std::string("?");
 }
 
-std::string CutTo(std::string text, std::size_t width) {
-    if (text.size() > width) text.resize(width);
-    return text;
-}
+// A station's folder name in a notice: long ones keep their head and end.
+constexpr std::size_t kStationColumns = 16;
 
 }  // namespace
 
@@ -43,17 +42,22 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
     const auto current = BandAndModeOf(bandMode);
     std::vector<const DupeHit*> dupes;
     for (const DupeHit& hit : hits)
-        if (current && hit.bandMode && BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
+        if (current && hit.bandMode && index.SameDupeSet(hit.station) &&
+            BandAndModeOf(BandModeTable()[*hit.bandMode]) == current)
             dupes.push_back(&hit);
     if (!dupes.empty()) {
         const DupeHit& first =
             **std::min_element(dupes.begin(), dupes.end(), [](const DupeHit* a, const DupeHit* b) {
                 return SortableStamp(a->stamp) < SortableStamp(b->stamp);
             });
-        std::string text = "DUPE " + call + " " + BandModeName(first.bandMode) + ": " +
-                           index.StationName(first.station) + " " + ShortStamp(first.stamp);
-        if (dupes.size() > 1) text += " +" + std::to_string(dupes.size() - 1);
-        return {DupeNotice::Kind::dupe, CutTo(std::move(text), width)};
+        const std::string head = "DUPE " + call + " " + BandModeName(first.bandMode) + ": ";
+        std::string tail = " " + ShortStamp(first.stamp);
+        if (dupes.size() > 1) tail += " +" + std::to_string(dupes.size() - 1);
+        // The station's name gives way first, the call and the band/mode never.
+        const std::size_t room =
+            width > head.size() + tail.size() + 2 ? width - head.size() - tail.size() : 2;
+        const std::string station = FitMiddle(index.StationName(first.station), room);
+        return {DupeNotice::Kind::dupe, FitEnd(head + station + tail, width)};
     }
     // Band/mode (in the table's order) -> the stations that worked the call there.
     std::map<int, std::vector<std::string>> worked;
@@ -63,18 +67,18 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
         if (std::find(stations.begin(), stations.end(), name) == stations.end())
             stations.push_back(name);
     }
-    std::string text = call + " worked ";
-    bool firstBandMode = true;
+    const std::string head = call + " worked ";
+    std::vector<std::string> bandModes;
     for (auto& [bm, stations] : worked) {
-        if (!firstBandMode) text += ", ";
-        firstBandMode = false;
-        text += BandModeName(
-            bm == 1000 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(bm)));
-        text += " (";
-        for (std::size_t i = 0; i < stations.size(); ++i) text += (i ? ", " : "") + stations[i];
-        text += ")";
+        std::vector<std::string> names;
+        for (const std::string& name : stations) names.push_back(FitMiddle(name, kStationColumns));
+        bandModes.push_back(
+            BandModeName(bm == 1000 ? std::nullopt
+                                    : std::optional<std::uint8_t>(static_cast<std::uint8_t>(bm))) +
+            " (" + JoinWithin(names, kStationColumns * 2) + ")");
     }
-    return {DupeNotice::Kind::otherBandModes, CutTo(std::move(text), width)};
+    const std::size_t room = width > head.size() ? width - head.size() : 0;
+    return {DupeNotice::Kind::otherBandModes, FitEnd(head + JoinWithin(bandModes, room), width)};
 }
 
 }  // namespace qx

@@ -19,9 +19,13 @@ struct DupeNotice {
 };
 
 // `bandMode` is the current band/mode (the text of the band/mode box). A dupe
+// is a contact of the own station's dupe set (the GOTA station's are a set of
+// their own); the quieter line names every station. A dupe
 // names the earliest such contact, its station and its time and date:
 // "DUPE W1AW 20m CW: b 14:05 06-27", with "+N" for the others. The quieter
-// line: "W1AW worked 40m SSB (a), 15m CW (b, c)". Cut to `width` characters.
+// line: "W1AW worked 40m SSB (a), 15m CW (b, c)". At most `width` characters:
+// long station names are cut on purpose (the cut mark), band/modes past the
+// width and stations past two names' room are counted ("+2 more").
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width);
 

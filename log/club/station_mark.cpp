@@ -10,6 +10,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "core/peer_file.h"
+#include "core/station_file.h"
 #include "platform/files/text_file.h"
 #include "platform/text/text.h"
 
@@ -52,29 +54,6 @@ std::string CleanName(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + CleanName(text) + "\""; }
-
-// At most `limit` bytes of a small regular file another laptop may have put
-// there: a FIFO is not waited on, and a file that states no size but never
-// ends (a link to /proc/self/pagemap) is not read past the limit. Nothing
-// when it is not a regular file, cannot be read or is larger.
-std::optional<std::string> ReadSmallFile(FileOps& ops, const std::string& path, std::size_t limit) {
-    auto file = FileHandle::Open(ops, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (!file) return std::nullopt;
-    auto info = file.value().Stat();
-    if (!info || !S_ISREG(info.value().st_mode)) return std::nullopt;
-    std::string text(limit + 1, '\0');
-    std::size_t have = 0;
-    while (have < text.size()) {
-        const ssize_t got = ops.Read(file.value().fd(), text.data() + have, text.size() - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    if (have > limit) return std::nullopt;
-    text.resize(have);
-    return text;
-}
 
 }  // namespace
 
@@ -150,53 +129,20 @@ std::optional<StationMark> ParseStationMark(std::string_view text) {
     return mark;
 }
 
-namespace {
-
-// The keys of a TOML file's top level: what comes before its first table.
-std::string_view TopLevel(std::string_view text) {
-    if (text.starts_with('[')) return {};
-    return text.substr(0, std::min(text.size(), text.find("\n[")));
-}
-
-}  // namespace
-
 std::optional<std::string> StationFileTimeZone(const std::string& club, FileOps& ops) {
-    auto text = ReadSmallFile(ops, JoinPath(club, "station.toml"), 65536);
-    if (!text) return std::nullopt;
-    auto zone = ValueOf(TopLevel(*text), "time_zone");
-    if (!zone || zone->empty()) return std::nullopt;
-    return zone;
-}
-
-StationIdentity ParseStationIdentity(std::string_view all, const std::string& station) {
-    StationIdentity identity;
-    const std::string_view top = TopLevel(all);
-    identity.call = CleanName(ValueOf(top, "call").value_or(""));
-    identity.stationClass = CleanName(ValueOf(top, "class").value_or(""));
-    identity.section = CleanName(ValueOf(top, "section").value_or(""));
-    const std::string head = "\n[stations." + station + "]";
-    const std::size_t at = ("\n" + std::string(all)).find(head);
-    if (station.empty() || at == std::string::npos) return identity;
-    std::string_view table = all.substr(std::min(all.size(), at + head.size() - 1));
-    table = table.substr(0, std::min(table.size(), table.find("\n[")));
-    if (ValueOf(table, "gota").value_or("") == "true")
-        identity.gotaCall = CleanName(ValueOf(table, "call").value_or(""));
-    return identity;
-}
-
-StationIdentity StationFileIdentity(const std::string& folder, const std::string& station,
-                                    FileOps& ops) {
-    auto text = ReadSmallFile(ops, JoinPath(folder, "station.toml"), 65536);
-    if (!text) return {};
-    return ParseStationIdentity(*text, station);
+    auto station = fd::ReadClubStationFile(club, ops);
+    if (!station) return std::nullopt;
+    return station->timeZone;
 }
 
 std::optional<FoundMark> ReadStationMark(const std::string& folder, FileOps& ops) {
     const std::string path = JoinPath(folder, kStationMarkName);
-    auto text = ReadSmallFile(ops, path, kMarkLimit);
+    // Another laptop's mark is a peer's file: never a device, never a link out
+    // of its station folder, never read past the limit.
+    auto text = ReadPeerFile(ops, path, folder, kMarkLimit);
     struct stat info {};
     if (!text || ops.Stat(path.c_str(), &info) != 0) return std::nullopt;
-    auto mark = ParseStationMark(*text);
+    auto mark = ParseStationMark(text.value());
     if (!mark) return std::nullopt;
     return FoundMark{std::move(*mark), static_cast<std::int64_t>(info.st_ctim.tv_sec)};
 }

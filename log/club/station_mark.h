@@ -41,6 +41,12 @@ std::string FormatStationMark(const StationMark& mark);
 // Nothing when the text is not a mark (a laptop name is required; at most 4 KiB is read).
 std::optional<StationMark> ParseStationMark(std::string_view text);
 
+// The `time_zone` of the club's station file ("station.toml" in the club
+// folder), when it names one, read as quorvex-fd reads it
+// (`fd::ReadClubStationFile`).
+std::optional<std::string> StationFileTimeZone(const std::string& club,
+                                               FileOps& ops = DefaultFileOps());
+
 // A mark as found in a folder, with the time it was put there by this
 // laptop's file system (its change time): when it reached this disk.
 struct FoundMark {
@@ -67,27 +73,6 @@ std::optional<std::string> StationInUse(const std::optional<FoundMark>& found,
 
 // "45 s", "12 min", "2 h 5 min": the length of a time, its sign ignored.
 std::string DurationText(std::int64_t seconds);
-
-// The `time_zone` of the club's station file ("station.toml" in the club
-// folder), when it names one.
-std::optional<std::string> StationFileTimeZone(const std::string& club,
-                                               FileOps& ops = DefaultFileOps());
-
-// What the station file ("station.toml" in `folder`) says of the station
-// named `station` for the messages it sends: the club's call, class and
-// section, and the station's own call where `[stations.STATION]` is the GOTA
-// station. Each is empty where the file has none (or no file is there).
-struct StationIdentity {
-    std::string call;
-    std::string stationClass;
-    std::string section;
-    std::string gotaCall;
-};
-StationIdentity StationFileIdentity(const std::string& folder, const std::string& station,
-                                    FileOps& ops = DefaultFileOps());
-// The same from the file's text; each field a name as the marks keep one (no
-// quote, backslash or control character, at most 200 bytes).
-StationIdentity ParseStationIdentity(std::string_view text, const std::string& station);
 
 // This laptop: its name (the host name and the start of its machine id,
 // "debian (3f2a9c1e)"), its clock in seconds since 1970

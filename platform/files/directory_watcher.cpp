@@ -15,6 +15,7 @@ constexpr std::uint32_t kRootEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN
                                       IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                         IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kAloneEvents = kFolderEvents | IN_MODIFY | IN_MOVE_SELF;
 
 }  // namespace
 
@@ -28,11 +29,24 @@ Result<DirectoryWatcher> DirectoryWatcher::Open(const std::string& folder) {
     return watcher;
 }
 
+Result<DirectoryWatcher> DirectoryWatcher::OpenForFolders() {
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return LastError("inotify_init1", "");
+    return DirectoryWatcher(fd, std::string());
+}
+
+void DirectoryWatcher::AddFolder(const std::string& folder) {
+    const int watch = inotify_add_watch(fd_, folder.empty() ? "." : folder.c_str(), kAloneEvents);
+    if (watch >= 0 && !subFolders_.contains(watch) && watch != rootWatch_)
+        folders_.try_emplace(watch, folder);
+}
+
 DirectoryWatcher::DirectoryWatcher(DirectoryWatcher&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       folder_(std::move(other.folder_)),
       rootWatch_(other.rootWatch_),
       subFolders_(std::move(other.subFolders_)),
+      folders_(std::move(other.folders_)),
       unwatched_(std::move(other.unwatched_)) {}
 
 DirectoryWatcher& DirectoryWatcher::operator=(DirectoryWatcher&& other) noexcept {
@@ -42,6 +56,7 @@ DirectoryWatcher& DirectoryWatcher::operator=(DirectoryWatcher&& other) noexcept
         folder_ = std::move(other.folder_);
         rootWatch_ = other.rootWatch_;
         subFolders_ = std::move(other.subFolders_);
+        folders_ = std::move(other.folders_);
         unwatched_ = std::move(other.unwatched_);
     }
     return *this;
@@ -113,6 +128,14 @@ FolderChanges DirectoryWatcher::Collect() {
                 }
                 if (event->mask & IN_UNMOUNT) continue;
                 changes.files[folder->second].insert(name);
+            } else if (auto alone = folders_.find(event->wd); alone != folders_.end()) {
+                if (event->mask & (IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+                    changes.foldersChanged = true;
+                    if (event->mask & IN_IGNORED) folders_.erase(alone);
+                    continue;
+                }
+                if (event->mask & IN_UNMOUNT || name.empty()) continue;
+                changes.files[alone->second].insert(name);
             }
         }
     }

@@ -17,7 +17,8 @@ namespace qx {
 
 // What changed since the last collection.
 struct FolderChanges {
-    // Sub-folders (by name) in which a file changed, with the names of those files.
+    // Sub-folders (by name; a folder added alone by its path) in which a file
+    // changed, with the names of those files.
     std::map<std::string, std::set<std::string>> files;
     // Sub-folders that appeared, went or were renamed in the watched folder.
     bool foldersChanged = false;
@@ -33,6 +34,14 @@ class DirectoryWatcher {
 public:
     // Starts watching `folder` and its sub-folders as they are now.
     static Result<DirectoryWatcher> Open(const std::string& folder);
+    // A watcher of single folders, each added by `AddFolder`.
+    static Result<DirectoryWatcher> OpenForFolders();
+    // Watches `folder` alone, not its sub-folders, from now on: a file in it
+    // written (also while it stays open), created, removed or renamed is a
+    // change of `files[folder]`; a sub-folder made or removed in it, or the
+    // folder itself gone, is `foldersChanged`. A folder already watched stays
+    // watched; one that is not there is no error, nothing comes from it.
+    void AddFolder(const std::string& folder);
     DirectoryWatcher(DirectoryWatcher&& other) noexcept;
     DirectoryWatcher& operator=(DirectoryWatcher&& other) noexcept;
     DirectoryWatcher(const DirectoryWatcher&) = delete;
@@ -58,6 +67,7 @@ private:
     std::string folder_;
     int rootWatch_ = -1;
     std::map<int, std::string> subFolders_;  // watch descriptor -> folder name
+    std::map<int, std::string> folders_;     // watch descriptor -> folder added alone
     std::map<std::string, int> unwatched_;   // folder name -> errno
 };
 

@@ -126,8 +126,13 @@ FileStamp FileStamp::Of(const struct stat& info) {
 }
 
 Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStamp* stamp) {
-    // Non-blocking, so that a FIFO in the file's place is an error and not a hang.
-    auto file = FileHandle::Open(ops, path, O_RDONLY | O_NONBLOCK);
+    // Looked at before it is opened: a device (a serial port, which an open
+    // alone disturbs) or a FIFO in the file's place is never opened.
+    struct stat seen {};
+    if (ops.Stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
+        return NotARegularFile("read", path, seen.st_mode);
+    // Non-blocking, so that a FIFO swapped in since is an error and not a hang.
+    auto file = FileHandle::Open(ops, path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (!file) return file.error();
     auto info = file.value().Stat();
     if (!info) return info.error();

@@ -30,7 +30,8 @@ struct FileStamp {
 };
 
 // All bytes of the file at `path`. Anything but a regular file is refused
-// (`NotARegularFile`; a directory with EISDIR) and never waited on.
+// (`NotARegularFile`; a directory with EISDIR), looked at before any open
+// and checked again on the open descriptor, and never waited on.
 // `stamp`, when given, receives the stamp of the file read.
 Result<std::string> ReadAllBytes(FileOps& ops, const std::string& path, FileStamp* stamp = nullptr);
 

@@ -37,8 +37,6 @@ bool Control::HasFocus() const { return owner_.Focused() == this; }
 void Control::Beep() const { owner_.Beep(); }
 bool Control::InsertMode() const { return owner_.InsertMode(); }
 
-void Control::FireClick() {
-    if (Click) Click();
-}
+void Control::FireClick() { Click(); }
 
 }  // namespace qx

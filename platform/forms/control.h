@@ -4,10 +4,10 @@
 // area, visibility, tab order, colours, and the event procedures the program
 // attaches (a key press procedure and a click procedure).
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/forms/event.h"
+#include "platform/forms/listeners.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/window_def.h"
 
@@ -50,10 +50,11 @@ public:
         return row >= top_ && row < top_ + height_ && col >= left_ && col < left_ + width_;
     }
 
-    // The procedures the program attaches. A key press procedure receives the
-    // character code and may change it; 0 cancels the key.
-    std::function<void(std::int16_t& code)> KeyPress;
-    std::function<void()> Click;
+    // The procedures the program's features attach, each as a listener of
+    // its own. A key press procedure receives the character code and may
+    // change it; 0 cancels the key.
+    Listeners<std::int16_t&> KeyPress;
+    Listeners<> Click;
 
     // Toolkit side. `row`, `col`: the screen cell of the control's top-left.
     virtual void Draw(Screen& screen, int row, int col) const = 0;
@@ -62,6 +63,9 @@ public:
     virtual void ProcessCode(std::int16_t /*code*/) {}
     // Cursor and editing keys.
     virtual void HandleKey(const Event& /*e*/) {}
+    // A key the control moves with itself (a list's page keys): it gets such
+    // a key before the window's key table does.
+    virtual bool UsesKey(Key /*key*/) const { return false; }
     // A typed character this control refuses: the toolkit beeps and neither
     // the key press procedure nor the control sees it.
     virtual bool Refuses(std::uint8_t /*ch*/) const { return false; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms/event.h"
 
+#include "platform/forms/key_table.h"
+
 namespace qx {
 
 std::string Describe(const Event& e) {
@@ -22,15 +24,18 @@ std::string Describe(const Event& e) {
         case Key::PageDown: return "PgDn";
         case Key::Insert: return "Insert";
         case Key::Delete: return "Delete";
-        case Key::F1: return "F1";
-        case Key::F2: return "F2";
-        case Key::F3: return "F3";
-        case Key::F4: return e.alt ? "Alt+F4" : "F4";
-        case Key::F5: return "F5";
-        case Key::F6: return "F6";
-        case Key::F7: return "F7";
-        case Key::F8: return "F8";
-        case Key::F10: return "F10";
+        case Key::F1:
+        case Key::F2:
+        case Key::F3:
+        case Key::F4:
+        case Key::F5:
+        case Key::F6:
+        case Key::F7:
+        case Key::F8:
+        case Key::F9:
+        case Key::F10:
+        case Key::F11:
+        case Key::F12: return KeyName(KeyChord::Of(e));
         case Key::Alt: return std::string("Alt+") + static_cast<char>(e.ch);
         case Key::Click: return "Click " + std::to_string(e.row) + "," + std::to_string(e.col);
         case Key::Resize: return "Resize " + std::to_string(e.row) + "x" + std::to_string(e.col);

@@ -25,7 +25,7 @@ enum class Key {
     PageDown,
     Insert,
     Delete,
-    F1,
+    F1,  // the function keys, in order: the key table (key_table.h) names them and their sequences
     F2,
     F3,
     F4,
@@ -33,7 +33,10 @@ enum class Key {
     F6,
     F7,
     F8,
+    F9,
     F10,
+    F11,
+    F12,
     Alt,       // Alt+letter: `ch` is the letter in lower case
     Click,     // left mouse button pressed at screen `row`, `col`
     Resize,    // the terminal changed size: `row` x `col` is the new size
@@ -47,7 +50,7 @@ enum class Key {
 struct Event {
     Key key = Key::None;
     std::uint8_t ch = 0;
-    bool alt = false;  // with F4: Alt+F4
+    bool alt = false;  // with a function key: Alt held (Alt+F4)
     int row = 0;
     int col = 0;
 
@@ -60,6 +63,7 @@ struct Event {
     static Event ClickAt(int row, int col) { return Event{Key::Click, 0, false, row, col}; }
     static Event Resized(int rows, int cols) { return Event{Key::Resize, 0, false, rows, cols}; }
     static Event AltF4() { return Event{Key::F4, 0, true}; }
+    static Event Function(Key k, bool alt = false) { return Event{k, 0, alt}; }
     static Event ReadableOn(int fd) { return Event{Key::Readable, 0, false, fd, 0}; }
 
     bool operator==(const Event&) const = default;

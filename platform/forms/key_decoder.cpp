@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/forms/key_table.h"
 #include "platform/text/cp850.h"
 
 namespace qx {
@@ -94,7 +95,24 @@ bool AltModifier(int modifier) { return modifier > 1 && ((modifier - 1) & (2 | 8
 bool IsLeftPress(int button) { return (button & ~0x1C) == 0; }
 
 Event KeyEvent(Key key, bool alt) {
-    return key == Key::F4 && alt ? Event::AltF4() : Event::Of(key);
+    return IsFunctionKey(key) ? Event::Function(key, alt) : Event::Of(key);
+}
+
+// The function keys by the sequences of the key table.
+std::optional<Key> FunctionByLetter(std::uint8_t final) {
+    for (const FunctionKey& f : kFunctionKeys)
+        if (f.letter != 0 && Byte(f.letter) == final) return f.key;
+    return std::nullopt;
+}
+std::optional<Key> FunctionByNumber(int number) {
+    for (const FunctionKey& f : kFunctionKeys)
+        if (f.number == number) return f.key;
+    return std::nullopt;
+}
+std::optional<Key> FunctionOfConsole(std::uint8_t final) {
+    for (const FunctionKey& f : kFunctionKeys)
+        if (f.console != 0 && Byte(f.console) == final) return f.key;
+    return std::nullopt;
 }
 
 std::optional<Key> LetterKey(std::uint8_t final) {
@@ -105,11 +123,7 @@ std::optional<Key> LetterKey(std::uint8_t final) {
         case 'D': return Key::Left;
         case 'H': return Key::Home;
         case 'F': return Key::End;
-        case 'P': return Key::F1;
-        case 'Q': return Key::F2;
-        case 'R': return Key::F3;
-        case 'S': return Key::F4;
-        default: return std::nullopt;
+        default: return FunctionByLetter(final);
     }
 }
 
@@ -124,16 +138,7 @@ std::optional<Key> NumberKey(int number) {
         case 8: return Key::End;
         case 5: return Key::PageUp;
         case 6: return Key::PageDown;
-        case 11: return Key::F1;
-        case 12: return Key::F2;
-        case 13: return Key::F3;
-        case 14: return Key::F4;
-        case 15: return Key::F5;
-        case 17: return Key::F6;
-        case 18: return Key::F7;
-        case 19: return Key::F8;
-        case 21: return Key::F10;
-        default: return std::nullopt;
+        default: return FunctionByNumber(number);
     }
 }
 
@@ -175,10 +180,8 @@ Step DecodeCsi(std::string_view s, std::size_t p, bool alt, bool final) {
     if (p >= s.size()) return Unfinished(s, p, final, kCsi);
     if (s[p] == '[') {  // the Linux console's F1-F5: ESC [ [ A-E
         if (p + 1 >= s.size()) return Unfinished(s, p, final, kCsi);
-        constexpr Key kConsole[] = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5};
-        const char letter = s[p + 1];
-        return letter >= 'A' && letter <= 'E' ? Give(p + 2, KeyEvent(kConsole[letter - 'A'], alt))
-                                              : Drop(p + 2);
+        const auto key = FunctionOfConsole(Byte(s[p + 1]));
+        return key ? Give(p + 2, KeyEvent(*key, alt)) : Drop(p + 2);
     }
     if (s[p] == 'M') {  // X10 mouse report: three bytes of button, column, row, each plus 32
         if (p + 3 >= s.size()) return Unfinished(s, p, final, kCsi);

@@ -10,10 +10,12 @@
 //   printable ASCII and UTF-8 characters -> Char with the code page 850 byte;
 //     a character the code page lacks, or malformed UTF-8 -> Refused
 //   CR or LF -> Enter; DEL or BS -> Backspace; TAB -> Tab; Ctrl-C -> Quit
-//   ESC [ Z -> BackTab; cursor, Home, End, Insert, Delete, PgUp, PgDn, F1-F8 and
-//     F10 in their CSI, SS3, rxvt and Linux console forms, modifiers ignored
+//   ESC [ Z -> BackTab; cursor, Home, End, Insert, Delete, PgUp, PgDn and
+//     F1-F12 (the sequences of the key table, kFunctionKeys) in their CSI,
+//     SS3, rxvt and Linux console forms; modifiers ignored but Alt
 //   ESC letter -> Alt with the letter in lower case
-//   Alt+F4 (ESC [ 1 ; 3 S and the like, or ESC before an F4 sequence) -> F4 with alt
+//   a function key with Alt (ESC [ 1 ; 3 S, ESC [ 15 ; 3 ~ and the like, or
+//     ESC before its sequence) -> the key with alt
 //   a lone ESC after the time-out -> Escape
 //   left-button press in SGR or X10 mouse reports -> Click at the 0-based cell
 // Everything else (other control bytes, other keys and sequences, mouse

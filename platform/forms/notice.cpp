@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/text/fit_text.h"
+
 namespace qx {
 
 void Notice::Show(std::string text, std::uint8_t colours) {
@@ -11,10 +13,19 @@ void Notice::Show(std::string text, std::uint8_t colours) {
     SetVisible(text_.empty() ? 0 : -1);
 }
 
+int Notice::Room() const {
+    const Control* other = giveWay_;
+    const bool inTheWay = other && other->Shown() && other->Left() > Left() &&
+                          other->Left() < Left() + Width() && other->Top() <= Top() &&
+                          Top() < other->Top() + other->Height();
+    // One cell of the window's own between the notice and the control.
+    return inTheWay ? other->Left() - Left() - 1 : Width();
+}
+
 void Notice::Draw(Screen& screen, int row, int col) const {
-    screen.Fill(row, col, 1, Width(), ' ', colours_);
-    screen.PutText(row, col, std::string_view(text_).substr(0, static_cast<std::size_t>(Width())),
-                   colours_);
+    const int room = Room();
+    screen.Fill(row, col, 1, room, ' ', colours_);
+    screen.PutText(row, col, FitEnd(text_, static_cast<std::size_t>(room)), colours_);
 }
 
 }  // namespace qx

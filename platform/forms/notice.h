@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A notice: one row of text, as it is (no access keys, no wrapping), cut to
-// the control's width, in the colours the program gives with it. It never
+// A notice: one row of text, as it is (no access keys, no wrapping), in the
+// colours the program gives with it. A text longer than the row is cut with
+// the cut mark (platform/text/fit_text.h) in its last cell, never silently.
+// A control it gives way to, while shown across its row, ends the notice one
+// cell before that control's left edge (the text is cut there). It never
 // takes the focus, and it shows only while it holds text: an empty notice
 // leaves its cells to the window.
 #include <cstdint>
@@ -20,6 +23,10 @@ public:
     // Shows `text` (code page 850) in `colours`; the empty text hides the notice.
     void Show(std::string text, std::uint8_t colours);
     void Clear() { Show("", colours_); }
+    // While `other` is shown across the notice's row, the notice ends before it.
+    void GiveWayTo(const Control& other) { giveWay_ = &other; }
+    // The columns the text has now.
+    int Room() const;
 
     void Draw(Screen& screen, int row, int col) const override;
 
@@ -29,6 +36,7 @@ protected:
 private:
     std::string text_;
     std::uint8_t colours_;
+    const Control* giveWay_ = nullptr;
 };
 
 }  // namespace qx

@@ -10,7 +10,7 @@ TextBox::TextBox(Window& owner, const ControlDef& def)
 
 template <class Edit>
 void TextBox::Editing(Edit edit) {
-    if (!Change) {
+    if (Change.Empty()) {
         edit();
         return;
     }

@@ -5,8 +5,6 @@
 // Enter is not accepted: it beeps. Characters listed as refused beep too and
 // never reach the key press procedure. `Change` runs after every change of
 // the text, by a key or by the program.
-#include <functional>
-
 #include "platform/forms/control.h"
 #include "platform/forms/line_editor.h"
 
@@ -27,8 +25,8 @@ public:
     void HandleClick(int row, int col) override;
     bool Caret(int& row, int& col) const override;
 
-    // The change procedure (`Text1_Change`); it may read and set the text.
-    std::function<void()> Change;
+    // The change procedures (`Text1_Change`); they may read and set the text.
+    Listeners<> Change;
 
 private:
     // Runs `edit`, then `Change` when the text differs from before.

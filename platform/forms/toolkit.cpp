@@ -14,7 +14,22 @@ Toolkit::~Toolkit() = default;
 
 Window& Toolkit::Create(const WindowDef& def) {
     windows_.push_back(std::make_unique<Window>(*this, def));
-    return *windows_.back();
+    Window& w = *windows_.back();
+    KeyTable& keys = w.Keys();
+    if (w.HasMenu()) {
+        // F10 opens the menu bar whatever the modifier.
+        for (const bool alt : {false, true})
+            keys.BindForLife({Key::F10, alt}, "the menu bar", [this] { menuIndex_ = 0; });
+    }
+    keys.BindForLife({Key::F4, true}, "close the window", [this, &w] { Close(w); });
+    for (MenuItem* item : w.MenuItems()) {
+        if (item->AccessKey() == 0) continue;
+        keys.BindForLife(KeyChord::AltLetter(item->AccessKey()), "the menu's " + item->Name(),
+                         [item] {
+                             if (item->Shown()) item->Choose();
+                         });
+    }
+    return w;
 }
 
 Window* Toolkit::ActiveWindow() const { return zorder_.empty() ? nullptr : zorder_.back(); }
@@ -191,25 +206,25 @@ void Toolkit::Dispatch(const Event& e) {
 
 void Toolkit::DispatchToWindow(Window& w, const Event& e) {
     switch (e.key) {
-        case Key::Alt: {
-            const char letter = static_cast<char>(e.ch);
-            if (w.PressAccessKey(letter)) return;
-            if (MenuItem* item = w.MenuItemForKey(letter)) item->Choose();
-            return;
-        }
-        case Key::F10:
-            if (w.HasMenu()) menuIndex_ = 0;
+        case Key::Alt:
+            if (w.PressAccessKey(static_cast<char>(e.ch))) return;
+            w.Keys().Press(KeyChord::Of(e));
             return;
         case Key::Tab: return w.FocusNext(false);
         case Key::BackTab: return w.FocusNext(true);
         case Key::Enter: return DeliverCode(w, 13, 0);
         case Key::Backspace: return DeliverCode(w, 8, 0);
         case Key::Char: return DeliverCode(w, e.ch, e.ch);
-        case Key::F4:
-            if (e.alt) return Close(w);
-            [[fallthrough]];
         default:
-            if (controlKeys_ && controlKeys_(w, e)) return;
+            if (IsFunctionKey(e.key)) {
+                w.Keys().Press(KeyChord::Of(e));
+                return;
+            }
+            if (Control* focus = w.Focused(); focus && focus->UsesKey(e.key)) {
+                focus->HandleKey(e);
+                return;
+            }
+            if (IsTableKey(e.key) && w.Keys().Press(KeyChord::Of(e))) return;
             if (Control* focus = w.Focused()) focus->HandleKey(e);
             return;
     }
@@ -219,7 +234,7 @@ void Toolkit::DeliverCode(Window& w, std::int16_t code, std::uint8_t ch) {
     Control* target = w.Focused();
     if (!target) return;
     if (ch != 0 && target->Refuses(ch)) return Beep();
-    if (target->KeyPress) target->KeyPress(code);
+    target->KeyPress(code);
     if (code == 0) return;
     target->ProcessCode(code);
 }

@@ -10,12 +10,14 @@
 // without a choice); Insert switches insert and overtype (unless the menu bar
 // has the keyboard); a modal box, while open, takes every other event.
 // Otherwise a key goes, in this order:
-// Alt+letter to the active window's buttons, then its menu; F10 to the menu
-// bar; Tab and Shift+Tab move the focus; a key that types a character (Enter
-// 13 and Backspace 8 included) goes to the focused control's key press
-// procedure, which may change the code, and then to the control that received
-// it as ordinary input, even when the procedure moved the focus; cursor and
-// editing keys go to the focused control only.
+// Alt+letter to the active window's buttons, then its key table (where its
+// menu items' access keys are); a function key to the key table (F10 the menu
+// bar, Alt+F4 closing the window, and the features' own rows); Tab and Shift+Tab move the focus; a
+// key that types a character (Enter 13 and Backspace 8 included) goes to the focused control's key
+// press procedure, which may change the code, and then to the control that received it as ordinary
+// input, even when the procedure moved the focus; Esc, PgUp and PgDn go to the key table's rows
+// for them unless the focused control moves with them (a list); other cursor and editing keys,
+// and those the table has no row for, go to the focused control only.
 //
 // Outside event sources and timers run on the same loop, between events (in a
 // modal box's loop too): a descriptor the backend watches calls its procedure
@@ -105,14 +107,6 @@ public:
     // the focus went, between two keys typed at once).
     void SetAfterEvent(std::function<void()> afterEvent) { afterEvent_ = std::move(afterEvent); }
 
-    // Sees every key the focused control would get as a key of its own
-    // (function, cursor and editing keys, Esc), while no modal box or the
-    // menu bar has the keyboard, before the control does; true when it took
-    // the key, which the control then never sees.
-    void SetControlKeys(std::function<bool(Window&, const Event&)> keys) {
-        controlKeys_ = std::move(keys);
-    }
-
     // Handles one event (the loop's body; tests may call it directly).
     void Dispatch(const Event& e);
     // Draws every shown window, the menu highlight and the modal boxes.
@@ -142,7 +136,6 @@ private:
     std::vector<Window*> zorder_;  // shown windows, bottom first; the last is active
     std::vector<ModalBox*> modal_;
     Window* main_ = nullptr;
-    std::function<bool(Window&, const Event&)> controlKeys_;
     Screen screen_;
     bool ended_ = false;
     bool insertMode_ = true;

@@ -16,6 +16,7 @@
 
 #include "platform/files/file_io.h"
 #include "platform/forms/control.h"
+#include "platform/forms/key_table.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/window_def.h"
 
@@ -89,6 +90,11 @@ public:
         return row == Top() && col >= Left() && col < Left() + 3;
     }
 
+    // What the function keys and Alt+letter do in this window (the buttons'
+    // access keys come first).
+    KeyTable& Keys() { return keys_; }
+    const KeyTable& Keys() const { return keys_; }
+
     // Alt+letter: presses the shown button with that access key;
     // false when none has it.
     bool PressAccessKey(char letter);
@@ -109,6 +115,7 @@ private:
     std::vector<MenuItem*> menu_;
     Control* focused_ = nullptr;
     bool shown_ = false;
+    KeyTable keys_;
 };
 
 }  // namespace qx

@@ -77,6 +77,10 @@ public:
     // Sends all of `bytes` or throws PrinterError, whose Written() says how
     // many of them were sent. Needs an open device.
     virtual void Write(std::string_view bytes) = 0;
+    // Sends what Write has kept back (see PagedDevice); a device that keeps
+    // nothing back has nothing to send. Throws PrinterError as Write does;
+    // calling it again sends from the first byte the printer did not take.
+    virtual void Flush() {}
     // A new document called `title` (UTF-8, as a print job's name is) begins
     // with the next Write. Sends nothing.
     virtual void BeginDocument(std::string_view /*title*/) {}
@@ -132,6 +136,11 @@ public:
     void Tab(int column);
     // Byte 12 on a line of its own, as PrintLine("\f"): 12 13 10 at column 1.
     void FormFeed();
+
+    // What the device has kept back goes out (PrinterDevice::Flush). The
+    // report calls it as a page begins, so that a device that keeps the bytes
+    // back sends the report a page at a time.
+    void Flush() { device_.Flush(); }
 
     // The device's documents (PrinterDevice::BeginDocument and so on).
     void BeginDocument(std::string_view title) { device_.BeginDocument(title); }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,15 @@ constexpr int kMinRows = 24;
 constexpr std::chrono::milliseconds kStalledGrace{250};
 // How often QuitRequested looks at the terminal for a Ctrl-C or a hang-up.
 constexpr std::chrono::milliseconds kQuitLookInterval{4};
+
+// The kernel's clock as of its last tick (a few milliseconds fine): a read of
+// a word, where the precise clock reads the processor's counter. QuitRequested
+// is asked millions of times by one report.
+std::chrono::nanoseconds CoarseNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
@@ -236,7 +246,7 @@ struct TerminalBackend::State {
     // write waits in poll(), where a signal is seen, and no other program's
     // view of the terminal changes; standard output where it cannot be opened.
     int output = kOutput;
-    std::chrono::steady_clock::time_point lastQuitLook{};
+    std::chrono::nanoseconds lastQuitLook{};  // on CoarseNow's clock
     Palette palette = Palette::Mono;
     int wakeRead = -1;
     KeyDecoder decoder;
@@ -794,12 +804,13 @@ bool TerminalBackend::QuitRequested() {
     // read stay queued for the event loop. Asked between the report's steps
     // too, millions of times: the terminal is looked at every few
     // milliseconds only, the signals every time.
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = CoarseNow();
     if (!s.lost && !gQuitRequested && now - s.lastQuitLook >= kQuitLookInterval) {
         s.lastQuitLook = now;
         s.Pump(0);
     }
-    const bool ctrlC = (s.held && s.held->key == Key::Quit) || s.decoder.Queued(Key::Quit);
+    const bool ctrlC = (s.held && s.held->key == Key::Quit) ||
+                       (s.decoder.HasEvent() && s.decoder.Queued(Key::Quit));
     // A terminating signal whose Quit has been read still asks: the program is
     // on its way out, and a wait on the printer then gives up at once.
     return gQuitRequested || gTerminating || s.lost || ctrlC;

@@ -156,4 +156,14 @@ std::string Utf8ToCp850(std::string_view utf8, int* refused) {
     return out;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+    while (!text.empty())
+        if (DecodeUtf8(text) < 0) return false;
+    return true;
+}
+
+std::string FileNameToUtf8(std::string_view name) {
+    return IsWellFormedUtf8(name) ? std::string(name) : Cp850ToUtf8(name);
+}
+
 }  // namespace qx

@@ -32,4 +32,10 @@ int UnicodeToCp850(char32_t codePoint);
 std::string Cp850ToUtf8(std::string_view cp850);
 std::string Utf8ToCp850(std::string_view utf8, int* refused = nullptr);
 
+bool IsWellFormedUtf8(std::string_view text);
+// A file's or folder's name, the file system's bytes, as UTF-8: as they are
+// where they are well-formed UTF-8 (as Linux names nearly always are), else
+// read as code page 850.
+std::string FileNameToUtf8(std::string_view name);
+
 }  // namespace qx

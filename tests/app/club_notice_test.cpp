@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/club_session.h"
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "log/dupe_notices.h"
 #include "log/own_contacts_index.h"
 #include "tests/platform/temp_dir.h"
@@ -23,8 +23,8 @@ namespace {
 
 using testing::ProgramFixture;
 
-// Client cell (r, c) is screen cell (r + 2, c + 3); the notice is client row 9, columns 1-41.
-constexpr int kNoticeRow = 9 + 2, kNoticeCol = 1 + 3, kNoticeWidth = 41;
+// Client cell (r, c) is screen cell (r + 2, c + 3); the notice is client row 9 from column 1.
+constexpr int kNoticeRow = 9 + 2, kNoticeCol = 1 + 3;
 constexpr std::uint8_t kLoud = Attr(4, 15), kQuiet = Attr(3, 0);
 
 class ClubNotice : public ::testing::Test {
@@ -37,7 +37,7 @@ protected:
             ContactLine("W1AW", "3A CT", "14:05:07 06-27-2026", "20m SSB", "Y"),
             ContactLine("K9XYZ", "1D", "13:00:00 06-27-2026", "40m CW", "Y")};
         index.Replace(b, std::vector<std::string_view>(atB.begin(), atB.end()));
-        notices = std::make_unique<DupeNotices>(f.Main(), index, f.Prog().Notice(), kNoticeWidth);
+        notices = std::make_unique<DupeNotices>(f.Form(), index, f.Prog().Notice(), kNoticeWidth);
         own = std::make_unique<OwnContactsIndex>(f.Prog().Contacts(), index, index.Station("own"),
                                                  [this] { notices->Refresh(); });
         notices->Bind();
@@ -105,7 +105,7 @@ TEST_F(ClubNotice, TheClubsWordAndTheClockGiveWayToTheCallsNotice) {
     EXPECT_EQ(Line(), Padded("station c skipped: not a log"));
     EXPECT_EQ(Colour(), kQuiet);
     line.Set(NoticeSlot::clock, "CLOCK: this laptop 2 h 0 min ahead of a, b", true);
-    EXPECT_EQ(Line(), Padded("CLOCK: this laptop 2 h 0 min ahead of a,"));
+    EXPECT_EQ(Line(), Padded("CLOCK: this laptop 2 h 0 min ahead of a, b"));
     EXPECT_EQ(Colour(), kLoud);
     Type("K9XYZ");
     EXPECT_EQ(Line(), Padded("K9XYZ worked 40m CW (b)"));
@@ -116,12 +116,15 @@ TEST_F(ClubNotice, TheClubsWordAndTheClockGiveWayToTheCallsNotice) {
 }
 
 TEST(ClubNews, SeveralStationsSkippedAtOnceAreNamedTogether) {
-    EXPECT_EQ(JoinedForTheNoticeLine({"station b skipped: not a log"}),
+    using Kind = ClubNews::Kind;
+    EXPECT_EQ(NoticeText({{Kind::stationSkipped, "b", "not a log"}}, kNoticeWidth),
               "station b skipped: not a log");
-    EXPECT_EQ(JoinedForTheNoticeLine({"station fifo skipped: a FIFO (named pipe)",
-                                      "CONFLICT COPY 20260627-140506-ABCDEFG.log",
-                                      "station sparse skipped: 2048 MiB, too large"}),
-              "CONFLICT COPY 20260627-140506-ABCDEFG.log; skipped: fifo, sparse");
+    EXPECT_EQ(
+        NoticeText({{Kind::stationSkipped, "fifo", "a FIFO (named pipe)"},
+                    {Kind::conflictCopy, "", "quorvex.sync-conflict-20260627-140506-ABCDEFG.log"},
+                    {Kind::stationSkipped, "sparse", "2048 MiB, too large"}},
+                   kNoticeWidth),
+        "CONFLICT COPY 20260627-140506-ABCDEFG.log; skipped: fifo, sparse");
 }
 
 }  // namespace

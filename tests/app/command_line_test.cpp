@@ -55,5 +55,22 @@ TEST(CommandLine, AnythingElseIsOneUsageLineAndExitCodeTwo) {
     }
 }
 
+TEST(CommandLine, NamesTheArgumentsItDidNotExpectInTheirOrder) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* named;
+    };
+    for (const Case& c :
+         {Case{{"a", "b"}, "arguments were not expected: a b"},
+          Case{{"--dupes", "one", "two", "three"}, "arguments were not expected: one two three"},
+          Case{{"a"}, "argument was not expected: a"}}) {
+        const auto answer = Answer(c.args);
+        ASSERT_TRUE(answer.has_value()) << c.named;
+        EXPECT_EQ(answer->exitCode, 2);
+        EXPECT_EQ(answer->text, std::string("Usage: quorvex [OPTIONS]: The following ") + c.named +
+                                    " (quorvex --help lists the options)\n");
+    }
+}
+
 }  // namespace
 }  // namespace qx

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -199,22 +200,38 @@ private:
 TEST_F(ContactEntryTest, TheStampReadsTheTimeBeforeTheDate) {
     MidnightClock clock;
     LogFile log(f.Dir().Path());
-    ContactEntry entry(f.Main(), clock, log, f.Prog().Contacts());
+    ContactEntry entry(f.Form(), clock, log, f.Prog().Contacts());
     std::int16_t enter = 13;
     entry.Text2_KeyPress(enter);
     EXPECT_EQ(e.Text("Text3"), "24:00:00 06-28-2026");
 }
 
-TEST_F(ContactEntryTest, AnEmptyBandModeIsKeptAndRecordedAsBlanks) {
-    f.Clock().Set({2026, 6, 27}, {10, 0, 0, 0});
-    e.Keys("W1AW\r3A\r\r");
-    EXPECT_EQ(e.Text("Text4"), "");
-    EXPECT_EQ(e.Focus(), "Text5");
-    e.Keys("Y\r");
-    EXPECT_EQ(e.List1().Items(),
-              std::vector<std::string>{"W1AW" + Spaces(7) + "3A" + Spaces(8) +
-                                       "10:00:00 06-27-2026  " + Spaces(18) + "    Y"});
-    EXPECT_EQ(e.Text("Text4"), "");
+// Enter in the band/mode box keeps what it holds; with nothing to keep (the
+// first contact of a run, a box of blanks) it opens the pick list instead,
+// and the contact gets the band/mode chosen there.
+TEST(ContactEntry, EnterKeepsTheBandModeOrOpensThePickListWhenThereIsNone) {
+    struct Case {
+        const char* before;
+        const char* focus;  // after Enter in Text4
+    };
+    for (const Case& c : {Case{"20m CW", "Text5"}, Case{"", "List2"}, Case{"   ", "List2"}}) {
+        ProgramFixture f;
+        f.Start();
+        f.Clock().Set({2026, 6, 27}, {10, 0, 0, 0});
+        Entry e(f);
+        e.Box("Text4").SetText(c.before);
+        e.Keys("W1AW\r3A\r\r");
+        EXPECT_EQ(e.Focus(), c.focus) << '"' << c.before << '"';
+        EXPECT_EQ(e.PickListOpen(), std::string(c.focus) == "List2") << '"' << c.before << '"';
+        EXPECT_EQ(e.Text("Text4"), c.before) << '"' << c.before << '"';
+        if (e.PickListOpen()) e.Keys(" \r");  // the first band/mode of the list
+        EXPECT_EQ(e.Focus(), "Text5") << '"' << c.before << '"';
+        e.Keys("Y\r");
+        ASSERT_EQ(e.List1().ListCount(), 1) << '"' << c.before << '"';
+        const std::string expected = c.before[0] == '2' ? "20m CW" : BandModeTable()[0];
+        EXPECT_EQ(e.List1().List(0).substr(42, expected.size()), expected)
+            << '"' << c.before << '"';
+    }
 }
 
 TEST_F(ContactEntryTest, EnterInThePickListWithNothingSelectedEmptiesTheBandMode) {
@@ -405,6 +422,7 @@ TEST(ContactEntryFault, AFailedAppendKeepsTheContactForAnotherTry) {
             ASSERT_TRUE(mount.MakeReadOnly());
 
         f.Clock().Set({2026, 6, 27}, {13, 0, 0, 0});
+        e.Box("Text4").SetText("20m CW");
         e.Keys("W1AWXXXXXXX\r3A\r\rY\r");
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         const auto& box = boxes.Boxes()[0];
@@ -434,7 +452,7 @@ TEST(ContactEntryFault, AFailedAppendKeepsTheContactForAnotherTry) {
         e.Keys("\r");
         EXPECT_EQ(boxes.Boxes().size(), 1u);
         const std::string line =
-            "W1AWXXXXX  3A        13:00:00 06-27-2026  " + Spaces(18) + "    Y";
+            "W1AWXXXXX  3A        13:00:00 06-27-2026  20m CW" + Spaces(12) + "    Y";
         EXPECT_EQ(f.Dir().Read("quorvex.log"), before + "\"" + line + "\"\r\n");
         EXPECT_EQ(e.List1().ListCount(), 65);
         EXPECT_EQ(e.List1().List(64), line);
@@ -454,6 +472,7 @@ TEST(ContactEntryFault, ASideFileThatCannotBeWrittenIsNamed) {
     f.Start();
     BoxRecorder boxes(f.Backend(), f.Kit());
     Entry e(f);
+    e.Box("Text4").SetText("20m CW");
     e.Keys("W1AW\r3A\r\rY\r");
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const auto& box = boxes.Boxes()[0];

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "platform/forms/list_box.h"
 #include "tests/support/program_fixture.h"
 

@@ -178,6 +178,7 @@ TEST(MainWindow, AnUpperCaseLogIsTheLogAndADirectoryIsNone) {
 TEST(MainWindow, ALogCreatedWhileRunningDoesNotChangeTheFileList) {
     ProgramFixture f;
     f.Start();
+    f.Get<TextBox>("Text4").SetText("20m CW");
     f.Backend().Type("W1AW\r3A\r\ry\r");
     f.Run();
     EXPECT_FALSE(f.Dir().Read("quorvex.log").empty());

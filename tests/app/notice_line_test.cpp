@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notice line of log-entry mode on the main window: absent until set, its
-// cells (text, colours, cut to its row), over no control in any state of
-// log-entry mode, hidden in search mode and back in log-entry mode.
+// cells (text, colours, the whole row, cut with a mark), over no control in
+// any state of log-entry mode (it gives way to the pick list), hidden in search
+// mode and back in log-entry mode.
 #include "log/notice_line.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using testing::ProgramFixture;
 
 // Client cell (r, c) is screen cell (r + 2, c + 3).
 constexpr int kRow = 2, kCol = 3;
-constexpr int kNoticeRow = 9, kNoticeLeft = 1, kNoticeWidth = 41;
+constexpr int kNoticeRow = 9, kNoticeLeft = 1, kWidth = static_cast<int>(kNoticeWidth);
 
 TEST(NoticeLine, EmptyItLeavesTheScreenAsWithoutIt) {
     ProgramFixture f;
@@ -39,40 +40,62 @@ TEST(NoticeLine, ShowsItsTextInItsRowLoudOrQuietCutToTheRow) {
     NoticeLine& notice = f.Prog().Notice();
     notice.Set(NoticeSlot::call, "DUPE W1AW 20m CW: a 14:05:07 06-27-2026", true);
     const Screen& loud = f.Screen();
-    EXPECT_EQ(loud.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kNoticeWidth),
-              "DUPE W1AW 20m CW: a 14:05:07 06-27-2026  ");
-    for (int c = 0; c < kNoticeWidth; ++c)
+    EXPECT_EQ(loud.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kWidth),
+              "DUPE W1AW 20m CW: a 14:05:07 06-27-2026" + std::string(kWidth - 39, ' '));
+    for (int c = 0; c < kWidth; ++c)
         EXPECT_EQ(loud.At(kRow + kNoticeRow, kCol + kNoticeLeft + c).attr, Attr(4, 15)) << c;
-    // The cells either side stay the window's.
+    // The cell left of it stays the window's.
     EXPECT_EQ(loud.At(kRow + kNoticeRow, kCol + kNoticeLeft - 1).attr, Attr(3, 3));
-    EXPECT_EQ(loud.At(kRow + kNoticeRow, kCol + kNoticeLeft + kNoticeWidth).attr, Attr(3, 3));
+    // The row ends at the window's right border.
+    EXPECT_EQ(kCol + kNoticeLeft + kWidth, f.Main().Left() + f.Main().Width() - 1);
+    EXPECT_EQ(loud.At(kRow + kNoticeRow, kCol + kNoticeLeft + kWidth).attr, Attr(3, 15));
     // The caret stays in the call sign box.
     EXPECT_TRUE(f.Get<TextBox>("Text1").HasFocus());
 
-    notice.Set(NoticeSlot::call, "W1AW worked on 40m SSB, 15m CW, 10m CW, 6m CW and 2m VOICE",
-               false);
+    // A text longer than the row is cut in its middle, with the mark.
+    const std::string longer =
+        "W1AW worked on 40m SSB, 15m CW, 10m CW, 6m CW, 2m VOICE, 70cm CW and "
+        "1.25m DATA";
+    ASSERT_GT(longer.size(), kNoticeWidth);
+    notice.Set(NoticeSlot::call, longer, false);
     const Screen& quiet = f.Screen();
-    EXPECT_EQ(quiet.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kNoticeWidth + 1),
-              "W1AW worked on 40m SSB, 15m CW, 10m CW, 6 ");
+    const std::string row = quiet.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kWidth);
+    EXPECT_EQ(row.substr(0, 47), longer.substr(0, 47));
+    EXPECT_EQ(row[47], '~');
+    EXPECT_EQ(row.substr(48), longer.substr(longer.size() - 24));
     EXPECT_EQ(quiet.At(kRow + kNoticeRow, kCol + kNoticeLeft).attr, Attr(3, 0));
 }
 
-TEST(NoticeLine, LiesOverNoControlOfLogEntryModeThePickListAndItsHintIncluded) {
+TEST(NoticeLine, LiesOverNoControlOfLogEntryModeAndGivesWayToThePickList) {
     ProgramFixture f;
     f.Start();
-    f.Prog().Notice().Set(NoticeSlot::call, "DUPE", true);
-    f.Get<ListBox>("List2").SetVisible(-1);
-    f.Get<Label>("Label3").SetVisible(-1);
-    const Control& notice = f.Get<Notice>("Notice");
-    for (const auto& c : f.Main().Controls()) {
-        if (c.get() == &notice || !c->Shown() || c->Kind() == ControlKind::MenuItem) continue;
-        const bool apart =
-            c->Top() + c->Height() <= notice.Top() || notice.Top() + notice.Height() <= c->Top() ||
-            c->Left() + c->Width() <= notice.Left() || notice.Left() + notice.Width() <= c->Left();
-        EXPECT_TRUE(apart) << c->Name();
+    const std::string text = "DUPE W1AW 20m CW: station-in-the-big-tent 14:05 06-27 +2";
+    f.Prog().Notice().Set(NoticeSlot::call, text, true);
+    const Notice& notice = f.Get<Notice>("Notice");
+    ListBox& List2 = f.Get<ListBox>("List2");
+    for (const bool pickList : {false, true}) {
+        List2.SetVisible(pickList ? -1 : 0);
+        f.Get<Label>("Label3").SetVisible(pickList ? -1 : 0);
+        const int right = notice.Left() + notice.Room();
+        for (const auto& c : f.Main().Controls()) {
+            if (c.get() == &notice || !c->Shown() || c->Kind() == ControlKind::MenuItem) continue;
+            const bool apart = c->Top() + c->Height() <= notice.Top() ||
+                               notice.Top() + notice.Height() <= c->Top() ||
+                               c->Left() + c->Width() <= notice.Left() || right <= c->Left();
+            EXPECT_TRUE(apart) << c->Name() << (pickList ? " with the pick list" : "");
+        }
+        const Screen& s = f.Screen();
+        const std::string row = s.RowText(kRow + kNoticeRow, kCol + kNoticeLeft, kWidth);
+        if (!pickList) {
+            EXPECT_EQ(row.substr(0, text.size()), text);
+        } else {
+            // Cut before the pick list, with the mark; the pick list's first row is its own.
+            EXPECT_EQ(notice.Room(), List2.Left() - notice.Left() - 1);
+            EXPECT_EQ(row.substr(0, notice.Room()), text.substr(0, notice.Room() - 1) + "~");
+            EXPECT_EQ(s.At(kRow + kNoticeRow, kCol + List2.Left()).attr,
+                      s.At(kRow + kNoticeRow + 1, kCol + List2.Left()).attr);
+        }
     }
-    // Drawn with the pick list open, it still shows whole.
-    EXPECT_EQ(f.Screen().RowText(kRow + kNoticeRow, kCol + kNoticeLeft, 4), "DUPE");
 }
 
 TEST(NoticeLine, SearchModeHidesItAndLogEntryModeShowsItAgain) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio settings: the values each key takes, and the radio they choose
 // together, from the command line and quorvex.toml.
-#include "app/rig_choice.h"
+#include "app/rig/rig_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,9 @@ TEST(RigChoice, TheRadioTheSettingsChoose) {
          "",
          0,
          "--rig and --rig-model name two radios; give only one of them"},
-        {"", {"--rig-model", "1"}, 0, "", 0, "--rig-model needs --rig-port DEVICE as well"},
+        // Hamlib's dummy radio talks through no port; a real radio does.
+        {"", {"--rig-model", "1"}, 1, "", 0, ""},
+        {"", {"--rig-model", "3073"}, 0, "", 0, "--rig-model needs --rig-port DEVICE as well"},
         {"",
          {"--rig-speed", "9600"},
          0,

@@ -2,7 +2,7 @@
 // Text4 following the radio's readings, on the whole program: at once while
 // the operator is elsewhere, when the focus leaves Text4 and the pick list
 // otherwise; a choice by hand standing; what the notice says.
-#include "app/rig_follower.h"
+#include "app/rig/rig_follower.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class RigFollowerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         f.Start();
-        rig = std::make_unique<RigFollower>(f.Main(), f.Prog().Notice(), "rigctld 127.0.0.1:4532");
+        rig = std::make_unique<RigFollower>(f.Form(), f.Prog().Notice(), "rigctld 127.0.0.1:4532");
         rig->Bind();
     }
     void Keys(std::string_view keys) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/rig_follower.h"
-#include "log/contact_line.h"
+#include "app/rig/rig_follower.h"
+#include "core/contact_line.h"
 #include "log/dupe_notices.h"
 #include "log/own_contacts_index.h"
 #include "platform/forms/list_box.h"
@@ -220,11 +220,11 @@ TEST_F(WsjtxProgramTest, NothingHidesTheDupeNoticeWhileTheCallIsTyped) {
     DupeIndex index;
     const std::vector<std::string> atB = {Line("W1AW", "3A CT", "14:05:07 06-27-2026", "40m CW")};
     index.Replace(index.Station("b"), std::vector<std::string_view>(atB.begin(), atB.end()));
-    DupeNotices notices(app_.Main(), index, app_.Prog().Notice(), 41);
+    DupeNotices notices(app_.Form(), index, app_.Prog().Notice(), kNoticeWidth);
     OwnContactsIndex own(app_.Prog().Contacts(), index, index.Station("own"),
                          [&notices] { notices.Refresh(); });
     notices.Bind();
-    RigFollower rig(app_.Main(), app_.Prog().Notice(), "rigctld 127.0.0.1:4532");
+    RigFollower rig(app_.Form(), app_.Prog().Notice(), "rigctld 127.0.0.1:4532");
     rig.Bind();
 
     const auto tune = [&rig](std::int64_t hz) {

@@ -19,8 +19,6 @@ QX_FD="$(cd "$(dirname "$QX_FD")" && pwd)/$(basename "$QX_FD")"
 . "$(dirname "$0")/syncthing_lib.sh"
 trap 'st_stop_all; qx_cleanup' EXIT
 
-HINT='Press the "Enter" key'
-
 st_cluster a b c
 for laptop in a b c; do
   printf '(?d).quorvex.*.tmp-*\n' >"$(st_club "$laptop")/.stignore"
@@ -48,25 +46,8 @@ log_of() { echo "$(st_club "$1")/$2/quorvex.log"; }
 entries() { [ -f "$1" ] && grep -c '^"' "$1" || echo 0; }
 has_entries() { [ "$(entries "$1")" -ge "$2" ]; }
 
-# record CALL EXCHANGE [first]: a contact on the current session; the first
-# one of a run picks 20m CW from the list, the others keep it.
-record() {
-  qx_type "$1"
-  qx_keys Enter
-  qx_type "$2"
-  qx_keys Enter
-  qx_wait_for "$HINT"
-  if [ "${3:-}" = first ]; then
-    qx_keys Space
-    for _ in $(seq 18); do qx_keys Down; done
-  fi
-  qx_keys Enter
-  qx_wait_gone "$HINT"
-  qx_type "y"
-  qx_keys Enter
-}
-# Empties the call box (the cursor is at its end after typing).
-clear_call() { for _ in $(seq "$1"); do qx_keys BSpace; done; }
+record() { qx_record "$@"; }
+clear_call() { qx_clear_call "$@"; }
 
 club_run qa "$(st_club a)/a" --club .. --laptop a
 club_run qb "$(st_club b)/b" --club .. --laptop b

@@ -58,7 +58,6 @@ expect_golden() {
 expect_golden check.txt 1 check
 expect_golden score.txt 0 score
 expect_golden score.json 0 score --json
-expect_golden cabrillo.log 0 cabrillo
 expect_golden dupes.txt 0 dupes
 expect_golden summary.txt 0 summary
 expect_golden summary.json 0 summary --json
@@ -69,10 +68,23 @@ grep -aqE '^<CREATED_TIMESTAMP:15>[0-9]{8} [0-9]{6}'$'\r''$' "$scratch/out" ||
   fail "adif has no CREATED_TIMESTAMP of the form YYYYMMDD HHMMSS"
 sed 's/^<CREATED_TIMESTAMP:15>.*/<CREATED_TIMESTAMP:15>20260629 120000\r/' "$scratch/out" |
   cmp -s - "$golden/adif.adi" || fail "adif differs from adif.adi beyond its time stamp"
+# Each call is a file of its own: the club's by default, which names the
+# command for the GOTA station's; --call gives that one, and a call that is
+# none of the entry's is refused.
+run "$club" cabrillo "${logs[@]}"
+[ "$rc" = 0 ] && cmp -s "$scratch/out" "$golden/cabrillo.log" &&
+  [ "$err" = "quorvex-fd: the 3 contacts of N1GTA are not in this file (each call is a log of its own): quorvex-fd cabrillo --call N1GTA writes them" ] ||
+  fail "cabrillo of the club's call: rc $rc, $err"
+run "$club" cabrillo --call n1gta "${logs[@]}"
+[ "$rc" = 0 ] && cmp -s "$scratch/out" "$golden/cabrillo-gota.log" || fail "cabrillo --call n1gta: rc $rc, $err"
+run "$club" adif --call N1GTA "${logs[@]}"
+[ "$rc" = 0 ] || fail "adif --call N1GTA exited with $rc: $err"
+sed 's/^<CREATED_TIMESTAMP:15>.*/<CREATED_TIMESTAMP:15>20260629 120000\r/' "$scratch/out" |
+  cmp -s - "$golden/adif-gota.adi" || fail "adif --call N1GTA differs from adif-gota.adi beyond its time stamp"
 # --station names the file; the machine's zone (TZ here) stands in without one.
 mkdir "$club/elsewhere"
 run "$club/elsewhere" score --station ../station.toml "${logs[@]/#/../}"
-[ "$rc" = 0 ] && [[ "$out" == *"Claimed score: 11 x 2 + 710 = 732"* ]] ||
+[ "$rc" = 0 ] && [[ "$out" == *"Claimed score: 11 x 2 + 610 = 632"* ]] ||
   fail "score --station ../station.toml: rc $rc, $out $err"
 ( cd "$club/elsewhere" && TZ=America/New_York "$bin" score --json ../club-a.log ) >"$scratch/out"
 grep -qF '"qso_points": 5, "multiplier": null' "$scratch/out" ||
@@ -101,7 +113,7 @@ mkdir "$folder/.stfolder" "$folder/photos"
 cp "$fixtures/station.toml" "$folder/station.toml"
 run "$folder" score
 [ "$rc" = 0 ] && [[ "$out" == *"club-c/QUORVEX.LOG: America/New_York, clock offset -1h02m"* ]] &&
-  [[ "$out" == *"Claimed score: 11 x 2 + 710 = 732"* ]] ||
+  [[ "$out" == *"Claimed score: 11 x 2 + 610 = 632"* ]] ||
   fail "score in a club folder: rc $rc, $out $err"
 
 # --- a hand-edited log: a NUL (the reader drops it, which shifts the columns),
@@ -121,7 +133,7 @@ TZ=America/New_York run "$edited" check edited.log
 edited.log:2: error: not a contact line (its columns do not match the logger'"'"'s)
 edited.log:3: error: a control character (byte 0x09) in column 6
 edited.log:4: error: not a contact line (its columns do not match the logger'"'"'s)
-edited.log:5: warning: call sign "K1A BC" has a space inside: left out of the score and the Cabrillo log; the ADIF writes it as K1ABC
+edited.log:5: warning: call sign "K1A BC" has a space inside: left out of the score, the Cabrillo log and the ADIF file
 1 log, 5 entries, 2 contacts: 3 errors, 1 warning' ] ||
   fail "check of a hand-edited log: rc $rc, out \"$out\", err \"$err\""
 
@@ -150,6 +162,11 @@ bad "a log given again through a link" \
 mkdir "$club/a-directory"
 bad "a directory for a log" "quorvex-fd: cannot read a-directory: it is a directory, not a regular file" "$club" check a-directory
 bad "a missing log" "quorvex-fd: cannot read missing.log: No such file or directory" "$club" score missing.log
+for command in cabrillo adif; do
+  bad "$command of a call that is none of the entry's" \
+    "quorvex-fd: --call K9ZZZ is none of the entry's calls; allowed: W1XYZ, N1GTA" \
+    "$club" "$command" --call K9ZZZ "${logs[@]}"
+done
 
 typo="$scratch/typo"
 mkdir "$typo"

@@ -37,7 +37,7 @@ wait_request() { qx_until 5 got "$1" || qx_fail "cwdaemon did not get \"$1\"; it
 
 HINT='Press the "Enter" key'
 station() {
-  printf 'call = "W1AW"\nclass = "3A"\nsection = "CT"\n' >"$QX_DIR/station.toml"
+  printf 'call = "W1AW"\nclass = "3A"\nsection = "CT"\npower_watts = 100\npower_source = "generator"\n' >"$QX_DIR/station.toml"
   printf 'keyer = "cwdaemon:127.0.0.1:%s"\n' "$port" >"$QX_DIR/quorvex.toml"
 }
 

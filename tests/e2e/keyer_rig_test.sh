@@ -62,7 +62,7 @@ qx_alt e
 qx_expect_exit 0
 
 qx_workdir
-printf 'call = "W1AW"\nclass = "3A"\nsection = "CT"\n' >"$QX_DIR/station.toml"
+printf 'call = "W1AW"\nclass = "3A"\nsection = "CT"\npower_watts = 100\npower_source = "generator"\n' >"$QX_DIR/station.toml"
 printf 'keyer = "rig"\nsound_device = "null"\n[voice]\nF1 = "cq.wav"\nF2 = "bad.wav"\n' >"$QX_DIR/quorvex.toml"
 wav >"$QX_DIR/cq.wav"
 echo "not a sound" >"$QX_DIR/bad.wav"

@@ -238,4 +238,26 @@ qx_stall() {
   qx_fail "the terminal never filled up"
 }
 
+# qx_record CALL EXCHANGE [first]: a contact on the current session; the
+# first one of a run picks 20m CW from the list, the others keep it.
+qx_record() {
+  local hint='Press the "Enter" key'
+  qx_type "$1"
+  qx_keys Enter
+  qx_type "$2"
+  qx_keys Enter
+  qx_wait_for "$hint"
+  if [ "${3:-}" = first ]; then
+    qx_keys Space
+    for _ in $(seq 18); do qx_keys Down; done
+  fi
+  qx_keys Enter
+  qx_wait_gone "$hint"
+  qx_type "y"
+  qx_keys Enter
+}
+# qx_clear_call N: empties the call box of N characters (the cursor is at its
+# end after typing).
+qx_clear_call() { for _ in $(seq "$1"); do qx_keys BSpace; done; }
+
 qx_pass() { echo "PASS: $(basename "$0")"; }

@@ -48,7 +48,7 @@ type_contact() {
   qx_type "$1"
   qx_keys Enter
   qx_type "$2"
-  qx_keys Enter Enter
+  qx_keys Enter Space Home Enter
   qx_type "y"
 }
 entries_of() { if [ -f "$log" ]; then grep -c "^\"$1 " "$log" || true; else echo 0; fi; }

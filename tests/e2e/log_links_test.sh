@@ -22,7 +22,7 @@ record_contact() {
   qx_type "3A"
   qx_keys Enter
   qx_wait_for 'Press the "Enter" key'
-  qx_keys Enter
+  qx_keys Space Home Enter
   qx_type "y"
   qx_keys Enter
   wait_holds "$2" "$1"

@@ -204,7 +204,7 @@ grep -qE "^ -- $maintainer  [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:
 $debian_changelog"
 gzip -dc "$root/usr/share/doc/quorvex/changelog.gz" | cmp -s - "$source_dir/CHANGELOG.md" ||
   fail "the packaged changelog.gz differs from CHANGELOG.md"
-[ "$(grep '^## ' "$source_dir/CHANGELOG.md" | grep -vx '## Unreleased' | head -n 1 | cut -d' ' -f2)" = "$upstream" ] ||
+[ "$(grep '^## ' "$source_dir/CHANGELOG.md" | grep -v '^## Unreleased$' | head -n 1 | cut -d' ' -f2)" = "$upstream" ] ||
   fail "the newest entry of CHANGELOG.md is not for $upstream"
 
 # --- the programs: stripped, with a manual page, their libraries in Depends ---
@@ -275,12 +275,6 @@ stripped_with_depends "$module"
   fail "the radio module /usr/$module is not beside the HTTP module"
 hamlib="$(ldd "$root/usr/bin/quorvex" | grep -F libhamlib || true)"
 [ -z "$hamlib" ] || fail "/usr/bin/quorvex loads Hamlib itself: $hamlib"
-# The sound module beside them; quorvex itself starts without ALSA.
-module="$(grep -xE 'lib/([^/]+/)?quorvex/quorvex-sound\.so' <<<"$packaged_files")" ||
-  fail "the package has no /usr/lib/[TRIPLET/]quorvex/quorvex-sound.so"
-stripped_with_depends "$module"
-alsa="$(ldd "$root/usr/bin/quorvex" | grep -F libasound || true)"
-[ -z "$alsa" ] || fail "/usr/bin/quorvex loads ALSA itself: $alsa"
 
 # --- the unpacked quorvex ---
 answer="$("$installed" --version)" || fail "--version exited with $?"

@@ -21,9 +21,9 @@ HINT='Press the "Enter" key'
 # Settings that do not fit together end the program before it starts.
 qx_workdir
 rc=0
-"$QX_BIN" --rig-model 1 2>"$QX_TMP/err" || rc=$?
+"$QX_BIN" --rig-model 3073 2>"$QX_TMP/err" || rc=$?
 [ "$rc" -eq 2 ] && grep -qF -- "--rig-model needs --rig-port" "$QX_TMP/err" ||
-  qx_fail "--rig-model alone: exit $rc, $(cat "$QX_TMP/err")"
+  qx_fail "--rig-model 3073 alone: exit $rc, $(cat "$QX_TMP/err")"
 
 # Hamlib is the radio module's alone: the program starts without it, and a
 # copy with no module beside it runs until it is given a radio. Given one (on

@@ -11,12 +11,13 @@ printer="${2:-/dev/lp0}"
 
 CAPTION="Tevrin's Quorvex System"
 
-# record CALL EXCHANGE: one contact typed the operator's way, kept band/mode.
+# record CALL EXCHANGE: one contact typed the operator's way, the first
+# band/mode of the pick list.
 record() {
   qx_type "$1"
   qx_keys Enter
   qx_type "$2"
-  qx_keys Enter Enter
+  qx_keys Enter Space Home Enter
   qx_type "y"
   qx_keys Enter
 }

@@ -17,7 +17,8 @@ bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
 mkdir -p "$cache" "$artefacts"
 cache="$(cd "$cache" && pwd)"
 artefacts="$(cd "$artefacts" && pwd)"
-package=playwright-core@1.66.1
+# The newest release whose engines allow Node.js 18, Debian 12's.
+package=playwright-core@1.61.1
 here="$(cd "$(dirname "$0")" && pwd)"
 
 chromium="$(command -v chromium || true)"

@@ -61,7 +61,7 @@ qx_keys Enter
 qx_type "2B"
 qx_keys Enter
 qx_wait_for 'Press the "Enter" key'
-qx_keys Enter
+qx_keys Space Home Enter
 qx_type "Y"
 qx_keys Enter
 wait_log_lines 3

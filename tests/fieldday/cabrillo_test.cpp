@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "core/contact_line.h"
 #include "fieldday/writers.h"
-#include "log/contact_line.h"
 #include "tests/fieldday/club_fixture.h"
 
 namespace qx::fd {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/log_reader.h"
+#include "core/station.h"
 #include "fieldday/entry.h"
-#include "fieldday/station.h"
-#include "log/log_reader.h"
 
 namespace qx::fd::testing {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading contacts back out of contact lines, the exchange, the rules table
 // and the period.
-#include "fieldday/contact.h"
+#include "core/contact.h"
 
 #include <gtest/gtest.h>
 
-#include "fieldday/period.h"
-#include "fieldday/sections.h"
-#include "fieldday/station.h"
-#include "log/contact_line.h"
+#include "core/contact_line.h"
+#include "core/period.h"
+#include "core/sections.h"
+#include "core/station.h"
 
 namespace qx::fd {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
+#include "core/contact_line.h"
 #include "fieldday/writers.h"
-#include "log/contact_line.h"
 
 namespace qx::fd {
 namespace {

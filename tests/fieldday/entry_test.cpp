@@ -9,7 +9,8 @@
 #include <map>
 #include <tuple>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
+#include "fieldday/score.h"
 #include "tests/fieldday/club_fixture.h"
 
 namespace qx::fd {
@@ -138,8 +139,8 @@ TEST(Dupes, AContactThatDoesNotCountMakesNoDupe) {
                                                        Standing::invalid, Standing::counts}));
     EXPECT_EQ(
         entry.problems[2].message,
-        "call sign \"K1 ABC\" has a space inside: left out of the score and the Cabrillo log; "
-        "the ADIF writes it as K1ABC");
+        "call sign \"K1 ABC\" has a space inside: left out of the score, the Cabrillo log and "
+        "the ADIF file");
 }
 
 TEST(Merge, ProblemsComeByLogThenEntry) {
@@ -191,6 +192,22 @@ TEST(Merge, LongLogsReadInPartsKeepTheirOrder) {
         if (problem.severity == Severity::error) errors.push_back(problem.entry);
     EXPECT_EQ(errors, junk);
     EXPECT_EQ(Standings(entry), std::vector<Standing>(entry.contacts.size(), Standing::counts));
+}
+
+// A laptop whose clock lost its date may stamp a year before 1970: its
+// contacts sort before the others, by their time, as any other's do.
+TEST(Merge, TimesBefore1970ComeFirstInTheirOrder) {
+    const FieldDayEntry entry = Merge({
+        {.name = "a.log",
+         .entries = {Entry("K1A", "12:00:00 06-27-2026", "20m CW"),
+                     Entry("K1B", "00:00:00 01-01-1970", "20m CW"),
+                     Entry("K1C", "23:59:59 12-31-1969", "20m CW"),
+                     Entry("K1D", "12:00:00 01-01-1904", "20m CW")}},
+        {.name = "b.log", .entries = {Entry("K1E", "23:59:59 12-31-1969", "40m CW")}},
+    });
+    std::vector<std::string> calls;
+    for (const Contact& contact : entry.contacts) calls.emplace_back(contact.logged.Call());
+    EXPECT_EQ(calls, (std::vector<std::string>{"K1D", "K1C", "K1E", "K1B", "K1A"}));
 }
 
 TEST(Dupes, LongLogsReadInPartsFindTheDupesOfOnePass) {
@@ -245,6 +262,108 @@ TEST(Merge, ThePeriodFollowsTheLogsYear) {
     EXPECT_EQ(MinuteText(reset.period.first), "2026-06-27 18:00");
     EXPECT_EQ(Standings(reset),
               (std::vector<Standing>{Standing::invalid, Standing::counts, Standing::counts}));
+}
+
+Station StationFromText(const std::string& extra) {
+    return ParseStation(
+        "call = \"W1XYZ\"\nclass = \"3A\"\nsection = \"CT\"\npower_watts = 100\n"
+        "power_source = \"generator\"\ntime_zone = \"UTC\"\n" +
+            extra + "\n[stations.gota]\ngota = true\ncall = \"n1gta\"\n",
+        "station.toml");
+}
+
+// The problem lines of `entry`, without the lines of the logs' clocks and
+// the summary.
+std::vector<std::string> ProblemLines(const FieldDayEntry& entry) {
+    std::vector<std::string> lines;
+    for (const Problem& problem : entry.problems)
+        lines.push_back(entry.logNames[problem.log] + ":" + std::to_string(problem.entry) + ": " +
+                        problem.message);
+    return lines;
+}
+
+// No station of the entry works one of its own calls: the GOTA station may
+// not work its parent station, the parent not its GOTA station, and neither
+// itself. Each such contact is named and left out; the others count, the
+// GOTA station's in a dupe set of its own.
+TEST(OwnCalls, AContactWithOneOfTheEntrysOwnCallsIsNamedAndLeftOut) {
+    const Station station = StationFromText("");
+    const std::vector<StationLog> logs = {
+        {.name = "main.log",
+         .entries = {Entry("W1XYZ", StampAt(60), "20m CW"), Entry("N1GTA", StampAt(120), "20m CW"),
+                     Entry("K1ABC", StampAt(180), "20m CW"),
+                     Entry("n1gta", StampAt(240), "40m SSB")},
+         .station = "main"},
+        {.name = "gota.log",
+         .entries = {Entry("w1xyz", StampAt(70), "20m CW"), Entry("N1GTA", StampAt(130), "40m SSB"),
+                     Entry("K1ABC", StampAt(190), "20m CW")},
+         .station = "gota"},
+    };
+    const FieldDayEntry entry = EntryOf(logs, &station);
+    const std::string out = "; left out of the score and the Cabrillo log";
+    EXPECT_EQ(ProblemLines(entry),
+              (std::vector<std::string>{
+                  "main.log:1: a station may not work itself (W1XYZ)" + out,
+                  "main.log:2: the parent station may not work its GOTA station N1GTA" + out,
+                  "main.log:4: the parent station may not work its GOTA station N1GTA" + out,
+                  "gota.log:1: the GOTA station may not work its parent station W1XYZ" + out,
+                  "gota.log:2: a station may not work itself (N1GTA)" + out,
+              }));
+    const Score score = ScoreEntry(entry, &station);
+    EXPECT_EQ(score.total.cw, 1);
+    EXPECT_EQ(score.gota.contacts, 1);
+    EXPECT_EQ(score.invalid, 5);
+    EXPECT_EQ(score.dupes, 0);
+    // Without a station file the calls are not known: no contact is left out.
+    for (const Contact& contact : EntryOf(logs, nullptr).contacts)
+        EXPECT_NE(contact.standing, Standing::invalid);
+}
+
+// A group that began setting up before the period works 24 consecutive hours
+// from its first contact inside the period; without the key, the whole
+// period counts.
+TEST(SetupBeforeStart, ContactsAfterTheTwentyFourHoursAreNamedAndLeftOut) {
+    const std::vector<StationLog> logs = {
+        {.name = "main.log",
+         .entries = {Entry("N2XYZ", "17:59:00 06-27-2026", "20m CW"),
+                     Entry("W1AW", "18:30:00 06-27-2026", "20m CW"),
+                     Entry("K1ABC", "18:29:59 06-28-2026", "20m CW"),
+                     Entry("K2ABC", "18:30:00 06-28-2026", "20m CW"),
+                     Entry("K3ABC", "20:59:00 06-28-2026", "20m CW")},
+         .station = "main"},
+        {.name = "gota.log",
+         .entries = {Entry("K4ABC", "19:00:00 06-28-2026", "40m SSB")},
+         .station = "gota"},
+    };
+    struct Case {
+        const char* key;
+        std::vector<std::string> problems;
+        int counted;  // the main station's contacts that count
+        int gota;
+    };
+    const std::string after =
+        ": after the 24 consecutive hours a group set up before the period may work (rule 3.2; "
+        "its first contact was at 2026-06-27 18:30 UTC, its hours ended 2026-06-28 18:29 UTC); "
+        "left out of the score and the Cabrillo log";
+    const std::string before =
+        "main.log:1: outside the Field Day period (2026-06-27 17:59 UTC; the period is "
+        "2026-06-27 18:00 to 2026-06-28 20:59 UTC); left out of the score and the Cabrillo log";
+    const Case cases[] = {
+        {"", {before}, 4, 1},
+        {"setup_before_start = false", {before}, 4, 1},
+        {"setup_before_start = true",
+         {before, "main.log:4" + after, "main.log:5" + after, "gota.log:1" + after},
+         2,
+         0},
+    };
+    for (const Case& c : cases) {
+        const Station station = StationFromText(c.key);
+        const FieldDayEntry entry = EntryOf(logs, &station);
+        EXPECT_EQ(ProblemLines(entry), c.problems) << c.key;
+        const Score score = ScoreEntry(entry, &station);
+        EXPECT_EQ(score.total.cw, c.counted) << c.key;
+        EXPECT_EQ(score.gota.contacts, c.gota) << c.key;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // score worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "fieldday/writers.h"
 #include "tests/fieldday/club_fixture.h"
 
@@ -27,6 +29,10 @@ TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
     EXPECT_EQ(ScoreJson(score), ReadTestFile("golden/score.json"));
     EXPECT_EQ(CabrilloLog(entry, station, score, kProgram), ReadTestFile("golden/cabrillo.log"));
     EXPECT_EQ(AdifLog(entry, station, kProgram, created), ReadTestFile("golden/adif.adi"));
+    EXPECT_EQ(CabrilloLog(entry, station, score, kProgram, "N1GTA"),
+              ReadTestFile("golden/cabrillo-gota.log"));
+    EXPECT_EQ(AdifLog(entry, station, kProgram, created, "N1GTA"),
+              ReadTestFile("golden/adif-gota.adi"));
     EXPECT_EQ(DupeSheet(entry, &station), ReadTestFile("golden/dupes.txt"));
     EXPECT_EQ(EntrySummary(entry, station, score), ReadTestFile("golden/summary.txt"));
     EXPECT_EQ(EntrySummaryJson(entry, station, score), ReadTestFile("golden/summary.json"));
@@ -58,7 +64,8 @@ TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
 // CW 3 x 2 + Digital 1 x 2 + Phone 3 x 1 = 11 QSO points; 100 W on a
 // generator gives the multiplier 2; bonuses: GOTA 2 x 5, emergency power
 // 3 x 100 (3A), media 100, 12 messages capped at 10 x 10, 7 youths capped at
-// 5 x 20, GOTA coach 100 = 710; 11 x 2 + 710 = 732.
+// 5 x 20, the GOTA coach none (2 GOTA contacts, the coach needs 10) = 610;
+// 11 x 2 + 610 = 632.
 TEST(ClubGolden, ScoreWorkedByHand) {
     const Station station = ClubStation();
     const Score score = ScoreEntry(ClubEntry(), &station);
@@ -71,8 +78,8 @@ TEST(ClubGolden, ScoreWorkedByHand) {
     EXPECT_EQ(score.multiplier, 2);
     EXPECT_EQ(score.gota.contacts, 2);
     EXPECT_EQ(score.gota.bonusPoints, 2 * 5);
-    EXPECT_EQ(score.bonusPoints, 10 + 300 + 100 + 100 + 100 + 100);
-    EXPECT_EQ(score.claimed, 11 * 2 + 710);
+    EXPECT_EQ(score.bonusPoints, 10 + 300 + 100 + 100 + 100);
+    EXPECT_EQ(score.claimed, 11 * 2 + 610);
 }
 
 // A [stations.NAME] that names no log read is said, not silently dropped:
@@ -100,6 +107,80 @@ TEST(ClubGolden, WithoutAStationFileThereIsNoMultiplier) {
     EXPECT_NE(json.find("\"claimed_score\": null"), std::string::npos) << json;
     EXPECT_NE(ScoreText(score, nullptr).find("Power multiplier: none (no station file"),
               std::string::npos);
+}
+
+// The club with a GOTA station of 150 contacts (fixtures/gota-club): the
+// laptops kept UTC. club.log has 12 entries: 5 calls the GOTA station worked
+// too (each counts for both), the GOTA station's call N1GTA (left out: the
+// parent may not work its GOTA station), W1AW on 20m CW, DATA and CW again
+// (a dupe), VE3XX, G4ABC, KH6BB in the period's last minute. gota.log has 150
+// calls that count, W1XYZ (left out: the GOTA station may not work its
+// parent) and its first call again (a dupe of its own).
+//
+// CW 4 x 2 + Digital 2 x 2 + Phone 4 x 1 = 16 QSO points; 400 W gives the
+// multiplier 1; bonuses: GOTA 150 x 5 = 750 (no limit since 2023),
+// emergency power 25 claimed, 3 counted (3A) x 100 = 300, alternate power
+// 100 (solar among the sources), GOTA coach 100 (150 GOTA contacts, at least
+// 10), web submission 50 = 1300; 16 x 1 + 1300 = 1316.
+std::vector<StationLog> GotaClubLogs() {
+    std::vector<StationLog> logs;
+    for (const char* name : {"club.log", "gota.log"})
+        logs.push_back(
+            testing::LogFromText(name, ReadTestFile(std::string("fixtures/gota-club/") + name)));
+    return logs;
+}
+
+TEST(GotaClubGolden, EveryWriterOfEachCallGivesItsGoldenBytes) {
+    const Station station =
+        ParseStation(ReadTestFile("fixtures/gota-club/station.toml"), "station.toml");
+    const FieldDayEntry entry = EntryOf(GotaClubLogs(), &station);
+    const Score score = ScoreEntry(entry, &station);
+    EXPECT_EQ(score.total.cw + score.total.digital + score.total.phone, 10);
+    EXPECT_EQ(score.qsoPoints, 4 * 2 + 2 * 2 + 4 * 1);
+    EXPECT_EQ(score.multiplier, 1);
+    EXPECT_EQ(score.gota.contacts, 150);
+    EXPECT_EQ(score.gota.bonusPoints, 750);
+    EXPECT_EQ(score.bonusPoints, 750 + 300 + 100 + 100 + 50);
+    EXPECT_EQ(score.claimed, 16 * 1 + 1300);
+    EXPECT_EQ(score.dupes, 2);
+    EXPECT_EQ(score.invalid, 2);
+
+    const date::sys_seconds created =
+        date::sys_days{date::year{2026} / 6 / 29} + std::chrono::hours{12};
+    const std::string golden = "golden/gota-club/";
+    EXPECT_EQ(CheckReport(entry), ReadTestFile(golden + "check.txt"));
+    EXPECT_EQ(ScoreText(score, &station), ReadTestFile(golden + "score.txt"));
+    EXPECT_EQ(ScoreJson(score), ReadTestFile(golden + "score.json"));
+    EXPECT_EQ(EntrySummary(entry, station, score), ReadTestFile(golden + "summary.txt"));
+    EXPECT_EQ(DupeSheet(entry, &station), ReadTestFile(golden + "dupes.txt"));
+    EXPECT_EQ(CabrilloLog(entry, station, score, kProgram), ReadTestFile(golden + "cabrillo.log"));
+    EXPECT_EQ(CabrilloLog(entry, station, score, kProgram, "N1GTA"),
+              ReadTestFile(golden + "cabrillo-gota.log"));
+    EXPECT_EQ(AdifLog(entry, station, kProgram, created), ReadTestFile(golden + "adif.adi"));
+    EXPECT_EQ(AdifLog(entry, station, kProgram, created, "N1GTA"),
+              ReadTestFile(golden + "adif-gota.adi"));
+
+    // The sheets of the two calls: the GOTA station's 150 and its dupe on
+    // its own, the main stations' without them.
+    const std::string sheets = DupeSheet(entry, &station);
+    const std::size_t gotaSheet = sheets.find("dupe sheet: N1GTA (GOTA station of W1XYZ)");
+    ASSERT_NE(gotaSheet, std::string::npos);
+    int worked = 0;
+    int dupes = 0;
+    for (std::size_t at = sheets.find(": ", gotaSheet + 60); at != std::string::npos;
+         at = sheets.find(": ", at + 1)) {
+        int w = 0;
+        int d = 0;
+        if (std::sscanf(sheets.c_str() + at, ": %d worked, %d dupe", &w, &d) == 2) {
+            worked += w;
+            dupes += d;
+        }
+    }
+    EXPECT_EQ(worked, 150);
+    EXPECT_EQ(dupes, 1);
+    EXPECT_EQ(sheets.substr(0, gotaSheet).find("K2AKS"),
+              std::string::npos);  // the GOTA station's alone
+    EXPECT_NE(sheets.find("K2AKS", gotaSheet), std::string::npos);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(HttpModuleLoader, RefusesWhatIsNoModuleOfThisBuildAndSaysWhy) {
         {text, "file too short"},
         {QUORVEX_MODULE_WITHOUT_ENTRY, "it has no quorvex_fd_http_module"},
         {QUORVEX_MODULE_OF_OTHER_BUILD,
-         "it is from another build (0.9.0/1, this program is " QUORVEX_VERSION "/1)"},
+         "it is from another build (0.9.0/1, this program is " QUORVEX_VERSION "/2)"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scoreboard's HTTP server alone, on a free loopback port, spoken to
-// over raw sockets: its routes, the requests it refuses, 200 live pages at
-// once, a page that stops reading and pages that drop their connection.
+// over raw sockets: its routes, the requests it refuses, ranges, 600
+// connections that send their heads slowly, 200 live pages at once, a page
+// that stops reading and pages that drop their connection.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -79,6 +83,12 @@ public:
         return received_;
     }
     const std::string& Received() const { return received_; }
+    // Whether the server has closed the connection by now, without waiting.
+    bool ClosedNow() const {
+        char byte;
+        const ssize_t got = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return got == 0 || (got < 0 && errno != EAGAIN);
+    }
     bool ClosedByServer() const { return closed_; }
     void Reset() {  // drops the connection the rude way, with a TCP reset
         const linger abort{.l_onoff = 1, .l_linger = 0};
@@ -188,6 +198,22 @@ TEST_F(ScoreboardServerTest, ServesItsFixedRoutesAndNothingElse) {
     }
 }
 
+TEST_F(ScoreboardServerTest, AnswersEveryRangeRequestWithTheWholeBody) {
+    const std::string whole = Get("GET", "/");
+    ASSERT_EQ(Status(whole), 200);
+    const std::string body = whole.substr(whole.find("\r\n\r\n") + 4);
+    std::string overlapping = "bytes=0-";
+    for (int i = 0; i < 600; ++i) overlapping += ",0-";
+    for (const std::string& field : std::vector<std::string>{
+             "Range: " + overlapping, "range: bytes=0-9,20-29", "Range: bytes=5-9",
+             "Range: bytes=-1", "Range: bytes=999999-", "If-Range: x\r\nRange: bytes=0-1"}) {
+        const std::string response = Get("GET / HTTP/1.1\r\nHost: x\r\n" + field + "\r\n\r\n");
+        EXPECT_EQ(Status(response), 200) << field.substr(0, 40) << "\n" << response.substr(0, 200);
+        EXPECT_EQ(response.substr(response.find("\r\n\r\n") + 4), body) << field.substr(0, 40);
+        EXPECT_EQ(response.find("multipart/byteranges"), std::string::npos);
+    }
+}
+
 TEST_F(ScoreboardServerTest, RefusesHugeAndEndlessHeadsWithoutHoldingThem) {
     const std::string line = "X-Filler: " + std::string(90, 'y') + "\r\n";
     std::string manyFields = "GET / HTTP/1.1\r\n";
@@ -232,30 +258,122 @@ TEST_F(ScoreboardServerTest, LeavesItsPortToNoSecondServer) {
     ExpectStillServing();
 }
 
-TEST(ScoreboardServerBounds, AnswersAtOnceWhenEveryThreadIsBusyAndTheQueueFull) {
-    LiveFeed feed;
-    feed.Publish(Board(1), "{}\n");
-    ScoreboardServer server(feed, ServerLimits{.liveClients = 1,
-                                               .requestThreads = 1,
-                                               .queuedConnections = 1,
-                                               .readTimeout = milliseconds(3000)});
-    const int port = server.Bind("127.0.0.1", 0);
-    std::thread running([&] { server.Run(); });
-    // Two threads and one place in the queue: of four connections, one at
-    // least is refused at once, whichever it is, while the others wait for
-    // heads that do not come.
-    std::vector<std::unique_ptr<Connection>> connections;
-    for (int i = 0; i < 4; ++i) connections.push_back(std::make_unique<Connection>(port));
-    const auto asked = Clock::now();
-    bool refused = false;
-    while (!refused && Clock::now() - asked < milliseconds(2000))
-        for (auto& connection : connections)
-            refused = refused || Status(connection->Read({}, milliseconds(20))) == 503;
-    EXPECT_TRUE(refused) << "no refusal before the heads' time was up";
-    connections.clear();
-    feed.Close();
-    server.Stop();
-    running.join();
+// A server on a free loopback port with `limits`, stopped at the end.
+class RunningServer {
+public:
+    explicit RunningServer(ServerLimits limits) : server_(feed_, limits) {
+        feed_.Publish(Board(1), "{\"claimed_score\": 422}\n");
+        port_ = server_.Bind("127.0.0.1", 0);
+        running_ = std::thread([this] { server_.Run(); });
+    }
+    ~RunningServer() {
+        feed_.Close();
+        server_.Stop();
+        running_.join();
+    }
+    int Port() const { return port_; }
+
+private:
+    LiveFeed feed_;
+    ScoreboardServer server_;
+    int port_ = 0;
+    std::thread running_;
+};
+
+// Room for this process's end of many connections.
+void RaiseDescriptorLimit() {
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = files.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+}
+
+// Six hundred connections that send their heads a byte at a time, from the
+// probe's own address, and one worker thread: the probe's requests are
+// answered while they all go on trickling, as no thread waits for a head.
+TEST(ScoreboardServerBounds, AnswersWhileSixHundredConnectionsTrickleTheirHeads) {
+    RaiseDescriptorLimit();
+    RunningServer server(ServerLimits{.liveClients = 0,
+                                      .requestThreads = 1,
+                                      .pendingPerClient = 1000,
+                                      .readTimeout = milliseconds(60000)});
+    std::vector<std::unique_ptr<Connection>> slow;
+    for (int i = 0; i < 600; ++i) {
+        slow.push_back(std::make_unique<Connection>(server.Port()));
+        ASSERT_TRUE(slow.back()->Connected()) << i;
+        ASSERT_TRUE(slow.back()->Send("GET / HTTP/1.1\r\n"));
+    }
+    std::atomic<bool> probing{true};
+    std::thread trickling([&] {
+        while (probing)
+            for (auto& connection : slow) {
+                connection->Send("X", milliseconds(100));
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+    });
+    for (const char* path : {"/score.json", "/", "/board.json"}) {
+        Connection probe(server.Port());
+        const auto asked = Clock::now();
+        ASSERT_TRUE(probe.Send(std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        const std::string& response = probe.Read();
+        EXPECT_EQ(Status(response), 200) << path << "\n" << response.substr(0, 200);
+        std::cout << "[ figures  ] " << path << " answered in "
+                  << std::chrono::duration_cast<milliseconds>(Clock::now() - asked).count()
+                  << " ms beside 600 slow connections\n";
+    }
+    probing = false;
+    trickling.join();
+    for (auto& connection : slow)
+        EXPECT_FALSE(connection->ClosedNow()) << "a slow head was dropped before its time";
+}
+
+// One address keeps a few connections waiting for their heads; a newer one
+// closes its oldest, so a client cannot fill the server with them; a head
+// that has come is never closed for that, however many come at once.
+TEST(ScoreboardServerBounds, KeepsAFewWaitingHeadsOfAClientAndClosesItsOldest) {
+    RunningServer server(ServerLimits{.pendingPerClient = 4, .readTimeout = milliseconds(60000)});
+    std::vector<std::unique_ptr<Connection>> burst;
+    for (int i = 0; i < 12; ++i) {
+        burst.push_back(std::make_unique<Connection>(server.Port()));
+        ASSERT_TRUE(burst.back()->Send("GET /score.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    for (auto& connection : burst) EXPECT_EQ(Status(connection->Read()), 200);
+
+    std::vector<std::unique_ptr<Connection>> waiting;
+    for (int i = 0; i < 10; ++i) {
+        waiting.push_back(std::make_unique<Connection>(server.Port()));
+        ASSERT_TRUE(waiting.back()->Send("GET / HTTP/1.1\r\n"));
+    }
+    Connection probe(server.Port());
+    ASSERT_TRUE(probe.Send("GET /score.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_EQ(Status(probe.Read()), 200);
+    // The probe came after all ten: by then the six oldest were closed.
+    for (int i = 0; i < 6; ++i) {
+        waiting[i]->Read({}, kPatience);
+        EXPECT_TRUE(waiting[i]->ClosedByServer()) << i;
+    }
+    for (int i = 6; i < 10; ++i) {
+        waiting[i]->Read({}, milliseconds(50));
+        EXPECT_FALSE(waiting[i]->ClosedByServer()) << i;
+    }
+}
+
+// A body that trickles holds its worker only until the request's time is up.
+TEST(ScoreboardServerBounds, LetsTheThreadOfATricklingBodyGo) {
+    RunningServer server(
+        ServerLimits{.liveClients = 0, .requestThreads = 1, .readTimeout = milliseconds(500)});
+    Connection trickler(server.Port());
+    ASSERT_TRUE(trickler.Send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 4000\r\n\r\n"));
+    std::atomic<bool> probing{true};
+    std::thread trickling([&] {
+        while (probing && trickler.Send("b", milliseconds(100)))
+            std::this_thread::sleep_for(milliseconds(50));
+    });
+    Connection probe(server.Port());
+    ASSERT_TRUE(probe.Send("GET /score.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_EQ(Status(probe.Read()), 200);
+    probing = false;
+    trickling.join();
 }
 
 std::vector<std::unique_ptr<Connection>> OpenLivePages(int port, std::size_t count) {

@@ -121,6 +121,32 @@ TEST(ScoreboardRequestHead, FindsTheEndOfTheHeadWithinTheLimit) {
     }
 }
 
+TEST(RequestHead, TakesOutTheRangeFieldsAndKeepsEveryOtherByte) {
+    struct Case {
+        std::string head;
+        std::string kept;
+    };
+    const std::string manyRanges = [] {
+        std::string ranges = "bytes=0-";
+        for (int i = 0; i < 600; ++i) ranges += ",0-";
+        return ranges;
+    }();
+    const Case cases[] = {
+        {"GET / HTTP/1.1\r\nHost: x\r\nRange: bytes=0-99\r\n\r\n",
+         "GET / HTTP/1.1\r\nHost: x\r\n\r\n"},
+        {"GET / HTTP/1.1\r\nrAnGe: " + manyRanges + "\r\nHost: x\r\n\r\n",
+         "GET / HTTP/1.1\r\nHost: x\r\n\r\n"},
+        {"GET / HTTP/1.1\nIf-Range: \"a\"\nRange: bytes=1-2,\n 3-4\n\tHost-ish\nHost: x\n\n",
+         "GET / HTTP/1.1\nHost: x\n\n"},
+        // Names that only begin like it, values that mention it, the request line.
+        {"GET /Range: HTTP/1.1\r\nRanges: 1\r\nX-Range: 2\r\nRange : 3\r\nA: Range: 4\r\n\r\n",
+         "GET /Range: HTTP/1.1\r\nRanges: 1\r\nX-Range: 2\r\nRange : 3\r\nA: Range: 4\r\n\r\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithoutRangeFields(c.head), c.kept) << c.head.substr(0, 60);
+}
+
 class ScoreboardFolder : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The station file: what it accepts, and the message for each mistake.
-#include "fieldday/station.h"
+#include "core/station.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@ set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 cd "$root"
 
-# WSJT-X's contacts in log/ see no window: the datagram reader, the contact
-# line, the log file and the store, and the files and text layers.
-wsjtx="log/wsjtx_datagram log/wsjtx_contact log/wsjtx_repeats log/wsjtx_intake log/wsjtx_listener log/wsjtx_feed"
-wsjtx_uses="$wsjtx log/contact_line log/band_modes log/log_file log/log_reader log/contact_store platform/text platform/files"
+# The radio's side of the logger (its follower, its choice among the
+# settings) is part of the program; the radio itself sees only its module's
+# table, and the module (the only code that sees Hamlib) only that table.
+app_uses="app log core report platform/text platform/files platform/printer platform/forms platform/terminal platform/module"
 
 # folder (or file-name pattern)   folders it may include from
 rules=(
@@ -23,29 +23,22 @@ rules=(
   "platform/forms                 platform/forms platform/text platform/files"
   "platform/terminal              platform/terminal platform/forms platform/text platform/files"
   "platform/testing               platform/testing platform/forms platform/printer platform/files platform/text"
-  "log/contact_line               log/contact_line log/band_modes platform/text platform/files"
-  "log/log_reader                 log/log_reader log/contact_line platform/text platform/files"
-  "log/band_modes                 log/band_modes platform/text"
-  "log/rig_band_mode              log/rig_band_mode"
-  "log/log_file                   log/log_file log/contact_line log/log_reader platform/text platform/files"
-  "log/club                       log/club log/contact_line log/log_reader log/band_modes log/log_file platform/text platform/files"
+  "core                           core platform/text platform/files"
   "log/contact_store              log/contact_store platform/text"
-  "log/wsjtx_datagram             $wsjtx_uses"
-  "log/wsjtx_contact              $wsjtx_uses"
-  "log/wsjtx_repeats              $wsjtx_uses"
-  "log/wsjtx_intake               $wsjtx_uses"
-  "log/wsjtx_listener             $wsjtx_uses"
-  "log/wsjtx_feed                 $wsjtx_uses"
-  "log                            log platform/text platform/files platform/forms"
+  "log/logbook                    log/logbook log/contact_store core platform/text platform/files"
+  "log/club                       log/club core platform/text platform/files"
+  "log/wsjtx                      log/wsjtx log/logbook log/contact_store core platform/text platform/files"
+  "log                            log core platform/text platform/files platform/forms"
   "report                         report platform/text platform/forms platform/printer"
-  "fieldday                       fieldday log/contact_line log/log_reader log/band_modes log/log_file log/club platform/text platform/files platform/module"
-  "app/rig_hamlib                 app/rig_hamlib app/rig_module app/rig_poller platform/module"
-  "app/rig_module_loader          app/rig_module_loader app/rig_module app/rig_poller platform/module"
-  "app/rig_module                 app/rig_module app/rig_poller platform/module"
-  "app/rig_poller                 app/rig_poller app/rig_module app/rig_module_loader"
+  "fieldday                       fieldday core platform/text platform/files platform/module"
+  "app/rig/rig_hamlib             app/rig/rig_module app/rig/rig_poller app/rig/rig_rigctld platform/module"
+  "app/rig/rig_rigctld            app/rig/rig_rigctld"
+  "app/rig/rig_follower           $app_uses"
+  "app/rig/rig_choice             $app_uses"
+  "app/rig                        app/rig platform/module"
   "app/keyer/sound_alsa           app/keyer/sound_module platform/module"
   "app/keyer                      app/keyer platform/files platform/text platform/module"
-  "app                            app log report platform/text platform/files platform/printer platform/forms platform/terminal platform/module"
+  "app                            $app_uses"
 )
 
 # The first rule whose folder or file-name prefix covers the file.
@@ -77,7 +70,7 @@ while IFS= read -r file; do
       violations=$((violations + 1))
     fi
   done < <(grep -n '^#include "' "$file" || true)
-done < <(find platform log report app fieldday -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
+done < <(find platform core log report app fieldday -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 
 # The file seam: these folders reach the file system through FileOps only, so
 # that the faulty file operations of the tests reach every file call.
@@ -85,7 +78,7 @@ while IFS=: read -r file line _; do
   echo "$file:$line: error: calls the file system past FileOps" >&2
   violations=$((violations + 1))
 done < <(grep -nE '::(stat|lstat|open|opendir|access|unlink|rename)\(|std::filesystem|fopen\(' \
-  -r log report app platform/forms --include='*.h' --include='*.cpp' || true)
+  -r core log report app platform/forms --include='*.h' --include='*.cpp' || true)
 
 if [ "$violations" -gt 0 ]; then
   echo "layering: $violations include(s) against the layering or call(s) past the file seam" >&2

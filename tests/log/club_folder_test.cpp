@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/contact_line.h"
 #include "log/club/club.h"
-#include "log/contact_line.h"
 #include "platform/testing/faulty_file_ops.h"
 #include "tests/platform/temp_dir.h"
 
@@ -205,17 +205,29 @@ TEST_F(ClubFolder, ChangesArriveThroughTheWatcher) {
     ASSERT_TRUE(WaitForChanges(club));
     EXPECT_FALSE(Has(club, "N0CALL"));
 
-    // A station folder that arrives as a link is a station too; one that
+    // A station folder that arrives as a link into the club folder is a
+    // station too; one that links out of it is skipped and said, and one that
     // links to the own folder is not, and the own log is not read as another's.
-    TempDir away;
-    fs::rename(Folder("a"), away.File("a"));
+    fs::create_directories(Folder(".moved"));
+    fs::rename(Folder("a"), Folder(".moved/a"));
     WaitForChanges(club);
-    fs::create_directory_symlink(away.File("a"), Folder("linked"));
+    fs::create_directory_symlink(Folder(".moved/a"), Folder("linked"));
     ASSERT_TRUE(WaitForChanges(club));
     EXPECT_TRUE(Has(club, "K9XYZ"));
     fs::remove(Folder("linked"));
     ASSERT_TRUE(WaitForChanges(club));
     EXPECT_FALSE(Has(club, "K9XYZ"));
+    TempDir away;
+    fs::rename(Folder(".moved/a"), away.File("a"));
+    WaitForChanges(club);
+    club.TakeMessages();
+    fs::create_directory_symlink(away.File("a"), Folder("away"));
+    WaitForChanges(club);  // nothing read: no contact changes
+    EXPECT_FALSE(Has(club, "K9XYZ"));
+    EXPECT_EQ(club.TakeMessages(),
+              (std::vector<std::string>{"station away skipped: a link out of the club folder"}));
+    fs::remove(Folder("away"));
+    WaitForChanges(club);
     fs::create_directory_symlink(Folder("own"), Folder("a"));
     WaitForChanges(club);
     EXPECT_FALSE(Has(club, "OWN1"));

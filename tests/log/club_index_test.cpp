@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/contact_line.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
-#include "log/contact_line.h"
 
 namespace qx {
 namespace {
@@ -115,7 +115,8 @@ TEST(DupeNotice, FollowsTheBandModeWithVoiceAndSsbBothPhone) {
     }
     EXPECT_EQ(ComposeDupeNotice(index, "K9XYZ", "20m SSB", kWide).kind, DupeNotice::Kind::none);
     EXPECT_EQ(ComposeDupeNotice(index, "", "20m SSB", kWide).kind, DupeNotice::Kind::none);
-    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m SSB", 10).text, "DUPE W1AW ");
+    // Too narrow for the whole notice: cut with the mark, never silently.
+    EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m SSB", 10).text, "DUPE W1AW~");
 }
 
 TEST(DupeNotice, EarliestAcrossDatesNamesTheFirstContact) {
@@ -125,6 +126,41 @@ TEST(DupeNotice, EarliestAcrossDatesNamesTheFirstContact) {
     index.Add(a, Line("W1AW", "20m CW", "23:00:00 06-27-2026"));
     EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m CW", kWide).text,
               "DUPE W1AW 20m CW: a 23:00 06-27 +1");
+}
+
+// The GOTA station's contacts are a dupe set of their own: at the GOTA
+// station a call only the main stations worked is no dupe, at a main station
+// one only the GOTA station worked is none either, and a main station's
+// contact is a dupe at another main station. The quieter line names them all.
+TEST(DupeNotice, TheGotaStationIsADupeSetOfItsOwn) {
+    struct Case {
+        const char* own;
+        const char* call;
+        DupeNotice::Kind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a", "K1ABC", DupeNotice::Kind::dupe, "DUPE K1ABC 20m CW: b 14:05 06-27"},
+        {"a", "W9GTA", DupeNotice::Kind::otherBandModes, "W9GTA worked 20m CW (gota)"},
+        {"a", "N2XYZ", DupeNotice::Kind::dupe, "DUPE N2XYZ 20m CW: b 14:05 06-27"},
+        {"gota", "K1ABC", DupeNotice::Kind::otherBandModes, "K1ABC worked 20m CW (b)"},
+        {"gota", "W9GTA", DupeNotice::Kind::dupe, "DUPE W9GTA 20m CW: gota 14:05 06-27"},
+        {"gota", "N2XYZ", DupeNotice::Kind::dupe, "DUPE N2XYZ 20m CW: gota 14:05 06-27"},
+    };
+    for (const Case& c : cases) {
+        DupeIndex index;
+        index.Station("a");
+        const StationId b = index.Station("b");
+        const StationId gota = index.Station("gota");
+        index.Add(b, Line("K1ABC", "20m CW"));
+        index.Add(b, Line("N2XYZ", "20m CW"));
+        index.Add(gota, Line("W9GTA", "20m CW"));
+        index.Add(gota, Line("N2XYZ", "20m CW"));
+        index.SetGotaStations({"gota"}, c.own);
+        const DupeNotice notice = ComposeDupeNotice(index, c.call, "20m CW", kWide);
+        EXPECT_EQ(notice.kind, c.kind) << c.own << " " << c.call;
+        EXPECT_EQ(notice.text, c.text) << c.own << " " << c.call;
+    }
 }
 
 }  // namespace

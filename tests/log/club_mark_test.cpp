@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/station_file.h"
 #include "log/club/club_clock.h"
 #include "log/club/station_keeper.h"
 #include "log/club/station_mark.h"
@@ -83,6 +84,10 @@ TEST(ClubClock, ALaptopOffByMoreThanAMinuteIsToldAndNoneWithTheClocksRight) {
          kNow + kHours2,
          {0, 0},
          {"CLOCK: this laptop 2 h 0 min ahead of s0, s1"}},
+        {"this one ahead of many: those that fit named, the rest counted",
+         kNow + kHours2,
+         std::vector<std::int64_t>(12, 0),
+         {"CLOCK: this laptop 2 h 0 min ahead of s0, s1, s2, s3, s4, s5 +6 more"}},
         {"this one behind",
          kNow - 600,
          {0, 3, -2},
@@ -229,12 +234,47 @@ TEST(StationMark, AMarkOrStationFileThatIsNoSmallFileIsPassedOverAtOnce) {
 TEST(StationMark, TheStationFilesTimeZoneIsReadFromItsTopLevel) {
     TempDir dir;
     EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
-    WriteFile(dir.File("station.toml"),
-              "call = \"W1AW\"\ntime_zone = \"America/Chicago\"  # the laptops' zone\n"
-              "[bonuses]\ntime_zone = \"UTC\"\n");
+    const std::string keys =
+        "call = \"W1AW\"\nclass = \"2F\"\nsection = \"CT\"\npower_watts = 5\n"
+        "power_source = \"battery\"\n";
+    WriteFile(dir.File("station.toml"), keys +
+                                            "time_zone = \"America/Chicago\"  # the laptops' zone\n"
+                                            "[stations.a]\ntime_zone = \"UTC\"\n");
     EXPECT_EQ(StationFileTimeZone(dir.path()), "America/Chicago");
-    WriteFile(dir.File("station.toml"), "call = \"W1AW\"\n[other]\ntime_zone = \"UTC\"\n");
+    WriteFile(dir.File("station.toml"), keys + "[stations.a]\ntime_zone = \"UTC\"\n");
     EXPECT_FALSE(StationFileTimeZone(dir.path()).has_value());
+}
+
+// The station folders that station.toml names as GOTA stations, as the
+// logger reads them for its dupe sets.
+TEST(StationMark, TheStationFilesGotaStationIsTheTableWithGotaTrue) {
+    TempDir dir;
+    const std::string keys =
+        "call = \"W1AW\"\nclass = \"2A\"\nsection = \"CT\"\npower_watts = 5\n"
+        "power_source = \"battery\"\n";
+    struct Case {
+        std::string file;
+        std::optional<std::string> gota;
+    };
+    const Case cases[] = {
+        {keys + "[stations.a]\ntime_zone = \"UTC\"\n[stations.gota]\ngota = true\n"
+                "call = \"N1GTA\"\n",
+         "gota"},
+        {keys + "[stations.\"club-gota\"]\r\n  gota = true   # the GOTA station\r\n"
+                "  call = \"N1GTA\"\r\n",
+         "club-gota"},
+        {keys + "[stations.a]\ngota = false\n[stations.b]\ncall = \"N1GTA\"\n", std::nullopt},
+        {keys + "gota = true\n[stations.a]\n", std::nullopt},
+        {keys + "[stations.a\ngota = true\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir.File("station.toml"), c.file);
+        std::optional<std::string> gota;
+        if (auto station = fd::ReadClubStationFile(dir.path()))
+            for (const auto& [name, settings] : station->stations)
+                if (settings.gota) gota = name;
+        EXPECT_EQ(gota, c.gota) << c.file;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 
 #include <gtest/gtest.h>
 

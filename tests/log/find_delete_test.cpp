@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
 #include "log/contact_list.h"
-#include "log/log_file.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -108,7 +108,11 @@ private:
         testing::WriteFile(dir.File("quorvex.log"), bytes);
         log_ = std::make_unique<LogFile>(dir.path());
         ShowContacts(List1(), contacts);
-        findDelete_ = std::make_unique<FindDelete>(form, contacts, *log_);
+        findDelete_ = std::make_unique<FindDelete>(
+            FindDelete::Controls{form, form.Get<TextBox>("Text1"), form.Get<TextBox>("txtlptr"),
+                                 List1(), form.Get<CommandButton>("Cmdfind"),
+                                 form.Get<CommandButton>("cmddelentry")},
+            contacts, *log_);
         findDelete_->Bind();
         auto loaded = log_->Load();
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();

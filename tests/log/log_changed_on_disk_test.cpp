@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log file knows the version it last read or wrote: another program's
 // write (an append, a file renamed over it, a log appearing where there was
-// none) is a change, and a rewrite then refuses to drop what it never read.
+// none) is a change, a rewrite then refuses to drop what it never read, and
+// the logbook reads it in before it records.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "log/contact_line.h"
-#include "log/log_file.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
+#include "log/logbook.h"
+#include "platform/testing/faulty_file_ops.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/file_status.h"
 
@@ -142,6 +147,62 @@ TEST(LogChangedOnDisk, ALogThatAppearsWhereThereWasNoneIsAChange) {
     EXPECT_TRUE(log.ChangedOnDisk());
     EXPECT_FALSE(log.Rewrite({}).ok());
     EXPECT_EQ(ReadFile(dir.File("quorvex.log")), LogEntry(Line("W1AW")));
+}
+
+// The logbook, the one way a contact is recorded or deleted, reads such a
+// change in before it writes, and records nothing when the write fails.
+std::vector<std::string> Lines(const ContactStore& contacts) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < contacts.Count(); ++i) lines.emplace_back(contacts.Line(i));
+    return lines;
+}
+
+TEST(Logbook, ARecordReadsWhatAnotherProgramWroteFirst) {
+    TempDir dir;
+    WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
+    LogFile file(dir.path());
+    ContactStore contacts;
+    Logbook book(file, contacts);
+    book.Load();
+    auto first = book.Record(Line("K1ABC"));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first.value());
+    {
+        std::ofstream out(dir.File("quorvex.log"), std::ios::binary | std::ios::app);
+        out << LogEntry(Line("N0EXT"));
+    }
+    auto second = book.Record(Line("KA1ZZZ"));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second.value());  // read again
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), LogEntry(Line("W1AW")) + LogEntry(Line("K1ABC")) +
+                                                     LogEntry(Line("N0EXT")) +
+                                                     LogEntry(Line("KA1ZZZ")));
+    EXPECT_EQ(contacts.Count(), 4);
+    EXPECT_GE(book.IndexOf(Line("N0EXT")), 0);
+
+    ASSERT_TRUE(book.Delete(book.IndexOf(Line("K1ABC"))).ok());
+    EXPECT_EQ(book.IndexOf(Line("K1ABC")), -1);
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")).find("K1ABC"), std::string::npos);
+}
+
+TEST(Logbook, AFailedWriteRecordsOrDeletesNothing) {
+    TempDir dir;
+    const std::string log = LogEntry(Line("W1AW")) + LogEntry(Line("N0EXT"));
+    WriteFile(dir.File("quorvex.log"), log);
+    FaultyFileOps ops;
+    LogFile file(dir.path(), ops);
+    ContactStore contacts;
+    Logbook book(file, contacts);
+    book.Load();
+    const std::vector<std::string> before = Lines(contacts);
+    ops.FailEvery(FileOp::Write, ENOSPC);
+    auto recorded = book.Record(Line("K1ABC"));
+    ASSERT_FALSE(recorded);
+    EXPECT_EQ(recorded.error().error, ENOSPC);
+    EXPECT_FALSE(book.Delete(0).ok());
+    ops.Disarm();
+    EXPECT_EQ(Lines(contacts), before);
+    EXPECT_EQ(ReadFile(dir.File("quorvex.log")), log);
 }
 
 }  // namespace

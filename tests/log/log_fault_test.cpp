@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "log/contact_line.h"
-#include "log/log_file.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/file_status.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 
 namespace qx::testing {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
-#include "log/log_file.h"
+#include "core/contact_line.h"
+#include "core/log_file.h"
 #include "platform/testing/faulty_file_ops.h"
 #include "tests/log/log_fixtures.h"
 #include "tests/platform/temp_dir.h"

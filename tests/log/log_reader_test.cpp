@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/log_reader.h"
+#include "core/log_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "platform/text/text.h"
 
 namespace qx {

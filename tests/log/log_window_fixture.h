@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
+#include "core/contact_line.h"
 #include "platform/forms/modal_box.h"
 #include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"

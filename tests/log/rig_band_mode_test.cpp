@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/rig_band_mode.h"
+#include "core/rig_band_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "log/band_modes.h"
+#include "core/band_modes.h"
 
 namespace qx {
 namespace {

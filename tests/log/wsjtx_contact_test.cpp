@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // QSO Logged as a contact line, the bands by frequency, the repeat filter and
 // what the notice says of each datagram.
-#include "log/wsjtx_contact.h"
+#include "log/wsjtx/wsjtx_contact.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "log/band_modes.h"
-#include "log/contact_line.h"
-#include "log/wsjtx_intake.h"
-#include "log/wsjtx_repeats.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
+#include "log/wsjtx/wsjtx_intake.h"
+#include "log/wsjtx/wsjtx_repeats.h"
 #include "tests/support/fixed_time_zone.h"
 #include "tests/support/wsjtx_encoder.h"
 
@@ -121,7 +121,7 @@ TEST_F(WsjtxContactTest, WhatIsNotLoggedAndWhatTheNoticeSays) {
     intake = TakeDatagram(good, loopback, true, repeats);
     const auto& toLog = std::get<ToLog>(intake);
     EXPECT_EQ(LoggedNotice(toLog.contact), "WSJT-X: logged K1ABC, 20m DATA");
-    repeats.Add(toLog.qso);
+    repeats.Add(toLog.contact);
     EXPECT_EQ(std::get<Dropped>(TakeDatagram(good, loopback, true, repeats)).notice,
               "WSJT-X: K1ABC sent again, logged once");
     EXPECT_EQ(std::get<Dropped>(TakeDatagram(testing::WsjtxWriter().Header(5, 9).Bytes(), loopback,
@@ -136,24 +136,69 @@ TEST_F(WsjtxContactTest, WhatIsNotLoggedAndWhatTheNoticeSays) {
         TakeDatagram(testing::WsjtxWriter().Header(0).Bytes(), loopback, true, repeats)));
 }
 
-TEST(WsjtxRepeats, SameCallTimeAndFrequencyIsARepeatAndMemoryIsBounded) {
-    QsoLogged a;
-    a.dxCall = "K1ABC";
-    a.timeOff = {.julianDay = 2'461'219, .milliseconds = 1000};
-    a.txFrequencyHz = 14'075'500;
+// A repeat is what would log the same call, time stamp and band/mode: the
+// bytes of the datagram may differ where the line does not.
+TEST_F(WsjtxContactTest, RepeatIsWhatTheLineHoldsNotTheDatagramsBytes) {
+    const in_addr loopback{htonl(INADDR_LOOPBACK)};
+    struct Case {
+        const char* what;
+        const char* firstCall;
+        void (*change)(QsoFields&);
+        bool repeat;
+    };
+    const Case cases[] = {
+        {"the same message", "ZZ8SAME", [](QsoFields&) {}, true},
+        {"a control character after the call", "ZZ8SAME", [](QsoFields& f) { f.dxCall += '\x01'; },
+         true},
+        {"a space after the call", "ZZ8SAME", [](QsoFields& f) { f.dxCall += ' '; }, true},
+        {"DEL after the call", "ZZ8SAME", [](QsoFields& f) { f.dxCall += '\x7f'; }, true},
+        {"a double quote in the call", "ZZ8SAME", [](QsoFields& f) { f.dxCall.insert(3, "\""); },
+         true},
+        {"a tenth character, past the nine kept", "ZZ8SAMEXY",
+         [](QsoFields& f) { f.dxCall += 'Z'; }, true},
+        {"another exchange", "ZZ8SAME", [](QsoFields& f) { f.exchangeReceived = "1D NH"; }, true},
+        {"a millisecond later, the same second", "ZZ8SAME",
+         [](QsoFields& f) { f.milliseconds += 1; }, true},
+        {"another frequency on the band", "ZZ8SAME", [](QsoFields& f) { f.txFrequencyHz += 1500; },
+         true},
+        {"the next second", "ZZ8SAME", [](QsoFields& f) { f.milliseconds += 1000; }, false},
+        {"another band", "ZZ8SAME", [](QsoFields& f) { f.txFrequencyHz = 7'075'500; }, false},
+        {"another call", "ZZ8SAME", [](QsoFields& f) { f.dxCall = "ZZ8SAMF"; }, false},
+        {"a space before the call", "ZZ8SAME", [](QsoFields& f) { f.dxCall = " ZZ8SAME"; }, false},
+    };
+    for (const Case& c : cases) {
+        RepeatFilter repeats;
+        QsoFields first;
+        first.dxCall = c.firstCall;
+        const auto taken = TakeDatagram(QsoLoggedDatagram(first), loopback, true, repeats);
+        const WsjtxContact& logged = std::get<ToLog>(taken).contact;
+        repeats.Add(logged);
+        QsoFields again = first;
+        c.change(again);
+        const auto intake = TakeDatagram(QsoLoggedDatagram(again), loopback, true, repeats);
+        if (!c.repeat) {
+            EXPECT_TRUE(std::holds_alternative<ToLog>(intake)) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Dropped>(intake)) << c.what;
+        EXPECT_EQ(std::get<Dropped>(intake).notice,
+                  "WSJT-X: " + logged.callSign + " sent again, logged once")
+            << c.what;
+    }
+}
+
+TEST(WsjtxRepeats, MemoryIsBoundedOldestFirst) {
+    WsjtxContact a{
+        .line = "", .callSign = "K1ABC", .stamp = "14:05:07 06-27-2026", .bandMode = "20m DATA"};
     RepeatFilter repeats(3);
     repeats.Add(a);
-    EXPECT_TRUE(repeats.Contains(a));
-    QsoLogged other = a;
-    other.exchangeReceived = "1D NH";  // the rest of the message does not count
-    EXPECT_TRUE(repeats.Contains(other));
-    for (auto change : {+[](QsoLogged& q) { q.dxCall = "K1ABD"; },
-                        +[](QsoLogged& q) { q.timeOff.milliseconds += 1000; },
-                        +[](QsoLogged& q) { q.txFrequencyHz += 1; }}) {
-        QsoLogged changed = a;
-        change(changed);
-        EXPECT_FALSE(repeats.Contains(changed));
-        repeats.Add(changed);
+    repeats.Add(a);
+    EXPECT_EQ(repeats.Remembered(), 1u);
+    for (const char* call : {"K1ABD", "K1ABE", "K1ABF"}) {
+        WsjtxContact other = a;
+        other.callSign = call;
+        repeats.Add(other);
+        EXPECT_TRUE(repeats.Contains(other));
     }
     // Three newer ones pushed the first out.
     EXPECT_EQ(repeats.Remembered(), 3u);

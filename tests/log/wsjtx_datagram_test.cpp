@@ -2,7 +2,7 @@
 // The datagram reader: whole QSO Logged messages, messages with fields missing
 // at the end or added after them, other types ignored, and a table of
 // malformed datagrams with what each gets.
-#include "log/wsjtx_datagram.h"
+#include "log/wsjtx/wsjtx_datagram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The listening address as written, and the real UDP socket on the loopback:
 // datagrams in, never waiting, at most as many as asked for at a time.
-#include "log/wsjtx_listener.h"
+#include "log/wsjtx/wsjtx_listener.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace qx::wsjtx {
 namespace {
@@ -61,13 +64,19 @@ public:
         ASSERT_EQ(setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback), 0);
     }
     void Send(const std::string& to, std::uint16_t port, std::string_view bytes) {
+        const int error = TrySend(to, port, bytes);
+        ASSERT_EQ(error, 0) << std::strerror(error);
+    }
+    // 0 when the datagram went out whole, else errno.
+    int TrySend(const std::string& to, std::uint16_t port, std::string_view bytes) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         inet_pton(AF_INET, to.c_str(), &address.sin_addr);
-        ASSERT_EQ(sendto(fd_, bytes.data(), bytes.size(), 0,
-                         reinterpret_cast<const sockaddr*>(&address), sizeof address),
-                  static_cast<ssize_t>(bytes.size()));
+        const ssize_t sent = sendto(fd_, bytes.data(), bytes.size(), 0,
+                                    reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (sent < 0) return errno;
+        return sent == static_cast<ssize_t>(bytes.size()) ? 0 : EMSGSIZE;
     }
 
 private:
@@ -124,8 +133,13 @@ TEST(WsjtxListener, JoinsAMulticastGroup) {
         GTEST_SKIP() << "no interface here takes multicast: " << opened.error().Describe();
     UdpListener& listener = opened.value();
     Sender sender;
-    // The group's datagrams reach us where this machine routes multicast.
-    sender.Send("239.255.77.1", listener.BoundPort(), "group");
+    // The group's datagrams reach us where this machine routes multicast; a
+    // laptop with only the loopback has no route for them.
+    if (const int error = sender.TrySend("239.255.77.1", listener.BoundPort(), "group");
+        error == ENETUNREACH)
+        GTEST_SKIP() << "no route for multicast here: " << std::strerror(error);
+    else
+        ASSERT_EQ(error, 0) << std::strerror(error);
     usleep(50'000);
     std::string got;
     listener.Receive(1, [&](const Arrival& a) {

@@ -3,6 +3,7 @@
 // framing, list box ordering, selection and errors.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "platform/forms/label.h"
@@ -206,13 +207,50 @@ TEST_F(ControlsTest, SettingADifferentTextPutsTheInsertionPointAtTheStart) {
 
 TEST_F(ControlsTest, ChangeRunsAfterEveryChangeOfTheTextAndOnlyThen) {
     std::vector<std::string> seen;
-    Box().Change = [&] { seen.push_back(Box().Text()); };
+    Box().Change.ListenForLife([&] { seen.push_back(Box().Text()); });
     Box().SetFocus();
     backend.Type("ab\"\r").Press(Key::Left).Press(Key::Left).Press(Key::Delete).Type("\b");
     kit.Run();
     Box().SetText("z");
     Box().SetText("z");
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab", "b", "z"}));
+}
+
+// Two features listen to one box: neither replaces the other, a listener
+// dropped (even by itself, while the event runs) hears no more, and a key
+// press one listener cancels goes no further.
+TEST_F(ControlsTest, EventsHaveAnyNumberOfListenersThatComeAndGo) {
+    std::string heard;
+    std::optional<Listening> first;
+    first = Box().Change.Listen([&] {
+        heard += "1" + Box().Text() + ";";
+        if (Box().Text() == "ab") first.reset();
+    });
+    Listening second = Box().Change.Listen([&] { heard += "2" + Box().Text() + ";"; });
+    Listening cancelX = Box().KeyPress.Listen([](std::int16_t& code) {
+        if (code == 'x') code = 0;
+    });
+    std::string keys;
+    Listening seesKeys =
+        Box().KeyPress.Listen([&](std::int16_t& code) { keys += static_cast<char>(code); });
+    Box().SetFocus();
+    backend.Type("axb");
+    kit.Run();
+    Box().SetText("c");
+    second.Stop();
+    Box().SetText("d");
+    // One listener removes a later one before its turn: that one is not called.
+    Listening later;
+    Listening earlier = Box().Change.Listen([&] {
+        heard += "E;";
+        later.Stop();
+    });
+    later = Box().Change.Listen([&] { heard += "L;"; });
+    Box().SetText("e");
+    Box().SetText("f");
+    EXPECT_EQ(heard, "1a;2a;1ab;2ab;2c;E;E;");
+    EXPECT_EQ(keys, "ab");
+    EXPECT_EQ(Box().Text(), "f");
 }
 
 TEST_F(ControlsTest, EnterAndRefusedCharactersBeep) {

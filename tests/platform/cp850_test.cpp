@@ -143,5 +143,25 @@ TEST(Cp850, Utf8ToCp850DropsAndCountsWhatItCannotTake) {
     EXPECT_EQ(Utf8ToCp850("\xE2\x82\xAC\xC3\xBC"), "\x81");
 }
 
+// A folder's name is the file system's bytes: UTF-8 where they are well-formed
+// UTF-8, else the code page's.
+TEST(Cp850, AFileNameIsItsUtf8WhereItIsWellFormed) {
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"tent-2", "tent-2"},
+        {"zelt-\xC3\xA4", "zelt-\xC3\xA4"},  // zelt-ä in UTF-8
+        {"h\x81tte", "h\xC3\xBCtte"},        // hütte in code page 850
+        {"\xE2\x82\xAC-\xF0\x9F\x93\xBB",
+         "\xE2\x82\xAC-\xF0\x9F\x93\xBB"},             // none in the code page
+        {"\xC3", "\xE2\x94\x9C"},                      // a sequence cut short
+        {"\xED\xA0\x80", "\xC3\x9D\xC3\xA1\xC3\x87"},  // a surrogate, not UTF-8
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileNameToUtf8(c.name), c.shown) << c.name;
+}
+
 }  // namespace
 }  // namespace qx

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "tests/platform/temp_dir.h"
@@ -51,6 +52,34 @@ TEST(DirectoryWatcher, RenamesOverAFileAndNewFoldersAreChanges) {
     fs::remove_all(dir.File("a"));
     changes = WaitAndCollect(watcher.value());
     EXPECT_TRUE(changes.foldersChanged);
+}
+
+TEST(DirectoryWatcher, AFolderAddedAloneReportsItsFilesAndNotItsSubFolders) {
+    TempDir dir;
+    fs::create_directories(dir.File("logs/deeper"));
+    auto watcher = DirectoryWatcher::OpenForFolders();
+    ASSERT_TRUE(watcher.ok());
+    watcher.value().AddFolder(dir.File("logs"));
+    watcher.value().AddFolder(dir.File("logs"));    // once is enough
+    watcher.value().AddFolder(dir.File("absent"));  // nothing comes of it
+    {
+        // A write to a file that stays open is a change already.
+        std::FILE* log = std::fopen(dir.File("logs/a.log").c_str(), "w");
+        ASSERT_NE(log, nullptr);
+        std::fputs("one", log);
+        std::fflush(log);
+        FolderChanges changes = WaitAndCollect(watcher.value());
+        EXPECT_EQ(changes.files[dir.File("logs")].count("a.log"), 1u);
+        std::fclose(log);
+    }
+    watcher.value().Collect();
+    WriteFile(dir.File("logs/deeper/b.log"), "x");  // below the folder: not watched
+    fs::create_directories(dir.File("logs/new"));
+    FolderChanges changes = WaitAndCollect(watcher.value());
+    EXPECT_TRUE(changes.foldersChanged);
+    EXPECT_EQ(changes.files.count(dir.File("logs/deeper")), 0u);
+    fs::remove_all(dir.File("logs"));
+    EXPECT_TRUE(WaitAndCollect(watcher.value()).foldersChanged);
 }
 
 TEST(DirectoryWatcher, AMissingFolderSaysWhy) {

@@ -127,18 +127,34 @@ TEST(KeyDecoder, CursorAndFunctionKeysInTheirTerminalForms) {
          false,
          {K(Key::Delete), K(Key::PageUp), K(Key::PageDown)}},  // rxvt
         {{"\x1b[", "1;", "5A"}, false, {K(Key::Up)}},
-        // F1-F8: SS3 (xterm), CSI n ~ (rxvt, VT220) and the Linux console's ESC [ [ A-E.
-        {{"\x1bOP\x1bOQ\x1bOR\x1b[11~\x1b[12~\x1b[13~\x1b[15~\x1b[17~\x1b[18~\x1b[19~"},
-         false,
-         {K(Key::F1), K(Key::F2), K(Key::F3), K(Key::F1), K(Key::F2), K(Key::F3), K(Key::F5),
-          K(Key::F6), K(Key::F7), K(Key::F8)}},
-        {{"\x1b[[A\x1b[[C\x1b[[E"}, false, {K(Key::F1), K(Key::F3), K(Key::F5)}},
         // Keys and replies the toolkit has no use for.
-        {{"\x1b[20~\x1b[24~\x1b[E"}, false, {}},
+        {{"\x1b[25~\x1b[[F\x1b[E\x1bOE"}, false, {}},
         {{"\x1b[?1;2c\x1b[>0;95;0c\x1b[200~x\x1b[201~"}, false, {C('x')}},
         // A control byte breaks a sequence off and is decoded afresh.
         {{"\x1b[1\r"}, false, {K(Key::Enter)}},
         {{"\x1b[1;"}, true, {}},
+    });
+}
+
+// Every function key in the forms xterm, VT220/rxvt and the Linux console
+// send, plain, with Alt by modifier and with Alt as a leading ESC.
+TEST(KeyDecoder, FunctionKeysOneToTwelveInEveryForm) {
+    using F = Key;
+    const auto A = [](Key k) { return Event::Function(k, true); };
+    Check({
+        {{"\x1bOP\x1bOQ\x1bOR\x1bOS"}, false, {K(F::F1), K(F::F2), K(F::F3), K(F::F4)}},
+        {{"\x1b[11~\x1b[12~\x1b[13~\x1b[14~"}, false, {K(F::F1), K(F::F2), K(F::F3), K(F::F4)}},
+        {{"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
+         false,
+         {K(F::F1), K(F::F2), K(F::F3), K(F::F4), K(F::F5)}},
+        {{"\x1b[15~\x1b[17~\x1b[18~\x1b[19~"}, false, {K(F::F5), K(F::F6), K(F::F7), K(F::F8)}},
+        {{"\x1b[20~\x1b[21~\x1b[23~\x1b[24~"}, false, {K(F::F9), K(F::F10), K(F::F11), K(F::F12)}},
+        {{"\x1b[1;2P\x1b[1;5Q\x1b[24;2~"}, false, {K(F::F1), K(F::F2), K(F::F12)}},
+        {{"\x1b[1;3P\x1b[1;3R\x1b[17;3~\x1b[24;9~"},
+         false,
+         {A(F::F1), A(F::F3), A(F::F6), A(F::F12)}},
+        {{"\x1b\x1bOQ\x1b\x1b[20~\x1b\x1b[[E"}, false, {A(F::F2), A(F::F9), A(F::F5)}},
+        {{"\x1b[2", "3~"}, false, {K(F::F11)}},
     });
 }
 
@@ -157,7 +173,7 @@ TEST(KeyDecoder, AltKeysAndAltF4) {
         {{"\x1b\x1b[14~"}, false, {Event::AltF4()}},
         {{"\x1b\x1b[[D"}, false, {Event::AltF4()}},
         {{"\x1b\x1b[A"}, false, {K(Key::Up)}},
-        {{"\x1b[1;3A\x1b[21;3~"}, false, {K(Key::Up), K(Key::F10)}},
+        {{"\x1b[1;3A\x1b[21;3~"}, false, {K(Key::Up), Event::Function(Key::F10, true)}},
         // Alt with a key that is not a letter gives nothing.
         {{"\x1b"
           "1\x1b\r\x1b\xc3\xa9"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/fit_text.h"
+
 namespace qx {
 namespace {
 
@@ -146,6 +148,42 @@ TEST(Text, IntegerTextHasNoLeadingSpace) {
     EXPECT_EQ(IntegerText(-1), "-1");
     EXPECT_EQ(IntegerText(-32768), "-32768");
     EXPECT_EQ(IntegerText(LLONG_MIN), "-9223372036854775808");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// A text too long for its columns is cut on purpose, with the mark where the
+// characters went; a list names what fits and counts the rest.
+TEST(FitText, CutsWithTheMarkAndCountsWhatDoesNotFit) {
+    EXPECT_EQ(FitEnd("W1AW", 4), "W1AW");
+    EXPECT_EQ(FitEnd("W1AWX", 4), "W1A~");
+    EXPECT_EQ(FitEnd("W1AW", 0), "");
+    EXPECT_EQ(FitMiddle("rigctld 127.0.0.1:31561", 23), "rigctld 127.0.0.1:31561");
+    EXPECT_EQ(FitMiddle("/dev/serial/by-id/usb-port0", 13), "/dev/ser~ort0");
+    struct Case {
+        std::vector<std::string> items;
+        std::size_t width;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {{}, 10, ""},
+        {{"a", "b"}, 4, "a, b"},
+        {{"a", "b", "c", "d"}, 10, "a, b, c, d"},
+        {{"a", "b", "c", "d"}, 9, "a +3 more"},
+        {{"aa", "b", "ccc", "dddd"}, 14, "aa, b +2 more"},
+        {{"alpha-station", "b"}, 12, "alp~ +1 more"},
+        {{"alpha-station"}, 6, "alpha~"},
+        {{"a", "b"}, 3, "a,~"},
+    };
+    for (const Case& c : cases) {
+        const std::string fitted = JoinWithin(c.items, c.width);
+        EXPECT_EQ(fitted, c.fitted) << c.width;
+        EXPECT_LE(fitted.size(), c.width) << c.fitted;
+    }
 }
 
 }  // namespace

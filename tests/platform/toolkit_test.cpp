@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <set>
 
 #include "platform/forms/command_button.h"
@@ -42,9 +43,9 @@ protected:
     ToolkitTest() : w(kit.Create(TestWindow())) {
         kit.SetMainWindow(w);
         kit.Show(w);
-        w.Get<MenuItem>("mnuOne").Click = [this] { log += "one;"; };
-        w.Get<MenuItem>("mnuTwo").Click = [this] { log += "two;"; };
-        w.Get<CommandButton>("Go").Click = [this] { log += "go;"; };
+        w.Get<MenuItem>("mnuOne").Click.ListenForLife([this] { log += "one;"; });
+        w.Get<MenuItem>("mnuTwo").Click.ListenForLife([this] { log += "two;"; });
+        w.Get<CommandButton>("Go").Click.ListenForLife([this] { log += "go;"; });
     }
     TextBox& A() { return w.Get<TextBox>("A"); }
     TextBox& B() { return w.Get<TextBox>("B"); }
@@ -60,10 +61,10 @@ TEST_F(ToolkitTest, ShowingAWindowFocusesTheFirstControlInTabOrder) {
 
 TEST_F(ToolkitTest, KeyGoesToTheBoxThatReceivedItEvenWhenTheProcedureMovedTheFocus) {
     std::string seen;
-    A().KeyPress = [&](std::int16_t& code) {
+    A().KeyPress.ListenForLife([&](std::int16_t& code) {
         seen += static_cast<char>(code);
         B().SetFocus();
-    };
+    });
     backend.Type("x");
     kit.Run();
     EXPECT_EQ(seen, "x");
@@ -74,11 +75,11 @@ TEST_F(ToolkitTest, KeyGoesToTheBoxThatReceivedItEvenWhenTheProcedureMovedTheFoc
 
 TEST_F(ToolkitTest, AProcedureSeesEnterAndBackspaceAndMayCancelOrChangeTheCode) {
     std::vector<int> codes;
-    A().KeyPress = [&](std::int16_t& code) {
+    A().KeyPress.ListenForLife([&](std::int16_t& code) {
         codes.push_back(code);
         if (code == 'q') code = 0;
         if (code == 'a') code = 'b';
-    };
+    });
     backend.Type("qa").Press(Key::Backspace).Type("a\r").Press(Key::Left).Press(Key::Tab);
     kit.Run();
     EXPECT_EQ(codes, (std::vector<int>{'q', 'a', 8, 'a', 13}));  // no cursor key, no Tab
@@ -151,6 +152,56 @@ TEST_F(ToolkitTest, ClosingTheMainWindowEndsTheProgram) {
     EXPECT_EQ(A().Text(), "");
 }
 
+// A feature binds a key by adding a row to the window's key table; every row
+// of a key runs, in the order added, while its Listening is kept. The toolkit's
+// own rows (F10, Alt+F4, the menu's access keys) stand beside them, and the
+// buttons' access keys come before the table.
+TEST_F(ToolkitTest, AFeatureBindsAKeyByARowOfTheKeyTable) {
+    std::optional<Listening> two = w.Keys().Bind({Key::F2}, "two", [this] { log += "F2;"; });
+    Listening other = w.Keys().Bind({Key::F2}, "also", [this] { log += "also;"; });
+    Listening altF7 = w.Keys().Bind({Key::F7, true}, "alt", [this] { log += "Alt+F7;"; });
+    Listening altG = w.Keys().Bind(KeyChord::AltLetter('G'), "never", [this] { log += "table;"; });
+    backend.Press(Key::F2).Press(Key::F7).Push(Event::Function(Key::F7, true)).Alt('g');
+    kit.Run();
+    EXPECT_EQ(log, "F2;also;Alt+F7;go;");
+    EXPECT_EQ(A().Text(), "");  // a function key never reaches the focused box
+    two.reset();
+    backend.Press(Key::F2);
+    kit.Run();
+    EXPECT_EQ(log, "F2;also;Alt+F7;go;also;");
+
+    std::vector<std::string> names;
+    for (const KeyTable::Row& row : w.Keys().Rows()) names.push_back(KeyName(row.chord));
+    EXPECT_EQ(names, (std::vector<std::string>{"F10", "Alt+F10", "Alt+F4", "Alt+O", "Alt+T", "F2",
+                                               "Alt+F7", "Alt+G"}));
+}
+
+// Esc and the page keys reach the key table from a text box; a list pages
+// with PgUp and PgDn itself, and a key without a row goes on to the control.
+TEST_F(ToolkitTest, EscAndThePageKeysReachTheTableUnlessTheListPagesWithThem) {
+    Listening esc = w.Keys().Bind({Key::Escape}, "stop", [this] { log += "Esc;"; });
+    Listening up = w.Keys().Bind({Key::PageUp}, "faster", [this] { log += "PgUp;"; });
+    A().SetText("abc");
+    backend.Press(Key::Escape).Press(Key::PageUp).Press(Key::PageDown).Press(Key::Home);
+    kit.Run();
+    EXPECT_EQ(log, "Esc;PgUp;");
+    EXPECT_EQ(A().SelStart(), 0u);  // Home, with no row, moved the caret
+
+    ListBox& list = w.Get<ListBox>("List");
+    list.SetVisible(-1);
+    for (const char* item : {"a", "b", "c", "d", "e", "f", "g", "h"}) list.AddItem(item);
+    list.SetFocus();
+    backend.Press(Key::PageDown).Press(Key::Escape);
+    kit.Run();
+    EXPECT_EQ(log, "Esc;PgUp;Esc;");
+    EXPECT_GT(list.ListIndex(), 0);
+
+    std::vector<std::string> names;
+    for (const KeyTable::Row& row : w.Keys().Rows()) names.push_back(KeyName(row.chord));
+    EXPECT_EQ(names.back(), "PgUp");
+    EXPECT_EQ(names[names.size() - 2], "Esc");
+}
+
 TEST_F(ToolkitTest, AltF4ClosesOtherWindowsByHidingThem) {
     WindowDef def;
     def.name = "Other";
@@ -179,23 +230,25 @@ TEST_F(ToolkitTest, AltF4ClosesOtherWindowsByHidingThem) {
 TEST_F(ToolkitTest, AModalBoxAnsweredFromTheScriptInsideAProcedure) {
     Answer answer = Answer::OK;
     std::string typed;
-    w.Get<CommandButton>("Go").Click = [&] {
+    w.Get<CommandButton>("Go").Click.ListenForLife([&] {
         answer = kit.MessageBox("Sure?", Buttons::YesNo, "Question");
         typed = kit.InputBox("Name:");
         log += "after;";
-    };
+    });
     w.Get<CommandButton>("Go").SetFocus();
     backend.Press(Key::Enter).Type("n").Type("K1ABC\r").Type("z");
     kit.Run();
     EXPECT_EQ(answer, Answer::No);
     EXPECT_EQ(typed, "K1ABC");
-    EXPECT_EQ(log, "after;");
+    // The fixture's listener and the test's both hear the click, in that order.
+    EXPECT_EQ(log, "go;after;");
     EXPECT_EQ(backend.Beeps(), 0);  // the "z" went to the button, not a box
 }
 
 TEST_F(ToolkitTest, AMessageBoxIsDrawnOverTheWindowWhichLosesItsActiveTitle) {
     Screen shown;
-    w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Sure?", Buttons::YesNo, "Question"); };
+    w.Get<CommandButton>("Go").Click.ListenForLife(
+        [&] { kit.MessageBox("Sure?", Buttons::YesNo, "Question"); });
     w.Get<CommandButton>("Go").SetFocus();
     backend.Press(Key::Enter);
     backend.SetFallback([&]() -> std::optional<Event> {
@@ -222,7 +275,7 @@ TEST_F(ToolkitTest, AMessageBoxIsDrawnOverTheWindowWhichLosesItsActiveTitle) {
 }
 
 TEST_F(ToolkitTest, TheWindowBelowAModalBoxTakesNoInput) {
-    w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Hi", Buttons::OK, ""); };
+    w.Get<CommandButton>("Go").Click.ListenForLife([&] { kit.MessageBox("Hi", Buttons::OK, ""); });
     w.Get<CommandButton>("Go").SetFocus();
     backend.Press(Key::Enter)
         .Click(w.ClientRow() + 1, w.ClientCol() + 12)
@@ -230,14 +283,13 @@ TEST_F(ToolkitTest, TheWindowBelowAModalBoxTakesNoInput) {
         .Press(Key::Escape);
     kit.Run();
     EXPECT_TRUE(w.Get<CommandButton>("Go").HasFocus());
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(log, "go;");  // the Enter that opened the box, nothing after it
 }
 
 TEST_F(ToolkitTest, AQuitInsideAModalBoxAnswersNoAndEndsTheProgram) {
     Answer answer = Answer::Yes;
-    w.Get<CommandButton>("Go").Click = [&] {
-        answer = kit.MessageBox("Sure?", Buttons::YesNo, "Q");
-    };
+    w.Get<CommandButton>("Go").Click.ListenForLife(
+        [&] { answer = kit.MessageBox("Sure?", Buttons::YesNo, "Q"); });
     w.Get<CommandButton>("Go").SetFocus();
     backend.Press(Key::Enter).Press(Key::Quit);
     kit.Run();
@@ -251,9 +303,9 @@ TEST_F(ToolkitTest, ARunOfEventsIsDrawnOnceWhateverTheProcedureDid) {
     std::vector<std::string> items;
     for (int i = 0; i < 100000; ++i) items.push_back("line " + std::to_string(i));
     list.AddItems(items);
-    w.Get<CommandButton>("Go").Click = [&] {
+    w.Get<CommandButton>("Go").Click.ListenForLife([&] {
         for (int i = 0; i < list.ListCount(); ++i) list.SetListIndex(i);
-    };
+    });
     w.Get<CommandButton>("Go").SetFocus();
     backend.Press(Key::Enter).Type(" ");
     kit.Run();
@@ -307,7 +359,8 @@ TEST_F(ToolkitTest, TheAfterEventProcedureSeesWhereEachKeyLeftTheFocusInModalBox
         [&] { seen.push_back(w.Focused()->Name() + (kit.ModalOpen() ? "+box" : "")); });
     // Two keys typed at once: the procedure runs between them.
     backend.Press(Key::Tab).Press(Key::Tab).Press(Key::Enter).Type("y");
-    w.Get<CommandButton>("Go").Click = [&] { kit.MessageBox("Sure?", Buttons::YesNo, ""); };
+    w.Get<CommandButton>("Go").Click.ListenForLife(
+        [&] { kit.MessageBox("Sure?", Buttons::YesNo, ""); });
     kit.Run();
     EXPECT_EQ(seen, (std::vector<std::string>{"B", "Go", "Go+box", "Go"}));
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "log/contact_line.h"
-#include "log/log_reader.h"
+#include "core/contact_line.h"
+#include "core/log_reader.h"
 
 namespace qx {
 namespace {

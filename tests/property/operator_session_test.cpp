@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "log/band_modes.h"
-#include "log/contact_line.h"
-#include "log/log_reader.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
+#include "core/log_reader.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/runtime_error.h"
@@ -198,10 +198,8 @@ private:
 
     void WatchExit() {
         MenuItem& exit = f_.Main().Get<MenuItem>("ctlexit");
-        exit.Click = [this, procedure = exit.Click] {
-            exitChosen_ = true;
-            procedure();
-        };
+        // Heard in the same click as the program's own procedure, before the loop ends.
+        exit.Click.ListenForLife([this] { exitChosen_ = true; });
     }
 
     std::optional<Event> NextEvent() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/printer/cups_printer.h"
+#include "platform/printer/paged_device.h"
 #include "platform/testing/headless_backend.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/print_listener.h"
@@ -34,7 +35,7 @@ constexpr std::chrono::milliseconds kTimeout = 20s;
 constexpr const char* kQueue = "field-day";
 
 class CupsReportTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
     void SetUp() override {
         if (scheduler.StartStatus() == testing::PrivateScheduler::kCannotRunHere)
@@ -197,10 +198,9 @@ TEST_F(CupsReportTest, SchedulerThatGoesAwayMidReportAlertsAndTheProgramLivesOn)
 namespace qx {
 namespace {
 
-TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportOnceWhole) {
-    constexpr auto kShortTimeout = 5s;
-    CupsPrinter cups(kQueue, kShortTimeout);
-    ActAfterWrites device(cups, 20, [&] { scheduler.Signal(SIGSTOP); });
+// The scheduler stops (SIGSTOP) after the 20th write of `device`, which sends
+// to `cups`, and goes on once the alert shows; Yes then prints the report.
+void StopsAnsweringThenYes(CupsReportTest& test, PrinterDevice& device, CupsPrinter& cups) {
     ReportHarness h(device);
     // Far more than the sockets between the program and the scheduler hold,
     // so that a write waits (and few enough that the calls K1000 on sort as
@@ -211,7 +211,7 @@ TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportO
     // busy machine may need to hand it to the scheduler.
     h.onAlert = [&] {
         cups.SetTimeout(kPrinterWaitLimit);
-        scheduler.Signal(SIGCONT);
+        test.scheduler.Signal(SIGCONT);
     };
     h.Print("W1AW", "yy");
     EXPECT_EQ(h.AlertTexts(), std::vector<std::string>{"DEVICE TIMEOUT"});
@@ -220,10 +220,27 @@ TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportO
     int page = 1;
     std::string expected = golden::Section("15m SSB", kContacts, page);
     expected += golden::Totals(page, kContacts);
-    const std::string printed = PrintedJob(1);
+    const std::string printed = test.PrintedJob(1);
     EXPECT_EQ(printed.size(), expected.size());
-    EXPECT_TRUE(printed == expected) << scheduler.ErrorLog();
-    EXPECT_EQ(listener.WaitForJobs(2, 1s).size(), 1u);
+    EXPECT_TRUE(printed == expected) << test.scheduler.ErrorLog();
+    EXPECT_EQ(test.listener.WaitForJobs(2, 1s).size(), 1u);
+}
+
+constexpr auto kShortTimeout = 5s;
+
+TEST_F(CupsReportTest, SchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportOnceWhole) {
+    CupsPrinter cups(kQueue, kShortTimeout);
+    ActAfterWrites device(cups, 20, [&] { scheduler.Signal(SIGSTOP); });
+    StopsAnsweringThenYes(*this, device, cups);
+}
+
+// As the program prints, a page at a time: the page the scheduler stopped in
+// is sent again in the new job after all that the job cut off had taken.
+TEST_F(CupsReportTest, PagedSchedulerThatStopsAnsweringTimesOutAndYesPrintsTheReportOnceWhole) {
+    CupsPrinter cups(kQueue, kShortTimeout);
+    PagedDevice device(
+        std::make_unique<ActAfterWrites>(cups, 20, [&] { scheduler.Signal(SIGSTOP); }));
+    StopsAnsweringThenYes(*this, device, cups);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/printer/device_printer.h"
+#include "platform/printer/paged_device.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/report/report_fixture.h"
 
@@ -78,6 +79,29 @@ protected:
     // write with EPIPE instead of ending the process.
     static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
 
+    static constexpr int kContacts = 2000;
+
+    // A report of kContacts to a FIFO whose reader reads nothing until the
+    // first alert (the printer's time-out), then all; `paged` as the program
+    // prints. What the reader got.
+    std::string PrintToAFifoThatStopsReading(bool paged) {
+        const std::string path = MakeFifo();
+        FifoReader reader(path);
+        reader.ShrinkPipe();
+        std::unique_ptr<PrinterDevice> device = std::make_unique<DevicePrinter>(path, 300ms);
+        if (paged) device = std::make_unique<PagedDevice>(std::move(device));
+        auto h = std::make_unique<ReportHarness>(*device);
+        h->AddContacts("2m CW", kContacts);
+        h->onAlert = [&] {
+            if (h->AlertTexts().size() == 1) reader.Start();
+        };
+        h->Print("W1AW", "yy");
+        EXPECT_EQ(h->AlertTexts(), std::vector<std::string>{"DEVICE TIMEOUT"});
+        h.reset();
+        device.reset();  // the reader sees the end of the data
+        return reader.Join();
+    }
+
     std::string MakeFifo() const {
         const std::string path = dir.File("lp");
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -133,21 +157,7 @@ TEST_F(DeviceReportTest, FifoWhoseReaderQuitsEarlyAlertsAndTheProgramLivesOn) {
 }
 
 TEST_F(DeviceReportTest, FifoWhoseReaderStopsReadingTimesOutAndYesGoesOn) {
-    const std::string path = MakeFifo();
-    FifoReader reader(path);
-    reader.ShrinkPipe();
-    auto device = std::make_unique<DevicePrinter>(path, 300ms);
-    auto h = std::make_unique<ReportHarness>(*device);
-    constexpr int kContacts = 2000;
-    h->AddContacts("2m CW", kContacts);
-    h->onAlert = [&] {
-        if (h->AlertTexts().size() == 1) reader.Start();
-    };
-    h->Print("W1AW", "yy");
-    EXPECT_EQ(h->AlertTexts(), std::vector<std::string>{"DEVICE TIMEOUT"});
-    h.reset();
-    device.reset();  // the reader sees the end of the data
-    const std::string received = reader.Join();
+    const std::string received = PrintToAFifoThatStopsReading(false);
 
     // Every write is shorter than the pipe's atomic size, so the one that
     // timed out sent nothing and every contact line arrives once.
@@ -163,6 +173,24 @@ TEST_F(DeviceReportTest, FifoWhoseReaderStopsReadingTimesOutAndYesGoesOn) {
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[lines.size() - 7], "              GRAND TOTAL POINTS: 2000");
     EXPECT_EQ(lines.back(), "\f");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// As the program prints: a page at a time, each page some kilobytes, more
+// than the pipe takes at once. The page the printer stopped in goes on from
+// the first byte the reader did not get: the report arrives once, whole.
+TEST_F(DeviceReportTest, PagedFifoWhoseReaderStopsReadingTimesOutAndYesGoesOnWhereItStopped) {
+    const std::string received = PrintToAFifoThatStopsReading(true);
+    int page = 1;
+    std::string expected = golden::Section("2m CW", kContacts, page);
+    expected += golden::Totals(page, kContacts);
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
 }
 
 }  // namespace

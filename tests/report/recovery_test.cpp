@@ -3,12 +3,14 @@
 // step, No abandoning the report; and the recovery mechanism on its own.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/forms/runtime_error.h"
+#include "platform/printer/paged_device.h"
 #include "platform/testing/fake_printer.h"
 #include "report/printer_recovery.h"
 #include "tests/report/report_fixture.h"
@@ -171,6 +173,29 @@ TEST(RecoveryStepTest, EitherHalfOfTheModeCountLineIsRepeatedAlone) {
     }
 }
 
+// The report reads the contacts from the store, yet List1 is left selected and
+// scrolled as if every pass had selected each line in turn: on the last line
+// after a whole report, on the line being printed when the report was
+// abandoned, from wherever the operator had scrolled it.
+TEST_F(RecoveryTest, TheContactListIsLeftWhereThePassesWouldHaveLeftIt) {
+    h.AddContacts("20m SSB", 30);
+    const auto scrolled = [&] {
+        h.List1.SetListIndex(0);
+        h.List1.SetListIndex(25);
+        ASSERT_EQ(h.List1.TopIndex(), 15);
+    };
+    scrolled();
+    h.Print("W1AW", "y");
+    EXPECT_EQ(h.List1.ListIndex(), 29);
+    EXPECT_EQ(h.List1.TopIndex(), 19);
+
+    scrolled();
+    device.FailAtWrite(kHeaderWrites + 3, kPrinterOutOfPaper, 5);
+    h.Print("W1AW", "yn");
+    EXPECT_EQ(h.List1.ListIndex(), 2);
+    EXPECT_EQ(h.List1.TopIndex(), 0);
+}
+
 TEST_F(RecoveryTest, NoAbandonsTheReportAndTheNextStartsAfresh) {
     h.AddContacts("20m SSB", 3);
     device.FailAtWrite(kHeaderWrites + 2, kPrinterOutOfPaper, 5);
@@ -190,6 +215,89 @@ TEST_F(RecoveryTest, NoAbandonsTheReportAndTheNextStartsAfresh) {
     int page = 2;
     std::string expected = golden::Section("20m SSB", 3, page);
     EXPECT_EQ(device.Bytes(), expected + golden::Totals(page, 3));
+}
+
+// The report as the program prints it, a page at a time: a page that fails
+// goes on from the first byte the printer did not take, and no heading is
+// printed again for it.
+class PagedRecoveryTest : public ::testing::Test {
+protected:
+    static std::unique_ptr<PagedDevice> PagesOn(FakePrinterDevice*& fake) {
+        auto owned = std::make_unique<FakePrinterDevice>();
+        fake = owned.get();
+        return std::make_unique<PagedDevice>(std::move(owned));
+    }
+
+    // 100 contacts on three pages, then the totals page.
+    static std::string Clean() {
+        int page = 1;
+        std::string bytes = golden::Section("20m SSB", 100, page);
+        return bytes + golden::Totals(page, 100);
+    }
+
+    FakePrinterDevice* device = nullptr;
+    std::unique_ptr<PagedDevice> paged = PagesOn(device);
+    ReportHarness h{*paged};
+};
+
+TEST_F(PagedRecoveryTest, EachPageIsOneWrite) {
+    h.AddContacts("20m SSB", 100);
+    h.Print();
+    EXPECT_TRUE(device->Bytes() == Clean());
+    EXPECT_EQ(device->WriteAttempts(), 4);
+    EXPECT_EQ(h.txtpage.Text(), " 4");
+}
+
+TEST_F(PagedRecoveryTest, YesGoesOnFromTheFirstByteNotTakenAndNoStopsThere) {
+    struct Case {
+        int write;  // the page that fails
+        std::size_t accepted;
+        int timeouts;  // the same page fails again as often, taking nothing
+        const char* answers;
+    };
+    const Case cases[] = {
+        {.write = 1, .accepted = 0, .timeouts = 0, .answers = "yy"},
+        {.write = 2, .accepted = 1000, .timeouts = 0, .answers = "yy"},
+        {.write = 2, .accepted = 1000, .timeouts = 2, .answers = "yyyy"},
+        {.write = 4, .accepted = 7, .timeouts = 0, .answers = "yy"},
+        {.write = 2, .accepted = 1000, .timeouts = 0, .answers = "yn"},
+        {.write = 3, .accepted = 0, .timeouts = 1, .answers = "yyn"},
+    };
+    const std::string clean = Clean();
+    for (const Case& c : cases) {
+        FakePrinterDevice* failing = nullptr;
+        const auto pages = PagesOn(failing);
+        FakePrinterDevice& fake = *failing;
+        ReportHarness run(*pages);
+        run.AddContacts("20m SSB", 100);
+        fake.FailAtWrite(c.write, kPrinterOutOfPaper, c.accepted);
+        for (int k = 1; k <= c.timeouts; ++k) fake.FailAtWrite(c.write + k, kPrinterTimeout);
+        run.Print("W1AW", c.answers);
+        const bool abandoned = std::string_view(c.answers).ends_with('n');
+        SCOPED_TRACE(::testing::Message()
+                     << "page " << c.write << ", " << c.accepted << " bytes taken, " << c.answers);
+        EXPECT_EQ(run.AlertTexts().size(), std::string_view(c.answers).size() - 1);
+        EXPECT_EQ(run.AlertTexts().front(), "PRINTER OUT OF PAPER");
+        if (!abandoned) {
+            EXPECT_TRUE(fake.Bytes() == clean);
+            EXPECT_EQ(run.txtpage.Text(), " 4");
+            continue;
+        }
+        // The pages before, and what the printer took of the one that failed.
+        std::size_t before = 0;
+        for (int page = 1; page < c.write; ++page) before = clean.find('\f', before + 1);
+        EXPECT_TRUE(fake.Bytes() == clean.substr(0, before + c.accepted));
+        EXPECT_EQ(fake.Bytes().find("GRAND TOTAL POINTS:"), std::string::npos);
+    }
+}
+
+TEST_F(PagedRecoveryTest, NoPrinterPortRepeatsTheHeaderWithTheNextPageNumber) {
+    h.AddContacts("30m CW", 1);
+    device->FailOpen(kPrinterUnavailable, 2);
+    h.Print("W1AW", "yyy");
+    EXPECT_EQ(h.AlertTexts(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(device->Bytes(), golden::Header(3, "30m CW") + golden::ContactLines("30m CW", 0, 1) +
+                                   golden::Summary("30m CW", 1) + golden::Totals(4, 1));
 }
 
 // The mechanism alone, on units that fail as the test says.

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "log/band_modes.h"
-#include "log/contact_line.h"
+#include "core/band_modes.h"
+#include "core/contact_line.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/modal_box.h"
 #include "platform/forms/text_box.h"
@@ -98,7 +98,8 @@ public:
     TextBox& txtpage = form.Get<TextBox>("txtpage");
     std::vector<BoxSeen> boxes;
     LinePrinter printer;
-    FieldDayReport report{form, printer, clock};
+    ReportControls Controls() { return {form, List1, List2, Text6, txtpage}; }
+    FieldDayReport report{Controls(), List1.Source(), printer, clock};
 
 private:
     std::optional<Event> AnswerBox() {

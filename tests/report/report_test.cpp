@@ -216,7 +216,7 @@ TEST(ReportClockTest, EveryHeadingReadsTheClock) {
     FakePrinterDevice device;
     ReportHarness h(device);
     TickingClock clock;
-    FieldDayReport report(h.form, h.printer, clock);
+    FieldDayReport report(h.Controls(), h.List1.Source(), h.printer, clock);
     h.AddContacts("10m SSB", 40);
     h.backend.Type("W1AW\ry");
     report.ctlreports_Click();

@@ -18,8 +18,9 @@
 # set. With QX_RIGCTLD_LOG=1 in the environment, the daemon logs every
 # request it gets to DIR/rigctld.log (send_morse's text among them).
 #
-# start exits 77 with a message where rigctld or rigctl is missing, 1 on any
-# other failure. Every wait is bounded.
+# With QX_RIGCTLD_VFO_MODE set, the daemon runs with --vfo: each command
+# names its VFO. start exits 77 with a message where rigctld or rigctl is
+# missing, 1 on any other failure. Every wait is bounded.
 set -euo pipefail
 
 usage="usage: $0 start DIR [PORT [OWNER]] | stop DIR | set DIR COMMAND... | ask DIR COMMAND..."
@@ -47,11 +48,12 @@ stop() {
 # (the port was taken) or never answered.
 try_port() {
   local port="$1" pid tries=100
+  local log=/dev/null verbose=()
   if [ "${QX_RIGCTLD_LOG:-}" = 1 ]; then
-    rigctld -m 1 -P RIG -T 127.0.0.1 -t "$port" -vvvvv </dev/null >"$dir/rigctld.log" 2>&1 &
-  else
-    rigctld -m 1 -P RIG -T 127.0.0.1 -t "$port" </dev/null >/dev/null 2>&1 &
+    log="$dir/rigctld.log"
+    verbose=(-vvvvv)
   fi
+  rigctld -m 1 -P RIG ${QX_RIGCTLD_VFO_MODE:+--vfo} -T 127.0.0.1 -t "$port" "${verbose[@]}" </dev/null >"$log" 2>&1 &
   pid=$!
   echo "$pid" >"$dir/rigctld.pid"
   until answers "$port"; do

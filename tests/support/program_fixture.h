@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "log/log_file.h"
+#include "core/log_file.h"
 #include "platform/printer/printer.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
@@ -48,6 +48,7 @@ public:
     Program& Prog() { return *program_; }
     Toolkit& Kit() { return program_->Kit(); }
     Window& Main() { return program_->Main(); }
+    MainForm& Form() { return program_->Form(); }
     template <class T>
     T& Get(const char* name) {
         return program_->Main().Get<T>(name);

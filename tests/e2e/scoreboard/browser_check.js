@@ -2,8 +2,9 @@
 // The scoreboard in headless Chromium, driven by playwright-core: the page
 // shows the claimed score and the chart, raises no script error, fits a
 // 360 px phone without sideways scrolling, and shows a contact appended to a
-// log (and a log renamed over, and a new station folder) within 2 s on a
-// page opened before; nothing is fetched from anywhere but the server.
+// log (and a log renamed over, and new station folders, named in UTF-8 or in
+// code page 850) within 2 s on a page opened before; nothing is fetched from
+// anywhere but the server.
 // Leaves screenshots in the artefact folder.
 // Usage: node browser_check.js URL CLUB_DIR ARTEFACT_DIR CHROMIUM RESTART_SCRIPT
 'use strict';
@@ -83,6 +84,18 @@ async function waitForText(page, selector, expected, ms, what) {
   fs.mkdirSync(path.join(club, 'gota'));
   fs.writeFileSync(path.join(club, 'gota', 'quorvex.log'), line('K7OLD', '1D AZ', Date.now() - 1000, '40m SSB'));
   await waitForText(big, '#stations', 'gota', 2000, 'a new station folder');
+  // Folders named in UTF-8, as Linux names them, and one whose name is code
+  // page 850 bytes (an old copy from DOS): both named as they read. Their
+  // contact is the gota station's again, a dupe, so the score stays.
+  const dupe = line('K7OLD', '1D AZ', Date.now() - 1000, '40m SSB');
+  for (const name of [Buffer.from('zelt-ä', 'utf8'), Buffer.from('h\x81tte', 'latin1')]) {
+    fs.mkdirSync(Buffer.concat([Buffer.from(club + '/'), name]));
+    fs.writeFileSync(Buffer.concat([Buffer.from(club + '/'), name, Buffer.from('/quorvex.log')]), dupe);
+  }
+  await waitForText(big, '#stations', 'zelt-ä', 2000, 'a station folder named in UTF-8');
+  await waitForText(big, '#stations', 'hütte', 2000, 'a station folder named in code page 850');
+  const listed = await big.locator('#stations').textContent();
+  if (/├|Ã/.test(listed)) fail(`a folder's name read in the wrong character set: ${listed}`);
   if (errors.length) fail(errors.join('\n'));
 
   // The server goes away and comes back: the page connects again by itself.

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One contact of a Field Day entry, read back out of a contact line by its
+// fixed columns: call sign 1-11, exchange 12-21, stamp 22-40 (HH:MM:SS
+// MM-DD-YYYY, the laptop clock's local time), two spaces, band/mode 43-60,
+// four spaces, the QSL answer from 65. An entry with a control character is
+// no contact. Pure; no I/O.
+#include <date/date.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/contact_line.h"
+#include "core/rules.h"
+#include "core/sections.h"
+
+namespace qx::fd {
+
+// Why an entry is not a contact that can be scored.
+struct LineError {
+    std::string message;
+};
+
+// What the contact line holds, as logged, in a few bytes: each contact
+// holds one. Its texts are views into the line it was read from.
+class LoggedContact {
+public:
+    std::string_view Call() const { return Text(callAt_, callLength_); }  // columns 1-11, trimmed
+    std::string_view ExchangeText() const { return Text(exchangeAt_, exchangeLength_); }  // 12-21
+    std::string_view Qsl() const { return Text(kQslAt, qslLength_); }  // from column 65
+    // Of the band/mode in columns 43-60, out of the log's table of the 44.
+    std::string_view Band() const;     // "20m"
+    std::string_view LogMode() const;  // "CW"
+    date::local_seconds Local() const { return local_; }
+    std::size_t BandModeIndex() const { return bandMode_; }  // its place in the log's table
+
+private:
+    friend std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);
+    static constexpr std::size_t kQslAt = kQslColumn;
+
+    std::string_view Text(std::size_t at, std::size_t length) const { return {line_ + at, length}; }
+
+    const char* line_ = "";
+    date::local_seconds local_{};
+    std::uint16_t qslLength_ = 0;
+    std::uint8_t callAt_ = 0, callLength_ = 0;
+    std::uint8_t exchangeAt_ = 0, exchangeLength_ = 0;
+    std::uint8_t bandMode_ = 0;  // its place in the log's table
+};
+
+// The contact of `line`, which must outlive it.
+std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);
+
+// "HH:MM:SS MM-DD-YYYY" as the logger stamps it; 24:00:00 (the clock's
+// hundredths rounded up at the end of a day) is midnight of the next day.
+std::optional<date::local_seconds> ParseStamp(std::string_view stamp);
+
+// How a contact stands in the entry.
+enum class Standing : std::uint8_t {
+    counts,   // scored
+    dupe,     // same call, band and Field Day mode as an earlier contact that counts
+    invalid,  // a band without contacts, outside the period, no class and section, or a
+              // call sign with a space inside
+};
+
+// A contact of the merged entry.
+// (The members are laid out largest first: an entry holds many.)
+struct Contact {
+    LoggedContact logged{};
+    date::sys_seconds utc{};
+    const FieldDayBand* band = nullptr;     // nullptr on a band without contacts
+    std::uint32_t log = 0;                  // index of the log it came from
+    std::uint32_t entry = 0;                // 1-based position among that log's entries
+    std::optional<std::uint32_t> dupeOf{};  // index in the entry's contacts of the one that counts
+    std::optional<Exchange> received{};
+    FieldDayMode mode = FieldDayMode::phone;
+    bool insidePeriod = false;
+    bool gota = false;  // made by the GOTA station
+    Standing standing = Standing::counts;
+};
+
+}  // namespace qx::fd
