@@ -6,6 +6,7 @@
 #include "app/keyer/speed_file.h"
 #include "platform/forms/key_table.h"
 #include "platform/text/cp850.h"
+#include "platform/text/fit_text.h"
 
 namespace qx {
 namespace {
@@ -39,6 +40,13 @@ private:
 };
 
 bool IsPhone(std::string_view mode) { return mode == "SSB" || mode == "VOICE"; }
+
+// `head`, then `name` (a voice file, as the settings name it) cut in its
+// middle so that `tail` still fits the row: the file's end tells it apart.
+std::string NamingFile(const std::string& head, const std::string& name, const std::string& tail) {
+    const std::size_t room = kNoticeWidth - std::min(kNoticeWidth - 8, head.size() + tail.size());
+    return head + FitMiddle(Utf8ToCp850(name), room) + tail;
+}
 
 }  // namespace
 
@@ -150,7 +158,9 @@ void KeyerBinding::SendCw(int index) {
     // A dit lasts 1.2 s / WPM.
     const milliseconds lasting(MorseUnits(text) * 1200 / speed_);
     sendingUntil_ = std::chrono::steady_clock::now() + lasting;
-    ShowFor("CW " + std::to_string(speed_) + " WPM: " + text, lasting);
+    // A long message shows its start: the rest is being sent.
+    const std::string head = "CW " + std::to_string(speed_) + " WPM: ";
+    ShowFor(head + FitEnd(text, kNoticeWidth - head.size()), lasting);
 }
 
 void KeyerBinding::PlayVoice(int index) {
@@ -166,8 +176,7 @@ void KeyerBinding::PlayVoice(int index) {
     }
     voice_->Play(JoinPath(setup_.folder, file));
     playing_ = file;
-    notice_.Set(NoticeSlot::keyer,
-                Utf8ToCp850("Voice: " + file + (rig_ ? "" : " (no PTT: no radio)")));
+    notice_.Set(NoticeSlot::keyer, NamingFile("Voice: ", file, rig_ ? "" : " (no PTT: no radio)"));
 }
 
 void KeyerBinding::Stop() {
@@ -204,7 +213,8 @@ void KeyerBinding::Problem(const std::optional<std::string>& fault) {
 
 void KeyerBinding::VoiceEnded() {
     if (const auto fault = voice_->Take()) {
-        notice_.Set(NoticeSlot::keyer, Utf8ToCp850(playing_ + " NOT played: " + *fault), true);
+        notice_.Set(NoticeSlot::keyer,
+                    NamingFile("", playing_, Utf8ToCp850(" NOT played: " + *fault)), true);
         return;
     }
     if (!voice_->Playing()) notice_.Clear(NoticeSlot::keyer);

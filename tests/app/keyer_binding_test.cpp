@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -58,13 +59,13 @@ private:
 
 class KeyerBindingTest : public ::testing::Test {
 protected:
-    void Start(bool enterSends = false) {
+    void Start(bool enterSends = false, KeyerMessages messages = {}) {
         f.Start();
         f.Prog().StartKeyer({.keyer = daemon.Choice(),
                              .speed = 0,
                              .enterSends = enterSends,
                              .soundDevice = "null",
-                             .messages = {},
+                             .messages = std::move(messages),
                              .station = {.myCall = "W1AW",
                                          .call = "",
                                          .stationClass = "3A",
@@ -174,6 +175,30 @@ TEST_F(KeyerBindingTest, EnterSendsTheCallAndExchangeThenTuWhenSetSo) {
     f.Run();
     EXPECT_EQ(daemon.Next(), "TU W1AW FD");
     EXPECT_EQ(f.Get<TextBox>("Text2").Text(), "2A EMA");
+}
+
+// A long CW message shows its start with the speed, a long voice file its
+// end: each says its whole notice in the row.
+TEST_F(KeyerBindingTest, ALongMessageOrVoiceFileIsCutOnPurposeInTheRow) {
+    KeyerMessages messages;
+    std::string longText;
+    for (int i = 0; i < 12; ++i) longText += "CQ FD W1AW ";
+    messages.cw[0] = longText;
+    messages.voice[1] = "voice/" + std::string(120, 'n') + "-exchange.wav";
+    Start(false, messages);
+    (void)daemon.Next();
+    On("20m CW");
+    Keys({Key::F1});
+    EXPECT_EQ(daemon.Next(), longText);
+    EXPECT_EQ(Notice().size(), kNoticeWidth);
+    EXPECT_EQ(Notice().rfind("CW 25 WPM: CQ FD W1AW CQ FD", 0), 0u) << Notice();
+    EXPECT_EQ(Notice().back(), '~');
+    On("40m SSB");
+    Keys({Key::F2});
+    EXPECT_LE(Notice().size(), kNoticeWidth);
+    EXPECT_EQ(Notice().rfind("Voice: voice/nnn", 0), 0u) << Notice();
+    EXPECT_NE(Notice().find("~"), std::string::npos) << Notice();
+    EXPECT_NE(Notice().find("n-exchange.wav (no PTT: no radio)"), std::string::npos) << Notice();
 }
 
 TEST_F(KeyerBindingTest, ADaemonThatIsNotThereIsNamedAndTheProgramWorksOn) {

@@ -38,8 +38,8 @@ TEST(KeyerStation, TheClubsFieldsAndTheGotaStationsOwnCall) {
         const char* myCall;
     };
     // Only the station marked gota has a call of its own in the messages.
-    for (const Case& c : {Case{"gota", "W1AW/G"}, Case{"tent", "W1AW"}, Case{"a", "W1AW"},
-                          Case{"", "W1AW"}}) {
+    for (const Case& c :
+         {Case{"gota", "W1AW/G"}, Case{"tent", "W1AW"}, Case{"a", "W1AW"}, Case{"", "W1AW"}}) {
         const MessageFields fields = StationMessageFields(club.path(), c.station);
         EXPECT_EQ(fields.myCall, c.myCall) << c.station;
         EXPECT_EQ(fields.stationClass, "3A") << c.station;
@@ -56,8 +56,9 @@ TEST(KeyerStation, NoFileOrARefusedOneLeavesTheFieldsEmpty) {
     };
     TempDir none;
     EXPECT_EQ(empty(StationMessageFields(none.path(), "gota")), "");
-    for (const std::string& text : {kClub + "[bonuses]\ncall = \"N0PE\"\n",
-                                   std::string("[stations.gota]\ngota = true\ncall = \"K1G\"\n")}) {
+    for (const std::string& text :
+         {kClub + "[bonuses]\ncall = \"N0PE\"\n",
+          std::string("[stations.gota]\ngota = true\ncall = \"K1G\"\n")}) {
         TempDir club;
         WriteFile(club.File("station.toml"), text);
         EXPECT_EQ(empty(StationMessageFields(club.path(), "gota")), "") << text;
