@@ -19,16 +19,6 @@
 namespace qx {
 namespace {
 
-// The station's name: the name of the folder the program runs in.
-std::string ThisFolderName() {
-    char* real = ::realpath(".", nullptr);
-    if (!real) return "this station";
-    std::string path(real);
-    std::free(real);
-    const std::string name = SplitPath(path).name;
-    return name.empty() ? path : name;
-}
-
 // The own log as a symbolic link into another station's folder of the club
 // would give that station's log a second writer.
 std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, FileOps& ops) {
@@ -55,6 +45,15 @@ std::set<std::string> GotaStationsOf(const std::string& club, FileOps& ops) {
 }
 
 }  // namespace
+
+std::string ThisFolderName() {
+    char* real = ::realpath(".", nullptr);
+    if (!real) return "this station";
+    std::string path(real);
+    std::free(real);
+    const std::string name = SplitPath(path).name;
+    return name.empty() ? path : name;
+}
 
 ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
     : ops_(&ops),

@@ -42,6 +42,9 @@ std::string LeftoverMarkQuestion(const std::string& station, const StationMark& 
 // "station b is held by tent-d since 14:05 UTC".
 std::string StationHeldElsewhere(const std::string& station, const StationMark& holder);
 
+// The station's name: the name of the folder the program runs in.
+std::string ThisFolderName();
+
 class ClubSession {
 public:
     // Claims the station and reads the club; the refusal or the fault, for

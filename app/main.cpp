@@ -4,6 +4,7 @@
 // taken over, then the event loop. Every failure ends here, in one catch per kind: the terminal has
 // been handed back by then (the backend's scope has ended), the message goes to standard error, and
 // the exit code is 1.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "app/backend_slot.h"
 #include "app/club_session.h"
 #include "app/command_line.h"
+#include "app/keyer_station.h"
 #include "app/printer_choice.h"
 #include "app/printer_device.h"
 #include "app/program.h"
@@ -55,6 +57,21 @@ std::string LockFailure(const LockError& error, const std::string& logName) {
         return std::string("another copy of ") + kProgramName +
                " is already running in this directory" + untouched;
     return "cannot lock this directory for the log file " + logName + ": " + error.error.Reason();
+}
+
+// The keyer's messages, speed and the station's fields for them: the call,
+// class and section of the club's station file (or the station folder's own
+// without a club), the GOTA call at the GOTA station. Operators are not
+// known to the logger yet: {OPERATOR} stays empty.
+KeyerSetup KeyerOfTheSettings(const Settings& settings) {
+    return {.keyer = settings.keyer,
+            .speed = static_cast<int>(settings.keyer_speed),
+            .enterSends = settings.enter_sends,
+            .soundDevice = settings.sound_device,
+            .messages = settings.messages,
+            .station =
+                StationMessageFields(settings.club.empty() ? "." : settings.club, ThisFolderName()),
+            .folder = "."};
 }
 
 // Settles the printer's jobs when the event loop is left, however it is left.
@@ -119,6 +136,9 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
                      program.Notice());
 
     if (rig) program.FollowRig(*rig);
+    if (!settings.keyer.empty() ||
+        std::ranges::any_of(settings.messages.voice, [](const auto& f) { return !f.empty(); }))
+        program.StartKeyer(KeyerOfTheSettings(settings));
     if (!settings.wsjtx.empty())
         program.ListenToWsjtx(wsjtx::ParseListenAddress(settings.wsjtx).value());
 
@@ -159,6 +179,11 @@ int main(int argc, char** argv) {
         const RigChoice rig = ChooseRig(start.settings);
         if (!rig.fault.empty()) {
             Say(rig.fault);
+            return 2;
+        }
+        if (start.settings.keyer == "rig" && !rig.rig) {
+            Say("--keyer rig sends through the radio: give the radio as well (--rig HOST, or "
+                "--rig-model N --rig-port DEVICE)");
             return 2;
         }
         std::string farewell;

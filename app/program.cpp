@@ -26,8 +26,17 @@ void Program::FollowRig(const RigConnection& rig) {
     rigFollower_ = std::make_unique<RigFollower>(*form_, *notice_, RigName(rig));
     rigFollower_->Bind();
     rigPoller_ = std::make_unique<RigPoller>(rig);
-    kit_.AddSource(rigPoller_->ReadyFd(), [this] { rigFollower_->Take(rigPoller_->Take()); });
+    kit_.AddSource(rigPoller_->ReadyFd(), [this] {
+        const RigReading reading = rigPoller_->Take();
+        if (keyer_) keyer_->RadioSaid(reading);
+        rigFollower_->Take(reading);
+    });
     kit_.SetAfterEvent([this] { rigFollower_->FocusMayHaveMoved(); });
+}
+
+void Program::StartKeyer(KeyerSetup setup) {
+    keyer_ = std::make_unique<KeyerBinding>(kit_, *form_, *notice_, std::move(setup),
+                                            rigPoller_.get(), log_.Ops());
 }
 
 void Program::Run() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/keyer_binding.h"
 #include "app/rig/rig_follower.h"
 #include "app/rig/rig_poller.h"
 #include "core/log_file.h"
@@ -39,6 +40,10 @@ public:
     // After Start: the band/mode box follows the radio, asked from a thread
     // of its own; the notice line speaks for it.
     void FollowRig(const RigConnection& rig);
+    // After FollowRig, when a radio is set: the messages on F1-F8 (the
+    // radio keys the CW of --keyer rig and the PTT of the voice messages).
+    void StartKeyer(KeyerSetup setup);
+    KeyerBinding* Keyer() { return keyer_.get(); }
     // The event loop, until Exit, the main window is closed or a signal;
     // then the contacts WSJT-X sent that the loop had not read yet are logged.
     void Run();
@@ -97,6 +102,9 @@ private:
     // Ended first: its descriptor leaves the event loop before it closes.
     std::unique_ptr<RigPoller> rigPoller_;
     std::unique_ptr<WsjtxFeed> wsjtx_;
+    // Ended before the radio's poller: its last act releases the PTT
+    // through the poller, which then carries that out as it stops.
+    std::unique_ptr<KeyerBinding> keyer_;
 };
 
 }  // namespace qx

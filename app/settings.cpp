@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/keyer/cwdaemon_client.h"
 #include "log/wsjtx/wsjtx_listener.h"
 #include "platform/files/text_file.h"
 
@@ -15,6 +16,24 @@ namespace qx {
 bool AnyText(std::string_view) { return true; }
 
 bool IsWsjtxAddress(std::string_view text) { return wsjtx::ParseListenAddress(text).ok(); }
+
+bool IsKeyerChoice(std::string_view text) {
+    return text == "rig" || ParseCwdaemonChoice(text).has_value();
+}
+
+bool IsKeyerSpeed(std::string_view digits) {
+    int wpm = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), wpm);
+    return error == std::errc() && end == digits.data() + digits.size() && wpm >= kSlowestWpm &&
+           wpm <= kFastestWpm;
+}
+
+bool IsSoundDevice(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
 
 bool IsPrinterChoice(std::string_view text) {
     if (text.empty()) return false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/keyer/messages.h"
 #include "app/settings_keys.h"
 #include "platform/files/file_io.h"
 
@@ -41,6 +42,8 @@ struct Settings {
     SettingValue<SettingType::type>::Type name = fallback;
     QUORVEX_SETTING_KEYS(QUORVEX_SETTING_MEMBER)
 #undef QUORVEX_SETTING_MEMBER
+    // The settings file's tables [messages] and [voice] over the defaults.
+    KeyerMessages messages;
 };
 
 // One row of the table, for the readers and the help.
@@ -84,8 +87,9 @@ StartUpSettings ReadSettings(int argc, const char* const* argv, FileOps& ops,
 // first fault, or nothing.
 std::optional<std::string> ReadSettingsFileIn(FileOps& ops, const std::string& directory,
                                               Settings& settings);
-// Reads the text of a settings file named `file` over `settings`; the first
-// fault as "FILE:LINE: error: what, what is allowed", or nothing.
+// Reads the text of a settings file named `file` over `settings`: its keys,
+// and the tables [messages] (F1-F8 = a CW text) and [voice] (F1-F8 = a WAV
+// file); the first fault as "FILE:LINE: error: what, what is allowed", or nothing.
 std::optional<std::string> ReadSettingsFile(std::string_view text, const std::string& file,
                                             Settings& settings);
 

@@ -23,6 +23,10 @@ bool IsRigModel(std::string_view digits);
 bool IsRigPort(std::string_view text);
 bool IsRigSpeed(std::string_view digits);
 bool IsWsjtxAddress(std::string_view text);
+// The keyer's settings (app/settings.cpp).
+bool IsKeyerChoice(std::string_view text);
+bool IsKeyerSpeed(std::string_view digits);
+bool IsSoundDevice(std::string_view text);
 
 inline constexpr Allowed kAnyText{"any text", AnyText};
 inline constexpr Allowed kTrueOrFalse{"true or false", AnyText};
@@ -49,5 +53,12 @@ inline constexpr Allowed kWsjtxAddress{
     "PORT, ADDR or ADDR:PORT: an IPv4 address (127.0.0.1 when left out) and a port from 0 to "
     "65535 (2237 when left out)",
     IsWsjtxAddress};
+inline constexpr Allowed kKeyerChoice{
+    "rig (the radio of --rig or --rig-model, through Hamlib), cwdaemon (at 127.0.0.1:6789) or "
+    "cwdaemon:HOST:PORT",
+    IsKeyerChoice};
+inline constexpr Allowed kKeyerSpeed{"a speed from 4 to 60 WPM", IsKeyerSpeed};
+inline constexpr Allowed kSoundDevice{
+    "an ALSA device name (aplay -L lists them), without control characters", IsSoundDevice};
 
 }  // namespace qx

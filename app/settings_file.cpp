@@ -13,7 +13,7 @@ std::string KeyList() {
     std::string names;
     for (const SettingKey& key : SettingKeys())
         names += (names.empty() ? "" : ", ") + std::string(key.name);
-    return names;
+    return names + " and the tables [messages], [voice]";
 }
 
 std::string At(const std::string& file, const toml::source_region& where) {
@@ -29,6 +29,39 @@ const char* TypeWords(SettingType type) {
     return "";
 }
 
+// F1 to F8: the index of the key, or nothing.
+std::optional<std::size_t> FunctionKey(std::string_view name) {
+    if (name.size() != 2 || name[0] != 'F' || name[1] < '1' || name[1] > '0' + kMessageKeys)
+        return std::nullopt;
+    return static_cast<std::size_t>(name[1] - '1');
+}
+
+// [messages] or [voice]: each entry replaces the default of its key.
+std::optional<std::string> ReadMessageTable(std::string_view table, const toml::node& node,
+                                            const std::string& file, Settings& settings) {
+    const bool voice = table == "voice";
+    const toml::table* entries = node.as_table();
+    if (!entries)
+        return At(file, node.source()) + std::string(table) + ": a table, [" + std::string(table) +
+               "] with F1 = \"...\" to F" + std::to_string(kMessageKeys);
+    for (auto&& [key, value] : *entries) {
+        const std::string head =
+            At(file, value.source()) + std::string(table) + "." + EscapedControls(key.str()) + ": ";
+        const auto index = FunctionKey(key.str());
+        if (!index)
+            return At(file, key.source()) + std::string(table) + ": unknown key " +
+                   QuotedValue(key.str()) + "; the keys are F1 to F" + std::to_string(kMessageKeys);
+        const auto text = value.value<std::string>();
+        if (!text || !value.is_string())
+            return head + "takes a text in double quotes: " +
+                   (voice ? "a WAV file below the station folder" : "the CW message");
+        const auto fault = voice ? VoiceFileFault(*text) : MessageFault(*text);
+        if (fault) return head + QuotedValue(*text) + ": " + *fault;
+        (voice ? settings.messages.voice : settings.messages.cw)[*index] = *text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadSettingsFile(std::string_view text, const std::string& file,
@@ -42,6 +75,10 @@ std::optional<std::string> ReadSettingsFile(std::string_view text, const std::st
     for (auto&& [name, node] : table) {
         const auto& keys = SettingKeys();
         const std::string_view given = name.str();
+        if (given == "messages" || given == "voice") {
+            if (auto fault = ReadMessageTable(given, node, file, settings)) return fault;
+            continue;
+        }
         const auto key = std::find_if(keys.begin(), keys.end(),
                                       [&](const SettingKey& k) { return k.name == given; });
         if (key == keys.end())

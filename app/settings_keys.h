@@ -37,5 +37,13 @@
         "continue this station's log though another laptop's mark claims it (that laptop died)") \
     KEY(laptop, Text, "", "NAME", kAnyText, \
         "the name this laptop goes by in its station mark (default: host name and machine id; "  \
-        "each laptop cloned from one disk image needs its own)")
+        "each laptop cloned from one disk image needs its own)") \
+    KEY(keyer, Text, "", "rig|cwdaemon[:HOST:PORT]", kKeyerChoice, \
+        "send the CW messages of F1-F8 through the radio (Hamlib) or a cwdaemon") \
+    KEY(keyer_speed, Number, 0LL, "WPM", kKeyerSpeed, \
+        "the CW speed at start (default: the one PgUp/PgDn left, else 25)") \
+    KEY(enter_sends, Flag, false, "", kTrueOrFalse, \
+        "in CW, Enter in the Call box sends F6, in the Exchange box F3") \
+    KEY(sound_device, Text, "default", "DEVICE", kSoundDevice, \
+        "the ALSA device the voice messages play on (aplay -L lists them)")
 // clang-format on

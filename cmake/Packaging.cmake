@@ -140,7 +140,7 @@ if(DPKG_SHLIBDEPS_PROGRAM AND FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libcups2 (>= 1.7.0), libcpp-httplib0.11 (>= 0.11), libdate-tz3 (>= 3.0), libgcc-s1 (>= 3.0), libhamlib4 (>= 4.5), libncursesw6 (>= 6), libstdc++6 (>= 12), libtinfo6 (>= 6), libtomlplusplus3 (>= 3.3), tzdata")
+    "libc6 (>= 2.34), libcups2 (>= 1.7.0), libcpp-httplib0.11 (>= 0.11), libdate-tz3 (>= 3.0), libgcc-s1 (>= 3.0), libasound2 (>= 1.2), libhamlib4 (>= 4.5), libncursesw6 (>= 6), libstdc++6 (>= 12), libtinfo6 (>= 6), libtomlplusplus3 (>= 3.3), tzdata")
 endif()
 
 include(CPack)

@@ -6,7 +6,9 @@
 //   - a fault is one line with no control character, so what the file holds
 //     never reaches the terminal raw;
 //   - settings taken without a fault are ones their keys allow, and the
-//     printer is never a file.
+//     printer is never a file;
+//   - a CW message taken sends nothing but Morse signs, whatever the Call
+//     box holds, and a voice message names a file below the station folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/keyer/morse.h"
 #include "app/settings.h"
 #include "app/settings_allowed.h"
 
@@ -43,6 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    const qx::MessageFields hostile{.myCall =
+                                        "W1AW\x1b"
+                                        "4",
+                                    .call = std::string(text.substr(0, 16)),
+                                    .stationClass = "3A",
+                                    .section = "CT",
+                                    .operatorCall = ""};
+    for (const std::string& message : settings.messages.cw) {
+        Require(!qx::MessageFault(message), "a message taken is one that can be sent");
+        for (const char c : qx::FilledMessage(message, hostile))
+            Require(qx::HasMorseSign(c), "what is sent holds Morse signs alone");
+    }
+    for (const std::string& file : settings.messages.voice)
+        Require(file.empty() || (file[0] != '/' && !qx::VoiceFileFault(file)),
+                "a voice message names a file below the station folder");
     if (!settings.printer.empty()) {
         Require(qx::IsPrinterChoice(settings.printer), "the printer is one the key allows");
         Require(qx::IsSharedPrinterChoice(settings.printer), "the file's printer is not a file");

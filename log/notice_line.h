@@ -35,6 +35,8 @@ enum class NoticeSlot : std::size_t {
     clock,         // standing: the club's clocks or time zone differ
     radioProblem,  // standing: the radio does not answer, or is on no band/mode of the list
     wsjtxProblem,  // standing: WSJT-X cannot be heard
+    keyerProblem,  // standing: the keyer (cwdaemon, the radio) cannot be reached
+    keyer,         // what the keyer is sending, and the speed
     event,         // the newest event (a contact from WSJT-X, the log read again), until the next
     radio,         // the radio's frequency and mode
 };

@@ -7,12 +7,14 @@ set -euo pipefail
 # it reads at run time (a fresh Debian image may lack tzdata).
 build_pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev libtomlplusplus-dev libhowardhinnant-date-dev tzdata libcups2-dev)
 build_pkgs+=(libhamlib-dev)  # the radio's band and mode, through Hamlib
+build_pkgs+=(libasound2-dev)  # the voice messages, played through ALSA
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev man-db groff-base dpkg-dev locales clang-format git lintian file cups)
 test_pkgs+=(wsjtx)  # udp_daemon, WSJT-X's own reader of its datagrams, for the WSJT-X tests
 # The ADIF and Cabrillo reader test runs on Node.js; a Node.js that brings its own npm
 # (as NodeSource's does) must not get Debian's npm on top.
 test_pkgs+=(nodejs)
 test_pkgs+=(libhamlib-utils)  # the radio tests: rigctld with Hamlib's dummy radio, set with rigctl
+test_pkgs+=(cwdaemon)  # the keyer test: cwdaemon with its null keying device and no sound
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)
 # The log-fault test mounts a FUSE file system of its own that fails calls on demand.
 test_pkgs+=(fuse3 libfuse3-dev)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdarg>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -98,16 +99,23 @@ struct Shared {
     bool finished = false;
     bool published = false;
     RigReading latest;
+    std::deque<RigCommand> commands;
+    // The thread keyed the PTT and has not released it since.
+    bool keyed = false;
+    std::string keyerProblem;
 
-    // Waits out `interval` unless told to stop; true when it must stop.
+    // Waits out `interval` unless told to stop or given a command; true when
+    // it must stop.
     bool Pause(milliseconds interval) {
         std::unique_lock lock(mutex);
-        return wake.wait_for(lock, interval, [this] { return stop; });
+        wake.wait_for(lock, interval, [this] { return stop || !commands.empty(); });
+        return stop;
     }
 
     void Publish(RigReading reading) {
         {
             std::lock_guard lock(mutex);
+            reading.keyerProblem = keyerProblem;
             if (published && reading == latest) return;
             latest = std::move(reading);
             published = true;
@@ -117,8 +125,86 @@ struct Shared {
         }
     }
 
-    void Lost(int code) { Publish({.answering = false, .problem = ProblemText(code)}); }
+    // What the keyer said of the last CW text goes out with the readings;
+    // at once while the radio answers.
+    void KeyerSaid(const std::string& problem) {
+        RigReading reading;
+        {
+            std::lock_guard lock(mutex);
+            keyerProblem = problem;
+            if (!published || !latest.answering) return;
+            reading = latest;
+        }
+        Publish(std::move(reading));
+    }
+
+    void Lost(int code) {
+        {
+            // What was asked of a radio that went away is not done later.
+            std::lock_guard lock(mutex);
+            commands.clear();
+        }
+        Publish({.answering = false, .problem = ProblemText(code)});
+    }
 };
+
+bool Unsupported(int status) {
+    return status == -RIG_ENIMPL || status == -RIG_ENAVAIL || status == RIG_ENIMPL ||
+           status == RIG_ENAVAIL;
+}
+
+// The commands given since the last reading, each carried out by `carryOut`
+// (its Hamlib status); the status of the first that failed.
+template <class CarryOut>
+int RunCommands(Shared& shared, CarryOut carryOut) {
+    for (;;) {
+        RigCommand command;
+        {
+            std::lock_guard lock(shared.mutex);
+            if (shared.commands.empty()) return RIG_OK;
+            command = std::move(shared.commands.front());
+            shared.commands.pop_front();
+        }
+        const bool keying = command.kind == RigCommand::Kind::ptt && command.value;
+        if (keying) shared.keyed = true;
+        const int status = carryOut(command);
+        switch (command.kind) {
+            case RigCommand::Kind::sendMorse:
+                shared.KeyerSaid(Unsupported(status) ? "Hamlib cannot send CW through this radio"
+                                                     : "");
+                break;
+            case RigCommand::Kind::stopMorse:
+                if (Unsupported(status)) shared.KeyerSaid("Hamlib cannot stop this radio's CW");
+                break;
+            case RigCommand::Kind::keyerSpeed: break;
+            case RigCommand::Kind::ptt:
+                if (!keying && status == RIG_OK) shared.keyed = false;
+                break;
+        }
+        // A radio that has no keyer or no level for the speed is no lost radio.
+        if (status != RIG_OK && !Unsupported(status)) return status;
+    }
+}
+
+int CarryOutThroughHamlib(RIG* rig, const RigCommand& command) {
+    switch (command.kind) {
+        case RigCommand::Kind::sendMorse:
+            return rig_send_morse(rig, RIG_VFO_CURR, command.text.c_str());
+        case RigCommand::Kind::stopMorse: return rig_stop_morse(rig, RIG_VFO_CURR);
+        case RigCommand::Kind::keyerSpeed: {
+            value_t wpm{};
+            wpm.i = command.value;
+            return rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, wpm);
+        }
+        case RigCommand::Kind::ptt:
+            return rig_set_ptt(rig, RIG_VFO_CURR, command.value ? RIG_PTT_ON : RIG_PTT_OFF);
+    }
+    return RIG_OK;
+}
+
+void Release(RIG* rig, Shared& shared) {
+    if (shared.keyed && rig_set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF) == RIG_OK) shared.keyed = false;
+}
 
 int HamlibCode(const RigctldResult& result) {
     switch (result.state) {
@@ -129,6 +215,25 @@ int HamlibCode(const RigctldResult& result) {
         case RigctldResult::State::refused: return result.code;
     }
     return -RIG_EPROTO;
+}
+
+// A keyer's command in rigctld's protocol, the VFO named where the daemon
+// wants it. The CW text holds Morse characters only: no line end.
+std::string RigctldCommand(const RigCommand& command, bool namesVfo) {
+    const std::string vfo = namesVfo ? " currVFO" : "";
+    switch (command.kind) {
+        case RigCommand::Kind::sendMorse: return "b" + vfo + " " + command.text + "\n";
+        case RigCommand::Kind::stopMorse: return "\\stop_morse" + vfo + "\n";
+        case RigCommand::Kind::keyerSpeed:
+            return "L" + vfo + " KEYSPD " + std::to_string(command.value) + "\n";
+        case RigCommand::Kind::ptt: return "T" + vfo + (command.value ? " 1\n" : " 0\n");
+    }
+    return "";
+}
+
+int CarryOutThroughDaemon(RigctldLink& link, const RigCommand& command, bool namesVfo) {
+    std::vector<std::string> none;
+    return HamlibCode(link.Ask(RigctldCommand(command, namesVfo), 0, none));
 }
 
 // A rigctld, spoken to in its own protocol (app/rig_rigctld.h) rather than
@@ -143,8 +248,21 @@ bool AskDaemonWhileAnswering(Shared& shared) {
     if (result.state == RigctldResult::State::ok) result = link.Ask("\\chk_vfo\n", 1, vfoMode);
     if (result.state == RigctldResult::State::refused) result = {};  // a daemon before VFO mode
     const bool namesVfo = !vfoMode.empty() && vfoMode[0].ends_with('1');
+    const auto carryOut = [&link, namesVfo](const RigCommand& command) {
+        return CarryOutThroughDaemon(link, command, namesVfo);
+    };
+    // A PTT keyed before the radio was lost is released first.
+    if (result.state == RigctldResult::State::ok && shared.keyed &&
+        carryOut({.kind = RigCommand::Kind::ptt, .value = 0}) == RIG_OK)
+        shared.keyed = false;
     bool answered = false;
     while (result.state == RigctldResult::State::ok) {
+        if (const int failed = RunCommands(shared, carryOut); failed != RIG_OK) {
+            result = {.state = failed == -RIG_EPROTO ? RigctldResult::State::garbled
+                                                     : RigctldResult::State::refused,
+                      .code = failed};
+            break;
+        }
         std::vector<std::string> frequency, mode;
         double hz = 0;
         result = link.Ask(namesVfo ? "f currVFO\n" : "f\n", 1, frequency);
@@ -157,8 +275,14 @@ bool AskDaemonWhileAnswering(Shared& shared) {
         }
         answered = true;
         shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = mode[0]});
-        if (shared.Pause(kPollInterval)) return answered;
+        if (shared.Pause(kPollInterval)) {
+            (void)RunCommands(shared, carryOut);
+            break;
+        }
     }
+    if (shared.keyed && carryOut({.kind = RigCommand::Kind::ptt, .value = 0}) == RIG_OK)
+        shared.keyed = false;
+    if (result.state == RigctldResult::State::ok) return answered;  // told to stop
     shared.Lost(HamlibCode(result));
     return answered && result.state != RigctldResult::State::garbled;
 }
@@ -182,8 +306,17 @@ bool AskWhileAnswering(Shared& shared) {
         rig_cleanup(rig);
         return false;
     }
+    // A PTT keyed before the radio was lost is released first.
+    Release(rig, shared);
+    const auto carryOut = [rig](const RigCommand& command) {
+        return CarryOutThroughHamlib(rig, command);
+    };
     bool answered = false;
     for (;;) {
+        if (const int failed = RunCommands(shared, carryOut); failed != RIG_OK) {
+            shared.Lost(failed);
+            break;
+        }
         freq_t hz = 0;
         rmode_t mode = RIG_MODE_NONE;
         pbwidth_t width = 0;
@@ -196,8 +329,12 @@ bool AskWhileAnswering(Shared& shared) {
         }
         answered = true;
         shared.Publish({.answering = true, .hz = WholeHz(hz), .mode = rig_strrmode(mode)});
-        if (shared.Pause(kPollInterval)) break;
+        if (shared.Pause(kPollInterval)) {
+            (void)RunCommands(shared, carryOut);
+            break;
+        }
     }
+    Release(rig, shared);
     rig_close(rig);
     rig_cleanup(rig);
     return answered;
@@ -277,6 +414,18 @@ bool Take(RigPollerHandle* poller, RigReading* reading) noexcept {
     }
 }
 
+bool Command(RigPollerHandle* poller, const RigCommand* command) noexcept {
+    Shared& shared = *poller->shared;
+    std::lock_guard lock(shared.mutex);
+    try {
+        shared.commands.push_back(*command);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    shared.wake.notify_all();
+    return true;
+}
+
 void Stop(RigPollerHandle* poller) noexcept {
     {
         Shared& shared = *poller->shared;
@@ -296,6 +445,7 @@ constexpr RigModule kModule{.build = QUORVEX_RIG_MODULE_BUILD,
                             .start = Start,
                             .ready_fd = ReadyFd,
                             .take = Take,
+                            .command = Command,
                             .stop = Stop};
 
 }  // namespace

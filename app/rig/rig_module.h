@@ -14,7 +14,7 @@
 
 // The release and the table's own number, raised whenever the table or a
 // type it passes changes.
-#define QUORVEX_RIG_MODULE_BUILD QUORVEX_VERSION "/2"
+#define QUORVEX_RIG_MODULE_BUILD QUORVEX_VERSION "/3"
 
 namespace qx {
 
@@ -33,6 +33,8 @@ struct RigModule {
     int (*ready_fd)(const RigPollerHandle* poller) noexcept;
     // The latest reading into `reading`; false when there is no memory to copy it.
     bool (*take)(RigPollerHandle* poller, RigReading* reading) noexcept;
+    // Queues a command for the poller's thread; false when there is no memory for it.
+    bool (*command)(RigPollerHandle* poller, const RigCommand* command) noexcept;
     // Stops the poller and frees it, without waiting long for a radio that
     // does not answer.
     void (*stop)(RigPollerHandle* poller) noexcept;

@@ -35,4 +35,8 @@ RigReading RigPoller::Take() {
     return reading;
 }
 
+void RigPoller::Command(const RigCommand& command) {
+    if (!module_.command(poller_, &command)) throw std::bad_alloc();
+}
+
 }  // namespace qx

@@ -45,7 +45,23 @@ struct RigReading {
     // While not answering, why, in words the radio's name follows: "No answer
     // from", "Cannot reach", ...
     std::string problem = "";
+    // Why the radio's keyer did not send the last CW text (Hamlib has no
+    // send_morse for it), or empty.
+    std::string keyerProblem = "";
     bool operator==(const RigReading&) const = default;
+};
+
+// What the program asks of the radio beside its readings: its keyer sends a
+// text in Morse, stops sending, takes a speed; its PTT is keyed or released.
+// The poller's thread carries them out between two readings, in order. A
+// command given while the radio is not answering is dropped, and a PTT keyed
+// by the poller is released whenever the thread opens the radio again and as
+// it ends, so that no way out leaves the transmitter keyed.
+struct RigCommand {
+    enum class Kind { sendMorse, stopMorse, keyerSpeed, ptt };
+    Kind kind = Kind::stopMorse;
+    std::string text = "";  // sendMorse: the text
+    int value = 0;          // keyerSpeed: WPM; ptt: 1 keyed, 0 released
 };
 
 struct RigModule;
@@ -66,6 +82,8 @@ public:
     int ReadyFd() const;
     // The latest reading; the fd is no longer readable until the next change.
     RigReading Take();
+    // Hands the command to the thread; never waits for the radio.
+    void Command(const RigCommand& command);
 
 private:
     const RigModule& module_;

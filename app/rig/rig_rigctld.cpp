@@ -63,7 +63,8 @@ bool SplitAddress(const std::string& address, std::string& host, std::string& po
 RigctldAnswer ReadRigctldAnswer(std::string_view received, std::size_t lines) {
     RigctldAnswer answer;
     std::string_view rest = received.substr(0, std::min(received.size(), kRigctldAnswerLimit));
-    while (answer.lines.size() < lines) {
+    // A command that sets (`lines` 0) is answered by one line: its report.
+    while (answer.lines.size() < std::max<std::size_t>(lines, 1)) {
         const std::size_t end = rest.find('\n');
         if (end == std::string_view::npos) {
             if (received.size() >= kRigctldAnswerLimit || !AllOf(rest, Printable))
@@ -76,11 +77,14 @@ RigctldAnswer ReadRigctldAnswer(std::string_view received, std::size_t lines) {
         if (!AllOf(line, Printable)) return {.state = RigctldAnswer::State::garbled};
         if (line.starts_with("RPRT ")) {
             RigctldAnswer refused{.state = RigctldAnswer::State::refused};
-            if (!ReportCode(line, refused.code) || refused.code >= 0 ||
+            if (!ReportCode(line, refused.code) || refused.code > 0 ||
+                (refused.code == 0 && lines != 0) ||
                 received.size() != static_cast<std::size_t>(rest.data() - received.data()))
                 return {.state = RigctldAnswer::State::garbled};
+            if (refused.code == 0) return {.state = RigctldAnswer::State::complete};
             return refused;
         }
+        if (lines == 0) return {.state = RigctldAnswer::State::garbled};
         answer.lines.emplace_back(line);
     }
     // Anything after the answer was never asked for.

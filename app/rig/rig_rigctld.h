@@ -7,7 +7,9 @@
 // bytes, never a loop. "f" asks the frequency (one line, in Hz), "m" the mode
 // (two lines: Hamlib's name of the mode, the passband in Hz), "\chk_vfo"
 // whether the daemon wants a VFO named in them ("1": "f currVFO"); a refusal
-// is one line "RPRT n" with Hamlib's error code n.
+// is one line "RPRT n" with Hamlib's error code n. A command that sets ("b
+// TEXT" sends Morse, "\stop_morse", "L KEYSPD n", "T 1" keys the PTT) is
+// answered by "RPRT 0" alone when done.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,8 @@ struct RigctldAnswer {
     int code = 0;                      // refused: Hamlib's error code, negative
 };
 
-// What `received` holds as the answer of `lines` lines: pure. Bytes beyond
+// What `received` holds as the answer of `lines` lines (0: a command that
+// sets, complete with no lines on "RPRT 0"): pure. Bytes beyond
 // the answer, an answer over the limit, a byte that is not printable ASCII
 // or an RPRT line that is no number make it garbled.
 RigctldAnswer ReadRigctldAnswer(std::string_view received, std::size_t lines);

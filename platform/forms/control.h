@@ -63,6 +63,9 @@ public:
     virtual void ProcessCode(std::int16_t /*code*/) {}
     // Cursor and editing keys.
     virtual void HandleKey(const Event& /*e*/) {}
+    // A key the control moves with itself (a list's page keys): it gets such
+    // a key before the window's key table does.
+    virtual bool UsesKey(Key /*key*/) const { return false; }
     // A typed character this control refuses: the toolkit beeps and neither
     // the key press procedure nor the control sees it.
     virtual bool Refuses(std::uint8_t /*ch*/) const { return false; }

@@ -7,6 +7,10 @@ namespace qx {
 
 bool IsFunctionKey(Key key) { return FunctionKeyName(key) != nullptr; }
 
+bool IsTableKey(Key key) {
+    return IsFunctionKey(key) || key == Key::Escape || key == Key::PageUp || key == Key::PageDown;
+}
+
 const char* FunctionKeyName(Key key) {
     for (const FunctionKey& f : kFunctionKeys)
         if (f.key == key) return f.name;
@@ -29,7 +33,15 @@ std::string KeyName(const KeyChord& chord) {
                                                            ? chord.letter - 32
                                                            : chord.letter);
     const char* name = FunctionKeyName(chord.key);
-    return std::string(chord.alt ? "Alt+" : "") + (name ? name : "?");
+    if (!name) {
+        switch (chord.key) {
+            case Key::Escape: name = "Esc"; break;
+            case Key::PageUp: name = "PgUp"; break;
+            case Key::PageDown: name = "PgDn"; break;
+            default: name = "?"; break;
+        }
+    }
+    return std::string(chord.alt ? "Alt+" : "") + name;
 }
 
 KeyTable::Entry& KeyTable::RowFor(KeyChord chord, std::string what) {

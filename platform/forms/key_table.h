@@ -12,7 +12,10 @@
 //     Listening help = form.Keys().Bind({Key::F1}, "the help page", [this] { ShowHelp(); });
 //
 // The row stands while the Listening is kept. Several rows for one key all
-// run, in the order they were added. A key with no row does nothing.
+// run, in the order they were added. A function key with no row does
+// nothing. Esc, PgUp and PgDn have rows too: they reach the table unless the
+// focused control moves with them itself (a list pages with PgUp and PgDn),
+// and go on to the focused control where the table has no row for them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,11 +52,14 @@ inline constexpr FunctionKey kFunctionKeys[] = {
 // clang-format on
 
 bool IsFunctionKey(Key key);
+// A key a key table may have rows for: a function key, Esc, PgUp or PgDn
+// (and Alt and a letter, as `KeyChord::AltLetter`).
+bool IsTableKey(Key key);
 // "F1" ... "F12", or null for any other key.
 const char* FunctionKeyName(Key key);
 
-// One key as a key table knows it: a function key (with Alt or not), or Alt
-// and a letter (`key` Key::Alt, `letter` in lower case).
+// One key as a key table knows it: a function key (with Alt or not), Esc,
+// PgUp or PgDn, or Alt and a letter (`key` Key::Alt, `letter` in lower case).
 struct KeyChord {
     Key key = Key::None;
     bool alt = false;
@@ -65,7 +71,7 @@ struct KeyChord {
     bool operator==(const KeyChord&) const = default;
 };
 
-// "F10", "Alt+F4", "Alt+S".
+// "F10", "Alt+F4", "Alt+S", "Esc", "PgUp".
 std::string KeyName(const KeyChord& chord);
 
 class KeyTable {

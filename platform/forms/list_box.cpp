@@ -141,6 +141,18 @@ void ListBox::HandleKey(const Event& e) {
     SetListIndex(to);
 }
 
+bool ListBox::UsesKey(Key key) const {
+    switch (key) {
+        case Key::Up:
+        case Key::Down:
+        case Key::PageUp:
+        case Key::PageDown:
+        case Key::Home:
+        case Key::End: return true;
+        default: return false;
+    }
+}
+
 void ListBox::HandleClick(int row, int col) {
     if (HasScrollBar() && col == Width() - 1) {
         // The scroll bar: upper half pages up, lower half pages down.

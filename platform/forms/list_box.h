@@ -68,6 +68,7 @@ public:
     void Draw(Screen& screen, int row, int col) const override;
     void ProcessCode(std::int16_t code) override;
     void HandleKey(const Event& e) override;
+    bool UsesKey(Key key) const override;
     void HandleClick(int row, int col) override;
 
 private:

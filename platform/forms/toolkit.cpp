@@ -220,6 +220,11 @@ void Toolkit::DispatchToWindow(Window& w, const Event& e) {
                 w.Keys().Press(KeyChord::Of(e));
                 return;
             }
+            if (Control* focus = w.Focused(); focus && focus->UsesKey(e.key)) {
+                focus->HandleKey(e);
+                return;
+            }
+            if (IsTableKey(e.key) && w.Keys().Press(KeyChord::Of(e))) return;
             if (Control* focus = w.Focused()) focus->HandleKey(e);
             return;
     }

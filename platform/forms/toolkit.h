@@ -15,8 +15,9 @@
 // bar, Alt+F4 closing the window, and the features' own rows); Tab and Shift+Tab move the focus; a
 // key that types a character (Enter 13 and Backspace 8 included) goes to the focused control's key
 // press procedure, which may change the code, and then to the control that received it as ordinary
-// input, even when the procedure moved the focus; cursor and editing keys go to the focused control
-// only.
+// input, even when the procedure moved the focus; Esc, PgUp and PgDn go to the key table's rows
+// for them unless the focused control moves with them (a list); other cursor and editing keys,
+// and those the table has no row for, go to the focused control only.
 //
 // Outside event sources and timers run on the same loop, between events (in a
 // modal box's loop too): a descriptor the backend watches calls its procedure

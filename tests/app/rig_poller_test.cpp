@@ -148,6 +148,60 @@ TEST(RigPoller, NoDaemonIsNamedAndStoppingDoesNotWaitForIt) {
               "rigctld " + daemon.Address());
 }
 
+// Waits up to 10 s for the radio's answer to `command` to be `wanted`.
+bool AwaitAnswer(const PrivateRigctld& daemon, const std::string& command,
+                 const std::string& wanted, std::string& last) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if ((last = daemon.Ask(command)) == wanted) return true;
+        ::poll(nullptr, 0, 50);
+    }
+    return false;
+}
+
+TEST(RigPoller, CarriesOutTheKeyersCommandsAndReleasesThePttAsItStops) {
+    ::setenv("QX_RIGCTLD_LOG", "1", 1);
+    PrivateRigctld daemon;
+    ::unsetenv("QX_RIGCTLD_LOG");
+    SKIP_WITHOUT_RIGCTLD(daemon);
+    RigReading last;
+    std::string ptt;
+    {
+        RigPoller poller({.model = kRigctldModel, .port = daemon.Address()});
+        ASSERT_TRUE(AwaitReading(
+            poller, [](const RigReading& r) { return r.answering; }, last));
+        poller.Command({.kind = RigCommand::Kind::keyerSpeed, .value = 31});
+        poller.Command({.kind = RigCommand::Kind::sendMorse, .text = "CQ FD W1AW"});
+        EXPECT_TRUE(AwaitAnswer(daemon, "l KEYSPD", "31", ptt)) << ptt;
+        poller.Command({.kind = RigCommand::Kind::ptt, .value = 1});
+        ASSERT_TRUE(AwaitAnswer(daemon, "t", "1", ptt)) << ptt;
+        // Ended with the PTT keyed (a signal, an exit in the middle of a
+        // voice message): the thread releases it on its way out.
+    }
+    EXPECT_TRUE(AwaitAnswer(daemon, "t", "0", ptt)) << ptt;
+    EXPECT_NE(daemon.Log().find("CQ FD W1AW"), std::string::npos);
+}
+
+TEST(RigPoller, APttKeyedWhenTheRadioWasLostIsReleasedWhenItIsFoundAgain) {
+    PrivateRigctld daemon;
+    SKIP_WITHOUT_RIGCTLD(daemon);
+    RigPoller poller({.model = kRigctldModel, .port = daemon.Address()});
+    RigReading last;
+    std::string ptt;
+    ASSERT_TRUE(AwaitReading(
+        poller, [](const RigReading& r) { return r.answering; }, last));
+    poller.Command({.kind = RigCommand::Kind::ptt, .value = 1});
+    ASSERT_TRUE(AwaitAnswer(daemon, "t", "1", ptt)) << ptt;
+    // The daemon stops answering: the poller times out and opens it again.
+    daemon.Signal(SIGSTOP);
+    ASSERT_TRUE(AwaitReading(
+        poller, [](const RigReading& r) { return !r.answering; }, last));
+    daemon.Signal(SIGCONT);
+    ASSERT_TRUE(AwaitReading(
+        poller, [](const RigReading& r) { return r.answering; }, last));
+    EXPECT_TRUE(AwaitAnswer(daemon, "t", "0", ptt)) << ptt;
+}
+
 // A rigctld of its own in front of the private one: it passes each command
 // on and its answer back, but answers "f" with words (garbled) or, after
 // its answer to "m", goes on sending lines for ever (endless). It counts
@@ -333,7 +387,7 @@ TEST(RigModule, IsLoadedFromBesideTheProgramAndKnowsHamlibsModels) {
     EXPECT_FALSE(HamlibModelNeedsPort(1));
     EXPECT_TRUE(HamlibModelNeedsPort(kRigctldModel));
     EXPECT_TRUE(HamlibModelNeedsPort(3073));
-    EXPECT_STREQ(TheRigModule().build, QUORVEX_VERSION "/2");
+    EXPECT_STREQ(TheRigModule().build, QUORVEX_VERSION "/3");
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ TEST(RigctldAnswer, TakesTheLinesAskedForAndNothingElse) {
         {"RPRT x\n", 1, State::garbled, {}, 0},
         {"RPRT 0\n", 1, State::garbled, {}, 0},
         {"RPRT \n", 1, State::garbled, {}, 0},
+        // A command that sets: done on its report alone.
+        {"RPRT 0\n", 0, State::complete, {}, 0},
+        {"RPRT -4\n", 0, State::refused, {}, -4},
+        {"RPRT", 0, State::incomplete, {}, 0},
+        {"14074000\n", 0, State::garbled, {}, 0},
+        {"RPRT 0\nRPRT 0\n", 0, State::garbled, {}, 0},
     };
     for (const Case& c : cases) {
         const RigctldAnswer answer = ReadRigctldAnswer(c.received, c.lines);

@@ -48,6 +48,7 @@ TEST(Settings, ABadFileKeyOrValueIsOneMessageWithTheLineAndWhatIsAllowed) {
     std::string keys;
     for (const SettingKey& key : SettingKeys())
         keys += (keys.empty() ? "" : ", ") + std::string(key.name);
+    keys += " and the tables [messages], [voice]";
     const Case cases[] = {
         {"\nprnter = \"x\"\n",
          {},

@@ -36,6 +36,8 @@ rules=(
   "app/rig/rig_follower           $app_uses"
   "app/rig/rig_choice             $app_uses"
   "app/rig                        app/rig platform/module"
+  "app/keyer/sound_alsa           app/keyer/sound_module platform/module"
+  "app/keyer                      app/keyer platform/files platform/text platform/module"
   "app                            $app_uses"
 )
 

@@ -176,6 +176,32 @@ TEST_F(ToolkitTest, AFeatureBindsAKeyByARowOfTheKeyTable) {
                                                "Alt+F7", "Alt+G"}));
 }
 
+// Esc and the page keys reach the key table from a text box; a list pages
+// with PgUp and PgDn itself, and a key without a row goes on to the control.
+TEST_F(ToolkitTest, EscAndThePageKeysReachTheTableUnlessTheListPagesWithThem) {
+    Listening esc = w.Keys().Bind({Key::Escape}, "stop", [this] { log += "Esc;"; });
+    Listening up = w.Keys().Bind({Key::PageUp}, "faster", [this] { log += "PgUp;"; });
+    A().SetText("abc");
+    backend.Press(Key::Escape).Press(Key::PageUp).Press(Key::PageDown).Press(Key::Home);
+    kit.Run();
+    EXPECT_EQ(log, "Esc;PgUp;");
+    EXPECT_EQ(A().SelStart(), 0u);  // Home, with no row, moved the caret
+
+    ListBox& list = w.Get<ListBox>("List");
+    list.SetVisible(-1);
+    for (const char* item : {"a", "b", "c", "d", "e", "f", "g", "h"}) list.AddItem(item);
+    list.SetFocus();
+    backend.Press(Key::PageDown).Press(Key::Escape);
+    kit.Run();
+    EXPECT_EQ(log, "Esc;PgUp;Esc;");
+    EXPECT_GT(list.ListIndex(), 0);
+
+    std::vector<std::string> names;
+    for (const KeyTable::Row& row : w.Keys().Rows()) names.push_back(KeyName(row.chord));
+    EXPECT_EQ(names.back(), "PgUp");
+    EXPECT_EQ(names[names.size() - 2], "Esc");
+}
+
 TEST_F(ToolkitTest, AltF4ClosesOtherWindowsByHidingThem) {
     WindowDef def;
     def.name = "Other";

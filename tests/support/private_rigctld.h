@@ -47,6 +47,19 @@ public:
     bool Set(const std::string& commands) const {
         return std::system((Script() + " set " + dir_.path() + " " + commands).c_str()) == 0;
     }
+    // What the radio answers to rigctl's command ("t": "1" while the PTT is keyed).
+    std::string Ask(const std::string& command) const {
+        const std::string out = dir_.File("ask.out");
+        if (std::system((Script() + " ask " + dir_.path() + " " + command + " >" + out + " 2>&1")
+                            .c_str()) != 0)
+            return "(failed)";
+        std::string answer = ReadFile(out);
+        while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' '))
+            answer.pop_back();
+        return answer;
+    }
+    // Everything the daemon logged (with QX_RIGCTLD_LOG=1 at its start).
+    std::string Log() const { return ReadFile(dir_.File("rigctld.log")); }
     // SIGSTOP: the daemon stops answering; SIGCONT: it goes on.
     void Signal(int signal) const {
         const int pid = std::atoi(ReadFile(dir_.File("rigctld.pid")).c_str());

@@ -11,13 +11,19 @@
 #       stops it and waits for it to end
 #   private_rigctld.sh set DIR COMMAND...
 #       rigctl's COMMAND to the radio, e.g. F 7030000 M CW 0
+#   private_rigctld.sh ask DIR COMMAND...
+#       the same, printing the radio's answer (t: the PTT, 0 or 1)
+#
+# The dummy radio keys its PTT itself (-P RIG), so that rigctl t reads what was
+# set. With QX_RIGCTLD_LOG=1 in the environment, the daemon logs every
+# request it gets to DIR/rigctld.log (send_morse's text among them).
 #
 # With QX_RIGCTLD_VFO_MODE set, the daemon runs with --vfo: each command
 # names its VFO. start exits 77 with a message where rigctld or rigctl is
 # missing, 1 on any other failure. Every wait is bounded.
 set -euo pipefail
 
-usage="usage: $0 start DIR [PORT [OWNER]] | stop DIR | set DIR COMMAND..."
+usage="usage: $0 start DIR [PORT [OWNER]] | stop DIR | set DIR COMMAND... | ask DIR COMMAND..."
 cmd="${1:?$usage}"
 dir="${2:?$usage}"
 shift 2
@@ -42,7 +48,12 @@ stop() {
 # (the port was taken) or never answered.
 try_port() {
   local port="$1" pid tries=100
-  rigctld -m 1 ${QX_RIGCTLD_VFO_MODE:+--vfo} -T 127.0.0.1 -t "$port" </dev/null >/dev/null 2>&1 &
+  local log=/dev/null verbose=()
+  if [ "${QX_RIGCTLD_LOG:-}" = 1 ]; then
+    log="$dir/rigctld.log"
+    verbose=(-vvvvv)
+  fi
+  rigctld -m 1 -P RIG ${QX_RIGCTLD_VFO_MODE:+--vfo} -T 127.0.0.1 -t "$port" "${verbose[@]}" </dev/null >"$log" 2>&1 &
   pid=$!
   echo "$pid" >"$dir/rigctld.pid"
   until answers "$port"; do
@@ -87,5 +98,6 @@ case "$cmd" in
   start) start "$@" ;;
   stop) stop ;;
   set) rigctl -m 2 -r "127.0.0.1:$(cat "$dir/rigctld.port")" "$@" >/dev/null ;;
+  ask) rigctl -m 2 -r "127.0.0.1:$(cat "$dir/rigctld.port")" "$@" ;;
   *) echo "$usage" >&2; exit 1 ;;
 esac
