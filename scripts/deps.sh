@@ -15,6 +15,10 @@ test_pkgs+=(wsjtx)  # udp_daemon, WSJT-X's own reader of its datagrams, for the 
 test_pkgs+=(nodejs)
 test_pkgs+=(libhamlib-utils)  # the radio tests: rigctld with Hamlib's dummy radio, set with rigctl
 test_pkgs+=(cwdaemon)  # the keyer test: cwdaemon with its null keying device and no sound
+test_pkgs+=(strace)  # the peer-links test: the program's opens, seen from outside
+# The WSJT-X sender and the stalled terminal's reader are scripts (other packages pull
+# these in today; named so a test never skips for them).
+test_pkgs+=(python3 perl)
 command -v npm >/dev/null 2>&1 || test_pkgs+=(npm)
 # The log-fault test mounts a FUSE file system of its own that fails calls on demand.
 test_pkgs+=(fuse3 libfuse3-dev)
