@@ -74,10 +74,10 @@ struct SettleOnExit {
 // taken over only once the log has loaded, and handed back when `terminal`
 // goes out of scope, whether the loop ended or something was thrown.
 int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig) {
-    LogFile log(".");
-    if (auto error = log.Lock()) return Fail(LockFailure(*error, log.Name()));
+    Logbook book(".");
+    if (auto error = book.Lock()) return Fail(LockFailure(*error, book.File().Name()));
     // Best effort: a temporary that stays is removed at a later start.
-    (void)log.RemoveStaleTemporaries();
+    (void)book.RemoveStaleTemporaries();
 
     SystemClock clock;
     BackendSlot slot;
@@ -100,7 +100,7 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
         for (const SkippedStation& skipped : club->Skipped())
             Say("station " + skipped.name + " skipped: " + skipped.reason);
     }
-    Program program(slot, clock, printer, log);
+    Program program(slot, clock, printer, book);
     // The session listens to the program's contacts: it ends before them.
     struct EndsFirst {
         std::unique_ptr<ClubSession>& session;
@@ -109,7 +109,7 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig)
     try {
         program.Start();
     } catch (const LogUnreadable& e) {
-        return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
+        return Fail("cannot read the log file " + book.File().Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
     if (club) club->Attach(program.Kit(), program.Form(), program.Contacts(), program.Notice());

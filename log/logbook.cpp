@@ -10,7 +10,7 @@
 namespace qx {
 namespace {
 
-[[noreturn]] void ThrowTooLarge(LogFile& log, const char* limit) {
+[[noreturn]] void ThrowTooLarge(const LogFile& log, const char* limit) {
     struct stat info {};
     const long long size = log.Ops().Stat(log.Path().c_str(), &info) == 0 ? info.st_size : -1;
     FileError error{ENOMEM, "read", log.Path()};

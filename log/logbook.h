@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The logbook: the log file and the contact store together, and the only way
-// a contact is recorded or deleted. Every change goes to the file first and
-// to the store only once the file holds it; what another program changed on
-// disk is read in before anything is written, so that nothing it wrote is
+// The logbook: it owns the log file and the contact store, and is the only
+// way a contact is recorded or deleted. Every change goes to the file first
+// and to the store only once the file holds it; what another program changed
+// on disk is read in before anything is written, so that nothing it wrote is
 // lost. The store tells its watchers (the contact list, the dupe index) of
 // each change. No window here: the typed contact and WSJT-X's both come
-// through it.
+// through it, holding the logbook, never the file.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,11 +35,26 @@ private:
 
 class Logbook {
 public:
-    // Both must outlive the logbook.
-    Logbook(LogFile& file, ContactStore& contacts) : file_(file), contacts_(contacts) {}
+    // The log of `directory`, its name resolved once, here; `ops` must
+    // outlive the logbook. The store is empty until Load.
+    explicit Logbook(std::string directory = ".", FileOps& ops = DefaultFileOps())
+        : file_(std::move(directory), ops) {}
+    // The store's watchers hold on to it: the logbook stays where it is made.
+    Logbook(const Logbook&) = delete;
+    Logbook& operator=(const Logbook&) = delete;
 
-    LogFile& File() const { return file_; }
-    ContactStore& Contacts() const { return contacts_; }
+    // The log file, for its name, path and directory; it is written only
+    // through the logbook.
+    const LogFile& File() const { return file_; }
+    // The contacts as the log holds them. A line inserted into the store
+    // alone is shown but never written to the log.
+    ContactStore& Contacts() { return contacts_; }
+    const ContactStore& Contacts() const { return contacts_; }
+
+    // The directory lock and the leftovers of a crash, before anything else
+    // touches the log (see LogFile::Lock and LogFile::RemoveStaleTemporaries).
+    std::optional<LockError> Lock() { return file_.Lock(); }
+    FileStatus RemoveStaleTemporaries() { return file_.RemoveStaleTemporaries(); }
 
     // Fills the store from the log when there is one; throws LogUnreadable
     // when it cannot be read, when something other than a regular file has
@@ -65,8 +81,8 @@ public:
     FileStatus Delete(int index);
 
 private:
-    LogFile& file_;
-    ContactStore& contacts_;
+    LogFile file_;
+    ContactStore contacts_;
 };
 
 }  // namespace qx
