@@ -14,7 +14,7 @@
 
 // The release and the table's own number, raised whenever the table or a
 // type it passes changes.
-#define QUORVEX_RIG_MODULE_BUILD QUORVEX_VERSION "/2"
+#define QUORVEX_RIG_MODULE_BUILD QUORVEX_VERSION "/3"
 
 namespace qx {
 
