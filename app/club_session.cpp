@@ -108,13 +108,11 @@ std::string LeftoverMarkQuestion(const std::string& station, const StationMark& 
            "same?";
 }
 
-void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, LogFile& log,
-                         NoticeLine& line) {
+void ClubSession::Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line) {
     line_ = &line;
-    log_ = &log;
-    contacts_ = &contacts;
+    book_ = &book;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
-    own_ = std::make_unique<OwnContactsIndex>(contacts, club_.Index(), club_.OwnStation(),
+    own_ = std::make_unique<OwnContactsIndex>(book.Contacts(), club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
     notices_->Bind();
     if (keeper_ && keeper_->TookOverFrom())
@@ -133,7 +131,7 @@ void ClubSession::Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, L
         });
     if (pending_) {
         // Asked once the screen is up; nothing is written until the answer.
-        log.StopWriting("station " + station_ + " is not taken back yet");
+        book.StopWriting("station " + station_ + " is not taken back yet");
         questionTimer_ = kit.AddTimer(std::chrono::milliseconds(1), [this] {
             kit_->RemoveTimer(questionTimer_);
             AskBeforeTakingTheLeftoverBack();
@@ -170,24 +168,24 @@ void ClubSession::AskBeforeTakingTheLeftoverBack() {
     keeper_->Claim(plan.value(), now);
     ownMark_ = keeper_->Last();
     pending_.reset();
-    log_->StopWriting("");
+    book_->StopWriting("");
     Keep();
 }
 
 void ClubSession::StopWhenHeldElsewhere() {
-    if (!keeper_ || !keeper_->Holder() || !log_ || !log_->Stopped().empty()) return;
-    log_->StopWriting(StationHeldElsewhere(station_, *keeper_->Holder()));
+    if (!keeper_ || !keeper_->Holder() || !book_ || !book_->File().Stopped().empty()) return;
+    book_->StopWriting(StationHeldElsewhere(station_, *keeper_->Holder()));
 }
 
 // The station's writer takes a conflict copy of its log in as soon as it
 // sees it; a laptop that does not hold the station leaves it to the one that does.
 void ClubSession::MergeConflictCopies() {
-    if (!keeper_ || !keeper_->Last() || !keeper_->LostTo().empty() || !log_ ||
-        !log_->Stopped().empty())
+    if (!keeper_ || !keeper_->Last() || !keeper_->LostTo().empty() || !book_ ||
+        !book_->File().Stopped().empty())
         return;
     for (ClubNews& news : club_.TakeNews()) said_.push_back(std::move(news));
     for (const std::string& name : club_.Conflicts()) {
-        auto merged = MergeConflictCopy(*log_, JoinPath(".", name));
+        auto merged = book_->MergeConflictCopy(JoinPath(".", name));
         if (!merged) {
             // Tried again at the next look (Syncthing may have replaced the
             // log in between); said once a copy.
@@ -197,11 +195,6 @@ void ClubSession::MergeConflictCopies() {
             }
             continue;
         }
-        // The merge read the log as it is on disk now (Syncthing may have
-        // replaced it), also when the copy brought nothing: the store follows,
-        // so that no later rewrite drops what it never held.
-        if (auto loaded = log_->LoadInPlace())
-            contacts_->ReplaceAll(std::move(*loaded.value().bytes), loaded.value().reading.entries);
         std::erase(said_, ClubNews{ClubNews::Kind::conflictCopy, "", name});
         said_.push_back(
             {ClubNews::Kind::said, "", ConflictMergedNotice(name, merged.value().added)});

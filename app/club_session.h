@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/syncthing_status.h"
-#include "core/log_file.h"
+#include "log/logbook.h"
 #include "log/club/club.h"
 #include "log/club/station_keeper.h"
 #include "log/contact_store.h"
@@ -54,8 +54,7 @@ public:
 
     // Puts the notice line, the watch and the timer to work on the loaded window.
     // Writing the log stops when another laptop holds the station.
-    void Attach(Toolkit& kit, MainForm& main, ContactStore& contacts, LogFile& log,
-                NoticeLine& line);
+    void Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line);
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
@@ -93,8 +92,7 @@ private:
     Toolkit* kit_ = nullptr;
     int watchFd_ = -1;
     NoticeLine* line_ = nullptr;
-    LogFile* log_ = nullptr;
-    ContactStore* contacts_ = nullptr;
+    Logbook* book_ = nullptr;
     std::vector<std::string> mergeFailed_;
     std::unique_ptr<DupeNotices> notices_;
     std::vector<ClubNews> said_;

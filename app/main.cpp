@@ -93,10 +93,10 @@ struct SettleOnExit {
 // `farewell` is said once the terminal is handed back (the station was not taken back).
 int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
               std::string& farewell) {
-    LogFile log(".");
-    if (auto error = log.Lock()) return Fail(LockFailure(*error, log.Name()));
+    Logbook book(".");
+    if (auto error = book.Lock()) return Fail(LockFailure(*error, book.File().Name()));
     // Best effort: a temporary that stays is removed at a later start.
-    (void)log.RemoveStaleTemporaries();
+    (void)book.RemoveStaleTemporaries();
 
     SystemClock clock;
     BackendSlot slot;
@@ -119,7 +119,7 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
         for (const SkippedStation& skipped : club->Skipped())
             Say("station " + skipped.name + " skipped: " + skipped.reason);
     }
-    Program program(slot, clock, printer, log);
+    Program program(slot, clock, printer, book);
     // The session listens to the program's contacts: it ends before them.
     struct EndsFirst {
         std::unique_ptr<ClubSession>& session;
@@ -128,12 +128,11 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
     try {
         program.Start();
     } catch (const LogUnreadable& e) {
-        return Fail("cannot read the log file " + log.Name() + ": " + e.Error().Reason() +
+        return Fail("cannot read the log file " + book.File().Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
     if (club)
-        club->Attach(program.Kit(), program.Form(), program.Contacts(), program.Log(),
-                     program.Notice());
+        club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
 
     if (rig) program.FollowRig(*rig);
     if (!settings.keyer.empty() ||

@@ -8,9 +8,9 @@
 
 namespace qx {
 
-Program::Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log)
-    : kit_(backend, kProgramName), clock_(clock), printer_(printer), log_(log) {
-    kit_.SetFileSystem(log.Ops(), log.Directory());
+Program::Program(Backend& backend, Clock& clock, LinePrinter& printer, Logbook& book)
+    : book_(book), kit_(backend, kProgramName), clock_(clock), printer_(printer) {
+    kit_.SetFileSystem(book.File().Ops(), book.File().Directory());
 }
 
 void Program::Start() {
@@ -36,7 +36,7 @@ void Program::FollowRig(const RigConnection& rig) {
 
 void Program::StartKeyer(KeyerSetup setup) {
     keyer_ = std::make_unique<KeyerBinding>(kit_, *form_, *notice_, std::move(setup),
-                                            rigPoller_.get(), log_.Ops());
+                                            rigPoller_.get(), book_.File().Ops());
 }
 
 void Program::Run() {
@@ -46,12 +46,12 @@ void Program::Run() {
 
 void Program::Bind() {
     MainForm& f = *form_;
-    ShowContacts(f.List1, contacts_);
-    entry_ = std::make_unique<ContactEntry>(f, clock_, log_, contacts_);
+    ShowContacts(f.List1, book_.Contacts());
+    entry_ = std::make_unique<ContactEntry>(f, clock_, book_);
     entry_->Bind();
-    findDelete_ = std::make_unique<FindDelete>(f, contacts_, log_);
+    findDelete_ = std::make_unique<FindDelete>(f, book_);
     findDelete_->Bind();
-    reportContacts_ = ContactLines(contacts_);
+    reportContacts_ = ContactLines(book_.Contacts());
     report_ = std::make_unique<FieldDayReport>(
         ReportControls{*main_, f.List1, f.List2, f.Text6, f.txtpage}, *reportContacts_, printer_,
         clock_);
@@ -67,7 +67,7 @@ void Program::Bind() {
     f.ctlreports.Click.ListenForLife([this] {
         // The report goes through the store by index, and its boxes run the
         // event loop: contacts that come in meanwhile wait for its end.
-        const ContactStore::Hold hold(contacts_);
+        const ContactStore::Hold hold(book_.Contacts());
         report_->ctlreports_Click();
     });
 }
@@ -76,7 +76,7 @@ void Program::ListenToWsjtx(const wsjtx::ListenAddress& address) {
     auto opened = wsjtx::UdpListener::Open(address);
     if (!opened.ok()) return notice_->Set(NoticeSlot::wsjtxProblem, opened.error().Notice(), true);
     wsjtx_ = std::make_unique<WsjtxFeed>(
-        std::move(opened.value()), log_, contacts_,
+        std::move(opened.value()), book_,
         [this](std::string_view text, bool loud) { notice_->Set(NoticeSlot::event, text, loud); });
     kit_.AddSource(wsjtx_->Fd(), [this] { wsjtx_->OnReadable(); });
 }
@@ -91,7 +91,7 @@ void Program::Quorvex_Load() {
     f.cmddelentry.SetVisible(0);
     f.Label1.SetCaption(f.Label2.Caption());
     for (const auto& name : BandModeTable()) f.List2.AddItem(name);
-    Logbook(log_, contacts_).Load();
+    book_.Load();
 }
 
 void Program::ctlsearch_Click() {

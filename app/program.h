@@ -3,7 +3,8 @@
 // The program: the main window and its procedures, start-up, the two modes,
 // the About window and the end. The state lives in the controls; this class
 // only wires the windows to their procedures. The contacts live in the
-// contact store, which the contact list shows.
+// logbook's contact store, which the contact list shows; the program and its
+// features record and delete through the logbook.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,10 +12,9 @@
 #include "app/keyer_binding.h"
 #include "app/rig/rig_follower.h"
 #include "app/rig/rig_poller.h"
-#include "core/log_file.h"
 #include "log/contact_entry.h"
-#include "log/contact_store.h"
 #include "log/find_delete.h"
+#include "log/logbook.h"
 #include "log/main_form.h"
 #include "log/notice_line.h"
 #include "log/wsjtx/wsjtx_feed.h"
@@ -31,7 +31,9 @@ inline constexpr const char* kProgramName = "Quorvex";
 
 class Program {
 public:
-    Program(Backend& backend, Clock& clock, LinePrinter& printer, LogFile& log);
+    // `book` is made before the program and ended after it: the contact
+    // list shows its store to the end.
+    Program(Backend& backend, Clock& clock, LinePrinter& printer, Logbook& book);
 
     // Creates the main window, runs Quorvex_Load and shows the window in
     // log-entry mode with the focus in Text1. Throws LogUnreadable when the log
@@ -51,8 +53,9 @@ public:
     Toolkit& Kit() { return kit_; }
     // The contacts: a line inserted here is in the contact list at the next
     // frame (it is not written to the log).
-    ContactStore& Contacts() { return contacts_; }
-    LogFile& Log() { return log_; }
+    ContactStore& Contacts() { return book_.Contacts(); }
+    const LogFile& Log() const { return book_.File(); }
+    Logbook& Book() { return book_; }
     // The notice line of log-entry mode, where the DUPE notice, the radio,
     // WSJT-X and the club each speak in a slot of their own.
     NoticeLine& Notice() { return *notice_; }
@@ -82,13 +85,10 @@ public:
 private:
     void Bind();
 
-    // Made before the toolkit and its windows, ended after them: the contact
-    // list shows it to the end.
-    ContactStore contacts_;
+    Logbook& book_;
     Toolkit kit_;
     Clock& clock_;
     LinePrinter& printer_;
-    LogFile& log_;
     Window* main_ = nullptr;
     Window* about_ = nullptr;
     std::unique_ptr<MainForm> form_;

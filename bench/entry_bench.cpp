@@ -45,8 +45,8 @@ public:
         // The file list box sees the directory that is current at start-up.
         const auto old = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
-        log_ = std::make_unique<LogFile>(dir_.string());
-        program_ = std::make_unique<Program>(backend_, clock_, printer_, *log_);
+        book_ = std::make_unique<Logbook>(dir_.string());
+        program_ = std::make_unique<Program>(backend_, clock_, printer_, *book_);
         program_->Start();
         std::filesystem::current_path(old);
     }
@@ -70,7 +70,7 @@ private:
     FakeClock clock_;
     FakePrinterDevice device_;
     LinePrinter printer_{device_};
-    std::unique_ptr<LogFile> log_;
+    std::unique_ptr<Logbook> book_;
     std::unique_ptr<Program> program_;
 };
 

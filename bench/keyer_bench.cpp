@@ -54,9 +54,9 @@ void BM_KeyEchoWhileTheKeyerSends(benchmark::State& state) {
     FakeClock clock;
     FakePrinterDevice device;
     LinePrinter printer(device);
-    LogFile log(dir);
+    Logbook book(dir);
     {
-        Program program(backend, clock, printer, log);
+        Program program(backend, clock, printer, book);
         program.Start();
         KeyerSetup setup{.keyer = "cwdaemon:127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
                          .speed = 25,

@@ -142,7 +142,7 @@ double Median(std::vector<double> v) {
 // The program over one directory's log, headless, up to its first screen.
 struct LoadedProgram {
     explicit LoadedProgram(const std::string& dir, PrinterDevice& device)
-        : log(dir), printer(device), program(backend, clock, printer, log) {
+        : book(dir), printer(device), program(backend, clock, printer, book) {
         std::filesystem::current_path(dir);
         program.Start();
         program.Kit().Render();
@@ -150,7 +150,7 @@ struct LoadedProgram {
 
     HeadlessBackend backend;
     FakeClock clock;
-    LogFile log;
+    Logbook book;
     LinePrinter printer;
     Program program;
 };
@@ -215,7 +215,7 @@ int Measure(const std::string& dir, const std::string& printerFile) {
         deletes.push_back(WallSeconds() - start);
         // The floor right after, on the same disk: the bytes the log now
         // holds less one line.
-        const std::string bytes = bench::ReadWhole(p.log.Path().c_str());
+        const std::string bytes = bench::ReadWhole(p.book.File().Path().c_str());
         floors.push_back(bench::RewriteFloorSeconds(
             std::string_view(bytes).substr(std::min(bytes.find('\n') + 1, bytes.size())),
             dir + "/floor.out"));

@@ -70,30 +70,29 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
     // The cut leaves at least two spaces after the call sign and one after the
     // exchange; the separators around the band/mode are fixed. The reader
     // gives no entry longer than 32767 bytes.
-    if (line.size() < kQslColumn || line.size() - kQslColumn > UINT16_MAX ||
-        !AllSpaces(line.substr(kCallSignCut, 2)) || line[kStampColumn - 1] != ' ' ||
-        !AllSpaces(line.substr(kBandModeColumn - kStampGap, kStampGap)) ||
-        !AllSpaces(line.substr(kQslColumn - kBandModeGap, kBandModeGap)))
+    // Here every column is whole: the line reaches the QSL answer.
+    const ContactColumns columns = SplitContactColumns(line);
+    if (line.size() < kQslColumn || columns.qsl.size() > UINT16_MAX ||
+        !AllSpaces(columns.callSign.substr(kCallSignCut)) || columns.exchange.back() != ' ' ||
+        !AllSpaces(columns.gapAfterStamp) || !AllSpaces(columns.gapAfterBandMode))
         return LineError{"not a contact line (its columns do not match the logger's)"};
     LoggedContact contact;
     contact.line_ = line.data();
-    const auto place = [&](std::size_t column, std::size_t width, std::uint8_t& at,
-                           std::uint8_t& length) {
-        const std::string_view text = TrimSpaces(line.substr(column, width));
+    const auto place = [&](std::string_view column, std::uint8_t& at, std::uint8_t& length) {
+        const std::string_view text = TrimSpaces(column);
         at = static_cast<std::uint8_t>(text.data() - line.data());
         length = static_cast<std::uint8_t>(text.size());
     };
-    place(0, kCallSignWidth, contact.callAt_, contact.callLength_);
-    place(kExchangeColumn, kExchangeWidth, contact.exchangeAt_, contact.exchangeLength_);
-    contact.qslLength_ = static_cast<std::uint16_t>(line.size() - kQslColumn);
+    place(columns.callSign, contact.callAt_, contact.callLength_);
+    place(columns.exchange, contact.exchangeAt_, contact.exchangeLength_);
+    contact.qslLength_ = static_cast<std::uint16_t>(columns.qsl.size());
     if (contact.callLength_ == 0) return LineError{"empty call sign"};
-    const std::string_view logged =
-        TrimTrailingSpaces(line.substr(kBandModeColumn, kBandModeWidth));
+    const std::string_view logged = TrimTrailingSpaces(columns.bandMode);
     const auto bandMode = FindBandModeIndex(logged);
     if (!bandMode)
         return LineError{"band/mode \"" + std::string(logged) + "\" is not one of the 44"};
     contact.bandMode_ = static_cast<std::uint8_t>(*bandMode);
-    const std::string_view stamp = line.substr(kStampColumn, kStampLength);
+    const std::string_view stamp = columns.stamp;
     auto local = ParseStamp(stamp);
     if (!local) return LineError{"time/date \"" + std::string(stamp) + "\" does not parse"};
     contact.local_ = *local;

@@ -31,6 +31,33 @@ inline constexpr std::size_t kBandModeColumn = kStampColumn + kStampLength + kSt
 inline constexpr std::size_t kQslColumn = kBandModeColumn + kBandModeWidth + kBandModeGap;
 static_assert(kStampColumn == 21 && kBandModeColumn == 42 && kQslColumn == 64);
 
+// A contact line cut at those columns, as views into it, every byte in one
+// column: the dupe check's lenient reader and quorvex-fd's strict one both
+// read by this split. A column the line ends inside is cut where it ends,
+// one past its end empty; the QSL answer is the rest of the line.
+struct ContactColumns {
+    std::string_view callSign;          // columns 1-11
+    std::string_view exchange;          // 12-21
+    std::string_view stamp;             // 22-40
+    std::string_view gapAfterStamp;     // 41-42, spaces
+    std::string_view bandMode;          // 43-60
+    std::string_view gapAfterBandMode;  // 61-64, spaces
+    std::string_view qsl;               // from 65
+};
+
+constexpr ContactColumns SplitContactColumns(std::string_view line) {
+    const auto at = [line](std::size_t from, std::size_t count) {
+        return from < line.size() ? line.substr(from, count) : std::string_view();
+    };
+    return {.callSign = at(0, kCallSignWidth),
+            .exchange = at(kExchangeColumn, kExchangeWidth),
+            .stamp = at(kStampColumn, kStampLength),
+            .gapAfterStamp = at(kStampColumn + kStampLength, kStampGap),
+            .bandMode = at(kBandModeColumn, kBandModeWidth),
+            .gapAfterBandMode = at(kBandModeColumn + kBandModeWidth, kBandModeGap),
+            .qsl = at(kQslColumn, std::string_view::npos)};
+}
+
 // The texts as the contact line keeps them; the entry procedure writes them
 // back into their boxes so that an over-long entry is visibly shortened.
 std::string_view CutCallSign(std::string_view callSign);

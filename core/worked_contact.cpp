@@ -15,10 +15,6 @@ std::string_view Trimmed(std::string_view text) {
     return TrimLeadingSpaces(TrimTrailingSpaces(text));
 }
 
-std::string_view Columns(std::string_view line, std::size_t from, std::size_t count) {
-    return from < line.size() ? line.substr(from, count) : std::string_view();
-}
-
 }  // namespace
 
 std::string_view CallKeyInto(std::string& key, std::string_view callSign) {
@@ -48,10 +44,11 @@ std::optional<BandAndMode> BandAndModeOf(std::string_view bandModeName) {
 }
 
 std::optional<WorkedContact> ReadWorkedContact(std::string_view line) {
-    WorkedContact worked{CallKey(Columns(line, 0, kCallSignWidth)), std::nullopt, {}};
+    const ContactColumns columns = SplitContactColumns(line);
+    WorkedContact worked{CallKey(columns.callSign), std::nullopt, {}};
     if (worked.call.empty()) return std::nullopt;
-    worked.bandMode = BandModeIndex(Columns(line, kBandModeColumn, kBandModeWidth));
-    std::size_t stampEnd = kStampColumn + kStampLength;
+    worked.bandMode = BandModeIndex(columns.bandMode);
+    std::string_view stamp = columns.stamp;
     if (!worked.bandMode) {
         // A stamp of another length: the first band/mode name after the exchange.
         const auto& table = BandModeTable();
@@ -63,11 +60,9 @@ std::optional<WorkedContact> ReadWorkedContact(std::string_view line) {
                 worked.bandMode = static_cast<std::uint8_t>(i);
             }
         }
-        if (worked.bandMode) stampEnd = first;
+        if (worked.bandMode) stamp = line.substr(kStampColumn, first - kStampColumn);
     }
-    worked.stamp = std::string(
-        Trimmed(Columns(line, kStampColumn, std::min(stampEnd, line.size()) - kStampColumn))
-            .substr(0, kStampLength));
+    worked.stamp = std::string(Trimmed(stamp).substr(0, kStampLength));
     return worked;
 }
 

@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((scene & 0x20) && !bytes.empty())
         device.FailAtWrite(static_cast<std::uint8_t>(bytes[0]) + 1, 27);
     LinePrinter printer(device);
-    LogFile log(dir);
-    Program program(backend, clock, printer, log);
+    Logbook book(dir);
+    Program program(backend, clock, printer, book);
     program.Start();
     for (const Event& e : events) backend.Push(e);
     int dismissals = 0;
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<std::string> items = program.Main().Get<ListBox>("List1").Items();
-    std::vector<std::string> entries = ReadLogEntries(ReadAll(log.Path()));
+    std::vector<std::string> entries = ReadLogEntries(ReadAll(book.File().Path()));
     std::sort(items.begin(), items.end());
     std::sort(entries.begin(), entries.end());
     if (items != entries)

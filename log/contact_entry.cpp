@@ -7,11 +7,10 @@
 
 namespace qx {
 
-ContactEntry::ContactEntry(MainForm& form, Clock& clock, LogFile& log, ContactStore& contacts)
+ContactEntry::ContactEntry(MainForm& form, Clock& clock, Logbook& book)
     : form_(form.window),
       clock_(clock),
-      log_(log),
-      contacts_(contacts),
+      book_(book),
       Text1(form.Text1),
       Text2(form.Text2),
       Text3(form.Text3),
@@ -90,17 +89,17 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 }
 
 void ContactEntry::Cmdrec_Click() {
-    if (!log_.Stopped().empty()) {
+    if (!book_.File().Stopped().empty()) {
         form_.Kit().MessageBox(
-            WritingStoppedMessage("THE CONTACT WAS NOT RECORDED.", log_.Stopped()), Buttons::OK,
+            WritingStoppedMessage("THE CONTACT WAS NOT RECORDED.", book_.File().Stopped()), Buttons::OK,
             kStoppedTitle);
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;
     }
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
-    auto recorded = Logbook(log_, contacts_).Record(line);
+    auto recorded = book_.Record(line);
     if (!recorded) {
-        form_.Kit().MessageBox(ContactNotRecordedMessage(log_.Name(), recorded.error()),
+        form_.Kit().MessageBox(ContactNotRecordedMessage(book_.File().Name(), recorded.error()),
                                Buttons::OK, kLogErrorTitle);
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/log_file.h"
-#include "log/contact_store.h"
 #include "log/log_procedures.h"
+#include "log/logbook.h"
 #include "log/main_form.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"
@@ -25,7 +24,7 @@ namespace qx {
 class ContactEntry {
 public:
     // `contacts` is what the form's List1 shows.
-    ContactEntry(MainForm& form, Clock& clock, LogFile& log, ContactStore& contacts);
+    ContactEntry(MainForm& form, Clock& clock, Logbook& book);
     // Attaches the procedures to the window's controls, each as a listener.
     void Bind();
 
@@ -49,8 +48,7 @@ private:
 
     Window& form_;
     Clock& clock_;
-    LogFile& log_;
-    ContactStore& contacts_;
+    Logbook& book_;
     TextBox& Text1;
     TextBox& Text2;
     TextBox& Text3;

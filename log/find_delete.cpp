@@ -20,10 +20,9 @@ std::string DeleteQuestion(std::string_view line) {
     return "DELETE " + std::string(TrimTrailingSpaces(first)) + "?";
 }
 
-FindDelete::FindDelete(const Controls& c, ContactStore& contacts, LogFile& log)
+FindDelete::FindDelete(const Controls& c, Logbook& book)
     : form_(c.form),
-      contacts_(contacts),
-      log_(log),
+      book_(book),
       Text1(c.Text1),
       txtlptr(c.txtlptr),
       List1(c.List1),
@@ -36,7 +35,7 @@ void FindDelete::Bind() {
 }
 
 void FindDelete::Cmdfind_Click() {
-    const int found = contacts_.FindCall(Text1.Text());
+    const int found = book_.Contacts().FindCall(Text1.Text());
     // A search that finds nothing leaves the last line selected, where the
     // scan over the list ended.
     if (found >= 0)
@@ -59,8 +58,8 @@ void FindDelete::cmddelentry_Click() {
         Text1.SetFocus();
         return;
     }
-    if (!log_.Stopped().empty()) {
-        kit.MessageBox(WritingStoppedMessage("THE CONTACT WAS NOT DELETED.", log_.Stopped()),
+    if (!book_.File().Stopped().empty()) {
+        kit.MessageBox(WritingStoppedMessage("THE CONTACT WAS NOT DELETED.", book_.File().Stopped()),
                        Buttons::OK, kStoppedTitle);
         Text1.SetFocus();
         return;
@@ -76,26 +75,25 @@ void FindDelete::cmddelentry_Click() {
         // The delete acts on the log as it is on disk now: another program's
         // entries stay, and a contact no longer there is not deleted.
         const std::string line(List1.Text());
-        Logbook book(log_, contacts_);
-        auto readAgain = book.ReadAgainIfChanged();
+        auto readAgain = book_.ReadAgainIfChanged();
         if (!readAgain) {
-            kit.MessageBox(ContactNotDeletedMessage(log_.Name(), readAgain.error()), Buttons::OK,
-                           kLogErrorTitle);
+            kit.MessageBox(ContactNotDeletedMessage(book_.File().Name(), readAgain.error()),
+                           Buttons::OK, kLogErrorTitle);
             Text1.SetFocus();
             return;
         }
-        if (readAgain.value() && book.IndexOf(line) >= 0)
-            kit.MessageBox(LogReadAgainMessage(log_.Name()), Buttons::OK, kDeleteTitle);
+        if (readAgain.value() && book_.IndexOf(line) >= 0)
+            kit.MessageBox(LogReadAgainMessage(book_.File().Name()), Buttons::OK, kDeleteTitle);
         // Looked up after the boxes, which let contacts come in too.
-        const int target = readAgain.value() ? book.IndexOf(line) : List1.ListIndex();
+        const int target = readAgain.value() ? book_.IndexOf(line) : List1.ListIndex();
         if (target < 0) {
-            kit.MessageBox(ContactGoneMessage(log_.Name()), Buttons::OK, kLogErrorTitle);
+            kit.MessageBox(ContactGoneMessage(book_.File().Name()), Buttons::OK, kLogErrorTitle);
             Text1.SetFocus();
             return;
         }
-        if (FileStatus status = book.Delete(target); !status.ok())
-            kit.MessageBox(ContactNotDeletedMessage(log_.Name(), status.error()), Buttons::OK,
-                           kLogErrorTitle);
+        if (FileStatus status = book_.Delete(target); !status.ok())
+            kit.MessageBox(ContactNotDeletedMessage(book_.File().Name(), status.error()),
+                           Buttons::OK, kLogErrorTitle);
         else
             List1.SetListIndex(List1.ListCount() - 1);
     }

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log_file.h"
-#include "log/contact_store.h"
+#include "log/logbook.h"
 #include "log/main_form.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -33,11 +32,11 @@ public:
         CommandButton& cmddelentry;
     };
     // `contacts` is what the form's List1 shows.
-    FindDelete(const Controls& controls, ContactStore& contacts, LogFile& log);
-    FindDelete(MainForm& form, ContactStore& contacts, LogFile& log)
+    FindDelete(const Controls& controls, Logbook& book);
+    FindDelete(MainForm& form, Logbook& book)
         : FindDelete(Controls{form.window, form.Text1, form.txtlptr, form.List1, form.Cmdfind,
                               form.cmddelentry},
-                     contacts, log) {}
+                     book) {}
     void Bind();
 
     void Cmdfind_Click();
@@ -45,8 +44,7 @@ public:
 
 private:
     Window& form_;
-    ContactStore& contacts_;
-    LogFile& log_;
+    Logbook& book_;
     TextBox& Text1;
     TextBox& txtlptr;
     ListBox& List1;

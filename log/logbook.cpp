@@ -10,7 +10,7 @@
 namespace qx {
 namespace {
 
-[[noreturn]] void ThrowTooLarge(LogFile& log, const char* limit) {
+[[noreturn]] void ThrowTooLarge(const LogFile& log, const char* limit) {
     struct stat info {};
     const long long size = log.Ops().Stat(log.Path().c_str(), &info) == 0 ? info.st_size : -1;
     FileError error{ENOMEM, "read", log.Path()};
@@ -83,6 +83,14 @@ FileStatus Logbook::Delete(int index) {
     if (!status.ok()) return status;
     if (dropping) contacts_.Remove(index);
     return {};
+}
+
+Result<MergeOutcome, std::string> Logbook::MergeConflictCopy(const std::string& copyPath) {
+    auto merged = qx::MergeConflictCopy(file_, copyPath);
+    if (!merged) return merged;
+    if (auto loaded = file_.LoadInPlace())
+        contacts_.ReplaceAll(std::move(*loaded.value().bytes), loaded.value().reading.entries);
+    return merged;
 }
 
 }  // namespace qx

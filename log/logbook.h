@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The logbook: the log file and the contact store together, and the only way
-// a contact is recorded or deleted. Every change goes to the file first and
-// to the store only once the file holds it; what another program changed on
-// disk is read in before anything is written, so that nothing it wrote is
+// The logbook: it owns the log file and the contact store, and is the only
+// way a contact is recorded or deleted. Every change goes to the file first
+// and to the store only once the file holds it; what another program changed
+// on disk is read in before anything is written, so that nothing it wrote is
 // lost. The store tells its watchers (the contact list, the dupe index) of
 // each change. No window here: the typed contact and WSJT-X's both come
-// through it.
+// through it, holding the logbook, never the file.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/conflict_merge.h"
 #include "core/log_file.h"
 #include "log/contact_store.h"
 
@@ -34,11 +37,26 @@ private:
 
 class Logbook {
 public:
-    // Both must outlive the logbook.
-    Logbook(LogFile& file, ContactStore& contacts) : file_(file), contacts_(contacts) {}
+    // The log of `directory`, its name resolved once, here; `ops` must
+    // outlive the logbook. The store is empty until Load.
+    explicit Logbook(std::string directory = ".", FileOps& ops = DefaultFileOps())
+        : file_(std::move(directory), ops) {}
+    // The store's watchers hold on to it: the logbook stays where it is made.
+    Logbook(const Logbook&) = delete;
+    Logbook& operator=(const Logbook&) = delete;
 
-    LogFile& File() const { return file_; }
-    ContactStore& Contacts() const { return contacts_; }
+    // The log file, for its name, path and directory; it is written only
+    // through the logbook.
+    const LogFile& File() const { return file_; }
+    // The contacts as the log holds them. A line inserted into the store
+    // alone is shown but never written to the log.
+    ContactStore& Contacts() { return contacts_; }
+    const ContactStore& Contacts() const { return contacts_; }
+
+    // The directory lock and the leftovers of a crash, before anything else
+    // touches the log (see LogFile::Lock and LogFile::RemoveStaleTemporaries).
+    std::optional<LockError> Lock() { return file_.Lock(); }
+    FileStatus RemoveStaleTemporaries() { return file_.RemoveStaleTemporaries(); }
 
     // Fills the store from the log when there is one; throws LogUnreadable
     // when it cannot be read, when something other than a regular file has
@@ -64,9 +82,19 @@ public:
     // failure store and file are as they were and the error comes back.
     FileStatus Delete(int index);
 
+    // Stops every write with `why` (another laptop holds the station), or
+    // allows them again with "": Record and Delete then fail with it.
+    void StopWriting(std::string why) { file_.StopWriting(std::move(why)); }
+
+    // Takes Syncthing's conflict copy at `copyPath` into the log (the union
+    // of both, see MergeConflictCopy); the store then holds the log as it is
+    // on disk, also when the copy brought nothing, so that no later rewrite
+    // drops what another laptop wrote.
+    Result<MergeOutcome, std::string> MergeConflictCopy(const std::string& copyPath);
+
 private:
-    LogFile& file_;
-    ContactStore& contacts_;
+    LogFile file_;
+    ContactStore contacts_;
 };
 
 }  // namespace qx

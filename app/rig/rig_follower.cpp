@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/rig/rig_follower.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "app/rig/rig_news.h"
 #include "core/rig_band_mode.h"
 #include "platform/text/cp850.h"
-#include "platform/text/fit_text.h"
 
 namespace qx {
-namespace {
-constexpr std::size_t kRigModeColumns = 12;
-}  // namespace
 
 RigFollower::RigFollower(MainForm& form, NoticeLine& notice, const std::string& rigName)
     : Text4(form.Text4),
@@ -19,14 +15,7 @@ RigFollower::RigFollower(MainForm& form, NoticeLine& notice, const std::string& 
       notice_(notice),
       // The settings are UTF-8; the screen's texts code page 850.
       rigName_(Utf8ToCp850(rigName)) {
-    notice_.Set(NoticeSlot::radio, Naming("Looking for"));
-}
-
-std::string RigFollower::Naming(std::string_view words) const {
-    // The radio's name gives way to the words; a long one keeps its end (the
-    // port) and its head.
-    const std::size_t room = kNoticeWidth - std::min(kNoticeWidth / 2, words.size() + 1);
-    return std::string(words) + " " + FitMiddle(rigName_, room);
+    notice_.Set(NoticeSlot::radio, NoticeText({.kind = RigNews::Kind::lookingFor}, rigName_));
 }
 
 void RigFollower::Bind() {
@@ -36,19 +25,17 @@ void RigFollower::Bind() {
 }
 
 void RigFollower::Take(const RigReading& reading) {
+    RigNews news = RigNews::Of(reading);
     if (!reading.answering) {
         // Text4 no longer follows: loud until the radio answers again.
-        notice_.Set(NoticeSlot::radioProblem, Naming(reading.problem), true);
+        notice_.Set(NoticeSlot::radioProblem, NoticeText(news, rigName_), true);
         return;
     }
-    const std::string heard = "Radio " + FrequencyText(reading.hz);
-    // Hamlib's mode names are short; one from elsewhere is cut on purpose.
-    const std::string rigMode = FitEnd(reading.mode, kRigModeColumns);
     const auto band = BandOfFrequency(reading.hz);
     const auto mode = LogModeOfRigMode(reading.mode);
     if (!band || !mode) {
-        notice_.Set(NoticeSlot::radioProblem, band ? heard + " " + rigMode + ": no log mode"
-                                                   : heard + ": no band of the list");
+        news.kind = band ? RigNews::Kind::noLogMode : RigNews::Kind::offTheBands;
+        notice_.Set(NoticeSlot::radioProblem, NoticeText(news, rigName_));
         // Back on a band and mode of the list, the radio sets the band/mode again.
         radioBandMode_.reset();
         waiting_ = false;
@@ -56,7 +43,7 @@ void RigFollower::Take(const RigReading& reading) {
     }
     const std::string bandMode = std::string(*band) + " " + std::string(*mode);
     notice_.Clear(NoticeSlot::radioProblem);
-    notice_.Set(NoticeSlot::radio, heard + " " + rigMode);
+    notice_.Set(NoticeSlot::radio, NoticeText(news, rigName_));
     if (radioBandMode_ == bandMode) return;
     // A new band or mode: the radio's word outlasts an older quiet event
     // (a contact logged), so that the line shows what the radio is on again.

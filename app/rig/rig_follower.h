@@ -9,10 +9,10 @@
 // band/mode changes nothing. A frequency on no band of the band/mode table or
 // a mode the log does not map leaves Text4 as it is.
 //
-// The notice line speaks for the radio: its frequency and mode, under
-// everything else on the line; why Text4 does not follow it (a frequency or
-// mode off the list, quiet; no answer, loud) as a standing condition while it
-// holds.
+// The notice line speaks for the radio, in the words of rig_news.h: its
+// frequency and mode, under everything else on the line; why Text4 does not
+// follow it (a frequency or mode off the list, quiet; no answer, loud) as a
+// standing condition while it holds.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,9 +41,6 @@ public:
     void FocusMayHaveMoved();
 
 private:
-    // `words` and the radio's name, within the notice line.
-    std::string Naming(std::string_view words) const;
-
     TextBox& Text4;
     ListBox& List2;
     NoticeLine& notice_;

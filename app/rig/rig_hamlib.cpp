@@ -48,19 +48,25 @@ constexpr const char* kNetworkRetries = "0";
 
 // Hamlib's rigerror() gathers its debug messages into the text; these are its
 // codes in words for the operator, each followed by the radio's name.
-std::string ProblemText(int code) {
-    switch (code < 0 ? -code : code) {
-        case RIG_ETIMEOUT: return "No answer from";
-        case RIG_EIO: return "Cannot reach";
-        case RIG_EPROTO: return "Garbled reply from";
-        case RIG_ERJCTED: return "Refused by";
-        case RIG_ECONF:
-        case RIG_EINVAL: return "Bad model, port or speed:";
-        case RIG_ENIMPL:
-        case RIG_ENAVAIL: return "No reading from";
-        case RIG_EPOWER: return "Switched off:";
-        default: return "Hamlib error " + std::to_string(code < 0 ? -code : code) + " from";
-    }
+RigReading NotAnswering(int code) {
+    const int error = code < 0 ? -code : code;
+    const auto problem = [error] {
+        switch (error) {
+            case RIG_ETIMEOUT: return RigProblem::noAnswer;
+            case RIG_EIO: return RigProblem::cannotReach;
+            case RIG_EPROTO: return RigProblem::garbledReply;
+            case RIG_ERJCTED: return RigProblem::refused;
+            case RIG_ECONF:
+            case RIG_EINVAL: return RigProblem::badSettings;
+            case RIG_ENIMPL:
+            case RIG_ENAVAIL: return RigProblem::noReading;
+            case RIG_EPOWER: return RigProblem::switchedOff;
+            default: return RigProblem::hamlibError;
+        }
+    }();
+    return {.answering = false,
+            .problem = problem,
+            .hamlibError = problem == RigProblem::hamlibError ? error : 0};
 }
 
 int Silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) { return 0; }
@@ -144,7 +150,7 @@ struct Shared {
             std::lock_guard lock(mutex);
             commands.clear();
         }
-        Publish({.answering = false, .problem = ProblemText(code)});
+        Publish(NotAnswering(code));
     }
 };
 
@@ -293,7 +299,7 @@ bool AskWhileAnswering(Shared& shared) {
     if (shared.rig.model == kRigctldModel) return AskDaemonWhileAnswering(shared);
     RIG* rig = rig_init(shared.rig.model);
     if (rig == nullptr) {
-        shared.Publish({.answering = false, .problem = "Hamlib knows no model of"});
+        shared.Publish({.answering = false, .problem = RigProblem::unknownModel});
         return false;
     }
     if (!shared.rig.port.empty()) SetConf(rig, "rig_pathname", shared.rig.port);

@@ -38,13 +38,29 @@ bool HamlibModelNeedsPort(int model);
 // notices name the radio.
 std::string RigName(const RigConnection& rig);
 
+// Why the radio does not answer, as Hamlib or the daemon said it; the notice
+// line words it (app/rig/rig_news.h).
+enum class RigProblem {
+    none,
+    noAnswer,      // it timed out
+    cannotReach,   // no connection, an I/O error
+    garbledReply,  // an answer that is no answer
+    refused,       // the command was refused
+    badSettings,   // the model, port or speed do not fit
+    noReading,     // the model cannot read the frequency or mode
+    switchedOff,
+    unknownModel,  // Hamlib has no backend for the model number
+    hamlibError,   // another error of Hamlib's, by its number
+};
+
 struct RigReading {
     bool answering = false;
     std::int64_t hz = 0;
     std::string mode = "";  // as Hamlib names it: "CW", "USB", "PKTUSB" ("FM-D"), ...
-    // While not answering, why, in words the radio's name follows: "No answer
-    // from", "Cannot reach", ...
-    std::string problem = "";
+    // While not answering, why; for RigProblem::hamlibError, Hamlib's number
+    // of the error.
+    RigProblem problem = RigProblem::none;
+    int hamlibError = 0;
     // Why the radio's keyer did not send the last CW text (Hamlib has no
     // send_morse for it), or empty.
     std::string keyerProblem = "";

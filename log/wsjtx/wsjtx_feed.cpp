@@ -4,14 +4,12 @@
 #include <utility>
 #include <variant>
 
-#include "log/logbook.h"
 #include "log/wsjtx/wsjtx_intake.h"
 
 namespace qx {
 
-WsjtxFeed::WsjtxFeed(wsjtx::UdpListener listener, LogFile& log, ContactStore& contacts,
-                     Notice notice)
-    : listener_(std::move(listener)), log_(log), contacts_(contacts), notice_(std::move(notice)) {}
+WsjtxFeed::WsjtxFeed(wsjtx::UdpListener listener, Logbook& book, Notice notice)
+    : listener_(std::move(listener)), book_(book), notice_(std::move(notice)) {}
 
 std::size_t WsjtxFeed::TakeUpTo(std::size_t most) {
     return listener_.Receive(most, [this](const wsjtx::Arrival& arrival) {
@@ -35,7 +33,7 @@ void WsjtxFeed::Take(std::string_view bytes, const in_addr& from, bool heard) {
         return notice_(dropped->notice, false);
     auto* toLog = std::get_if<wsjtx::ToLog>(&intake);
     if (toLog == nullptr) return;
-    auto recorded = Logbook(log_, contacts_).Record(toLog->contact.line);
+    auto recorded = book_.Record(toLog->contact.line);
     if (!recorded)
         return notice_(wsjtx::NotWrittenNotice(toLog->contact, recorded.error().Reason()), true);
     repeats_.Add(toLog->contact);

@@ -16,8 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/log_file.h"
-#include "log/contact_store.h"
+#include "log/logbook.h"
 #include "log/wsjtx/wsjtx_listener.h"
 #include "log/wsjtx/wsjtx_repeats.h"
 
@@ -31,7 +30,7 @@ public:
     // waiting are never far behind.
     static constexpr std::size_t kPerTurn = 32;
 
-    WsjtxFeed(wsjtx::UdpListener listener, LogFile& log, ContactStore& contacts, Notice notice);
+    WsjtxFeed(wsjtx::UdpListener listener, Logbook& book, Notice notice);
 
     int Fd() const { return listener_.Fd(); }
     const wsjtx::UdpListener& Listener() const { return listener_; }
@@ -52,8 +51,7 @@ private:
     std::size_t TakeUpTo(std::size_t most);
 
     wsjtx::UdpListener listener_;
-    LogFile& log_;
-    ContactStore& contacts_;
+    Logbook& book_;
     Notice notice_;
     wsjtx::RepeatFilter repeats_;
 };

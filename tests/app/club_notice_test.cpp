@@ -183,7 +183,7 @@ TEST(ClubSessionStop, AMarkThatOutranksThisRunStopsRecordAtOnce) {
     auto opened = ClubSession::Open(ClubChoice{"..", false, false, "tent-b"});
     ASSERT_TRUE(opened.ok());
     std::unique_ptr<ClubSession> session = std::move(opened.value());
-    session->Attach(f.Kit(), f.Form(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+    session->Attach(f.Kit(), f.Form(), f.Prog().Book(), f.Prog().Notice());
     const std::string logBefore = f.Dir().Read("quorvex.log");
     EXPECT_TRUE(f.Prog().Log().Stopped().empty());
 
@@ -248,7 +248,7 @@ TEST(ClubSessionMerge, TheWriterMergesAConflictCopyOfItsLogAndSaysHowManyCameIn)
     // The fixture's log stands for the own one: the copy lies beside it.
     std::filesystem::rename(copy, f.Dir().File(copy));
     std::filesystem::current_path(f.Dir().Path());
-    session->Attach(f.Kit(), f.Form(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+    session->Attach(f.Kit(), f.Form(), f.Prog().Book(), f.Prog().Notice());
     const std::string notice = f.Screen().RowText(11, 4, 41);
     std::filesystem::current_path(before);
     EXPECT_EQ(f.Dir().Read("quorvex.log"), "\"" + a + "\"\r\n\"" + b + "\"\r\n\"" + c + "\"\r\n");
@@ -269,7 +269,7 @@ TEST(ClubSessionMerge, TheWriterMergesAConflictCopyOfItsLogAndSaysHowManyCameIn)
     f.Run();
     std::filesystem::current_path(before);
     EXPECT_EQ(f.Prog().Contacts().Count(), 4);
-    ASSERT_TRUE(Logbook(f.Prog().Log(), f.Prog().Contacts()).Delete(0).ok());
+    ASSERT_TRUE(f.Prog().Book().Delete(0).ok());
     EXPECT_NE(f.Dir().Read("quorvex.log").find("W9NEW"), std::string::npos);
 }
 
@@ -309,7 +309,7 @@ TEST(ClubSessionLeftover, ALeftoverMarkIsTakenBackOnlyAfterTheOperatorIsAsked) {
         ASSERT_TRUE(opened.ok());
         std::unique_ptr<ClubSession> session = std::move(opened.value());
         EXPECT_EQ(ReadStationMark(".")->mark.run, "run-killed");
-        session->Attach(f.Kit(), f.Form(), f.Prog().Contacts(), f.Prog().Log(), f.Prog().Notice());
+        session->Attach(f.Kit(), f.Form(), f.Prog().Book(), f.Prog().Notice());
         EXPECT_FALSE(f.Prog().Log().Stopped().empty());
         std::string box;
         f.Backend().SetFallback([&]() -> std::optional<Event> {

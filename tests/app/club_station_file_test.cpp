@@ -68,8 +68,7 @@ std::string ScreenInClub(const std::string& lines,
     auto session = ClubSession::Open(ClubChoice{"..", false, false, "tent-1"});
     std::string screen;
     if (session.ok()) {
-        session.value()->Attach(f.Kit(), f.Form(), f.Prog().Contacts(), f.Prog().Log(),
-                                f.Prog().Notice());
+        session.value()->Attach(f.Kit(), f.Form(), f.Prog().Book(), f.Prog().Notice());
         f.Get<TextBox>("Text4").SetText(bandMode);
         f.Backend().Type(call);
         f.Run();

@@ -199,8 +199,8 @@ private:
 
 TEST_F(ContactEntryTest, TheStampReadsTheTimeBeforeTheDate) {
     MidnightClock clock;
-    LogFile log(f.Dir().Path());
-    ContactEntry entry(f.Form(), clock, log, f.Prog().Contacts());
+    Logbook book(f.Dir().Path());
+    ContactEntry entry(f.Form(), clock, book);
     std::int16_t enter = 13;
     entry.Text2_KeyPress(enter);
     EXPECT_EQ(e.Text("Text3"), "24:00:00 06-28-2026");
@@ -495,8 +495,8 @@ TEST(ContactEntryFault, ASideFileThatCannotBeWrittenIsNamed) {
     FakeClock clock;
     FakePrinterDevice device;
     LinePrinter printer(device);
-    LogFile log(dir);
-    Program program(backend, clock, printer, log);
+    Logbook book(dir);
+    Program program(backend, clock, printer, book);
     program.Start();
     program.Main().Get<TextBox>("Text4").SetText("20m CW");
     const ListBox& List1 = program.Main().Get<ListBox>("List1");

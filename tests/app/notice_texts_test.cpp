@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/rig/rig_follower.h"
+#include "app/rig/rig_news.h"
 #include "core/contact_line.h"
 #include "log/club/club_news.h"
 #include "log/club/dupe_notice.h"
@@ -171,13 +172,13 @@ TEST(NoticeTexts, TheRadioIsNamedWithItsPortWhole) {
         "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0";
     const std::vector<Case> cases = {
         {"rigctld 127.0.0.1:31561",
-         {.answering = false, .problem = "Garbled reply from"},
+         {.answering = false, .problem = RigProblem::garbledReply},
          {"Garbled reply from rigctld 127.0.0.1:31561"}},
         {"rigctld radio-shack.field-day.example.org:31561",
-         {.answering = false, .problem = "Bad model, port or speed:"},
+         {.answering = false, .problem = RigProblem::badSettings},
          {"Bad model, port or speed: rigctld radio-shack.field-", "~", "ample.org:31561"}},
         {path,
-         {.answering = false, .problem = "Bad model, port or speed:"},
+         {.answering = false, .problem = RigProblem::badSettings},
          {"Bad model, port or speed: radio on /dev/", "~", "-if00-port0"}},
         {path,
          {.answering = true, .hz = 432100000, .mode = "PKTUSB-SOMETHING-LONG"},
@@ -193,6 +194,35 @@ TEST(NoticeTexts, TheRadioIsNamedWithItsPortWhole) {
         for (const std::string& part : c.parts)
             EXPECT_NE(shown.find(part), std::string::npos) << "no \"" << part << "\" in " << shown;
     }
+}
+
+// The radio module says why in a RigProblem; the words for each are the ones
+// the operator has always read.
+TEST(NoticeTexts, EachRadioProblemHasItsWords) {
+    const std::string rig = "rigctld 127.0.0.1:4532";
+    const struct {
+        RigProblem problem;
+        int hamlibError;
+        std::string text;
+    } cases[] = {
+        {RigProblem::noAnswer, 0, "No answer from " + rig},
+        {RigProblem::cannotReach, 0, "Cannot reach " + rig},
+        {RigProblem::garbledReply, 0, "Garbled reply from " + rig},
+        {RigProblem::refused, 0, "Refused by " + rig},
+        {RigProblem::badSettings, 0, "Bad model, port or speed: " + rig},
+        {RigProblem::noReading, 0, "No reading from " + rig},
+        {RigProblem::switchedOff, 0, "Switched off: " + rig},
+        {RigProblem::unknownModel, 0, "Hamlib knows no model of " + rig},
+        {RigProblem::hamlibError, 17, "Hamlib error 17 from " + rig},
+    };
+    for (const auto& c : cases) {
+        const RigReading reading{
+            .answering = false, .problem = c.problem, .hamlibError = c.hamlibError};
+        EXPECT_EQ(NoticeText(RigNews::Of(reading), rig), c.text);
+    }
+    EXPECT_EQ(NoticeText({.kind = RigNews::Kind::lookingFor}, rig), "Looking for " + rig);
+    EXPECT_EQ(NoticeText({.kind = RigNews::Kind::offTheBands, .hz = 5'000'000}, rig),
+              "Radio 5.000 MHz: no band of the list");
 }
 
 }  // namespace

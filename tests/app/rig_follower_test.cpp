@@ -77,7 +77,7 @@ TEST_F(RigFollowerTest, TheRadioNeverTalksOverALoudNotice) {
     f.Prog().Notice().Set(NoticeSlot::event, "NOT logged K1ABC: No space left on device", true);
     follower().Take(On(14'250'000, "USB"));
     follower().Take(On(14'251'000, "USB"));
-    follower().Take({.answering = false, .hz = 0, .mode = "", .problem = "No answer from"});
+    follower().Take({.answering = false, .hz = 0, .mode = "", .problem = RigProblem::noAnswer});
     EXPECT_EQ(Text4(), "20m SSB");
     EXPECT_EQ(Notice(), "NOT logged K1ABC: No space left on device");
     EXPECT_TRUE(f.Prog().Notice().Loud());
@@ -115,7 +115,7 @@ TEST_F(RigFollowerTest, AChoiceByHandStandsUntilTheRadioChanges) {
     // The radio staying put, lost and found again on the same band/mode.
     follower().Take(On(14'250'000, "USB"));
     follower().Take(On(14'200'000, "LSB"));
-    follower().Take({.answering = false, .problem = "No answer from"});
+    follower().Take({.answering = false, .problem = RigProblem::noAnswer});
     EXPECT_EQ(Notice(), "No answer from rigctld 127.0.0.1:4532");
     follower().Take(On(14'200'000, "LSB"));
     EXPECT_EQ(Text4(), "160m VOICE");

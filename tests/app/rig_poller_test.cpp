@@ -57,7 +57,7 @@ TEST(RigPoller, ReadsTheFrequencyAndModeAsTheyChange) {
     RigReading last;
     ASSERT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return r.answering; }, last))
-        << last.problem;
+        << "problem " << static_cast<int>(last.problem);
 
     struct Case {
         const char* set;
@@ -90,7 +90,7 @@ TEST(RigPoller, ReadsADaemonThatWantsTheVfoNamed) {
     EXPECT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return r.answering && r.hz > 0 && !r.mode.empty(); },
         last))
-        << last.problem;
+        << "problem " << static_cast<int>(last.problem);
 }
 
 TEST(RigPoller, NamesADaemonThatWentAwayAndFindsItAgain) {
@@ -105,13 +105,13 @@ TEST(RigPoller, NamesADaemonThatWentAwayAndFindsItAgain) {
     daemon.Stop();
     ASSERT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return !r.answering; }, last));
-    EXPECT_FALSE(last.problem.empty());
+    EXPECT_NE(last.problem, RigProblem::none);
 
     daemon.Start();
     ASSERT_EQ(daemon.StartStatus(), 0) << daemon.StartOutput();
     EXPECT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return r.answering; }, last))
-        << last.problem;
+        << "problem " << static_cast<int>(last.problem);
 }
 
 TEST(RigPoller, ADaemonThatStopsAnsweringTimesOutAndComesBack) {
@@ -125,11 +125,11 @@ TEST(RigPoller, ADaemonThatStopsAnsweringTimesOutAndComesBack) {
     daemon.Signal(SIGSTOP);
     EXPECT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return !r.answering; }, last));
-    EXPECT_EQ(last.problem, "No answer from");
+    EXPECT_EQ(last.problem, RigProblem::noAnswer);
     daemon.Signal(SIGCONT);
     EXPECT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return r.answering; }, last))
-        << last.problem;
+        << "problem " << static_cast<int>(last.problem);
 }
 
 TEST(RigPoller, NoDaemonIsNamedAndStoppingDoesNotWaitForIt) {
@@ -143,7 +143,7 @@ TEST(RigPoller, NoDaemonIsNamedAndStoppingDoesNotWaitForIt) {
             poller, [](const RigReading&) { return true; }, last));
     }
     EXPECT_FALSE(last.answering);
-    EXPECT_EQ(last.problem, "Cannot reach");
+    EXPECT_EQ(last.problem, RigProblem::cannotReach);
     EXPECT_EQ(RigName({.model = kRigctldModel, .port = daemon.Address()}),
               "rigctld " + daemon.Address());
 }
@@ -330,8 +330,8 @@ TEST(RigPoller, NamesAGarbledReplyWithTheDaemonsWholeAddress) {
     RigReading last;
     ASSERT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return !r.answering; }, last));
-    EXPECT_EQ(last.problem + " " + RigName(rig),
-              "Garbled reply from rigctld 127.0.0.1:" + std::to_string(fake.Port()));
+    EXPECT_EQ(last.problem, RigProblem::garbledReply);
+    EXPECT_EQ(RigName(rig), "rigctld 127.0.0.1:" + std::to_string(fake.Port()));
 }
 
 // A daemon whose answer never ends: the poller reads a few hundred bytes of
@@ -344,8 +344,9 @@ TEST(RigPoller, ReadsAnEndlessAnswerBoundedAndBacksOffBeforeAskingAgain) {
     RigPoller poller({.model = kRigctldModel, .port = fake.Address()});
     RigReading last;
     ASSERT_TRUE(AwaitReading(
-        poller, [](const RigReading& r) { return !r.answering && !r.problem.empty(); }, last));
-    EXPECT_EQ(last.problem, "Garbled reply from");
+        poller, [](const RigReading& r) { return !r.answering && r.problem != RigProblem::none; },
+        last));
+    EXPECT_EQ(last.problem, RigProblem::garbledReply);
     // Six seconds more of the daemon: with pauses of 1, 2 and 4 s it is asked
     // at most three times again (fewer on a slow machine).
     const std::clock_t cpuBefore = std::clock();
@@ -365,7 +366,7 @@ TEST(RigPoller, AsksHamlibsDummyRadioWithNoPort) {
     RigReading last;
     EXPECT_TRUE(AwaitReading(
         poller, [](const RigReading& r) { return r.answering && r.hz > 0; }, last))
-        << last.problem;
+        << "problem " << static_cast<int>(last.problem);
 }
 
 TEST(RigPoller, AModelHamlibDoesNotKnowIsNamed) {
@@ -374,7 +375,7 @@ TEST(RigPoller, AModelHamlibDoesNotKnowIsNamed) {
     ASSERT_TRUE(AwaitReading(
         poller, [](const RigReading&) { return true; }, last));
     EXPECT_FALSE(last.answering);
-    EXPECT_EQ(last.problem, "Hamlib knows no model of");
+    EXPECT_EQ(last.problem, RigProblem::unknownModel);
 }
 
 // The module beside this binary is the one the build puts beside the

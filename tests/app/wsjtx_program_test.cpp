@@ -230,7 +230,7 @@ TEST_F(WsjtxProgramTest, NothingHidesTheDupeNoticeWhileTheCallIsTyped) {
     const auto tune = [&rig](std::int64_t hz) {
         return [&rig, hz] { rig.Take({.answering = true, .hz = hz, .mode = "CW"}); };
     };
-    const auto lose = [&rig] { rig.Take({.answering = false, .problem = "No answer from"}); };
+    const auto lose = [&rig] { rig.Take({.answering = false, .problem = RigProblem::noAnswer}); };
     const auto keys = [this](const char* keys) {
         return [this, keys] { app_.Backend().Type(keys); };
     };

@@ -35,6 +35,7 @@ rules=(
   "app/rig/rig_rigctld            app/rig/rig_rigctld"
   "app/rig/rig_follower           $app_uses"
   "app/rig/rig_choice             $app_uses"
+  "app/rig/rig_news               $app_uses"
   "app/rig                        app/rig platform/module"
   "app/keyer/sound_alsa           app/keyer/sound_module platform/module"
   "app/keyer                      app/keyer platform/files platform/text platform/module"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/contact_line.h"
-#include "core/log_file.h"
 #include "log/contact_list.h"
+#include "log/logbook.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -99,29 +99,27 @@ public:
 
     testing::TempDir dir;
     HeadlessBackend backend;
-    ContactStore contacts;
+    // Made before the window, whose list shows its store, and ended after it.
+    std::unique_ptr<Logbook> book;
     Toolkit kit{backend, "Quorvex"};
     Window& form = kit.Create(SearchWindow());
 
 private:
     void Open(const std::string& bytes) {
         testing::WriteFile(dir.File("quorvex.log"), bytes);
-        log_ = std::make_unique<LogFile>(dir.path());
-        ShowContacts(List1(), contacts);
+        book = std::make_unique<Logbook>(dir.path());
+        ShowContacts(List1(), book->Contacts());
         findDelete_ = std::make_unique<FindDelete>(
             FindDelete::Controls{form, form.Get<TextBox>("Text1"), form.Get<TextBox>("txtlptr"),
                                  List1(), form.Get<CommandButton>("Cmdfind"),
                                  form.Get<CommandButton>("cmddelentry")},
-            contacts, *log_);
+            *book);
         findDelete_->Bind();
-        auto loaded = log_->Load();
-        ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
-        contacts.Add(loaded.value());
+        book->Load();
         kit.SetMainWindow(form);
         kit.Show(form);
         form.Get<TextBox>("Text1").SetFocus();
     }
-    std::unique_ptr<LogFile> log_;
     std::unique_ptr<FindDelete> findDelete_;
     BoxRecorder boxes_{backend, kit};
 };

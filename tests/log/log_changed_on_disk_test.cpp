@@ -160,9 +160,8 @@ std::vector<std::string> Lines(const ContactStore& contacts) {
 TEST(Logbook, ARecordReadsWhatAnotherProgramWroteFirst) {
     TempDir dir;
     WriteFile(dir.File("quorvex.log"), LogEntry(Line("W1AW")));
-    LogFile file(dir.path());
-    ContactStore contacts;
-    Logbook book(file, contacts);
+    Logbook book(dir.path());
+    const ContactStore& contacts = book.Contacts();
     book.Load();
     auto first = book.Record(Line("K1ABC"));
     ASSERT_TRUE(first);
@@ -190,9 +189,8 @@ TEST(Logbook, AFailedWriteRecordsOrDeletesNothing) {
     const std::string log = LogEntry(Line("W1AW")) + LogEntry(Line("N0EXT"));
     WriteFile(dir.File("quorvex.log"), log);
     FaultyFileOps ops;
-    LogFile file(dir.path(), ops);
-    ContactStore contacts;
-    Logbook book(file, contacts);
+    Logbook book(dir.path(), ops);
+    const ContactStore& contacts = book.Contacts();
     book.Load();
     const std::vector<std::string> before = Lines(contacts);
     ops.FailEvery(FileOp::Write, ENOSPC);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "core/log_file.h"
+#include "log/logbook.h"
 #include "platform/printer/printer.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/fake_printer.h"
@@ -35,8 +35,8 @@ public:
     ProgramFixture() = default;
 
     void Start(FileOps& ops = DefaultFileOps()) {
-        log_ = std::make_unique<LogFile>(dir_.Path(), ops);
-        program_ = std::make_unique<Program>(backend_, clock_, printer_, *log_);
+        book_ = std::make_unique<Logbook>(dir_.Path(), ops);
+        program_ = std::make_unique<Program>(backend_, clock_, printer_, *book_);
         program_->Start();
     }
     void Run() { program_->Kit().Run(); }
@@ -61,7 +61,7 @@ private:
     FakeClock clock_;
     FakePrinterDevice device_;
     LinePrinter printer_{device_};
-    std::unique_ptr<LogFile> log_;
+    std::unique_ptr<Logbook> book_;
     std::unique_ptr<Program> program_;
 };
 
