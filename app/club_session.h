@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/syncthing_status.h"
-#include "log/logbook.h"
 #include "log/club/club.h"
 #include "log/club/station_keeper.h"
 #include "log/contact_store.h"
 #include "log/dupe_notices.h"
+#include "log/logbook.h"
 #include "log/own_contacts_index.h"
 #include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"

@@ -131,8 +131,7 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
         return Fail("cannot read the log file " + book.File().Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
-    if (club)
-        club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
+    if (club) club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
 
     if (rig) program.FollowRig(*rig);
     if (!settings.keyer.empty() ||

@@ -91,8 +91,8 @@ void ContactEntry::Text5_KeyPress(std::int16_t& code) {
 void ContactEntry::Cmdrec_Click() {
     if (!book_.File().Stopped().empty()) {
         form_.Kit().MessageBox(
-            WritingStoppedMessage("THE CONTACT WAS NOT RECORDED.", book_.File().Stopped()), Buttons::OK,
-            kStoppedTitle);
+            WritingStoppedMessage("THE CONTACT WAS NOT RECORDED.", book_.File().Stopped()),
+            Buttons::OK, kStoppedTitle);
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;
     }

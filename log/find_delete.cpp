@@ -59,8 +59,9 @@ void FindDelete::cmddelentry_Click() {
         return;
     }
     if (!book_.File().Stopped().empty()) {
-        kit.MessageBox(WritingStoppedMessage("THE CONTACT WAS NOT DELETED.", book_.File().Stopped()),
-                       Buttons::OK, kStoppedTitle);
+        kit.MessageBox(
+            WritingStoppedMessage("THE CONTACT WAS NOT DELETED.", book_.File().Stopped()),
+            Buttons::OK, kStoppedTitle);
         Text1.SetFocus();
         return;
     }
