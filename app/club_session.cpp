@@ -54,6 +54,10 @@ std::set<std::string> GotaStationsOf(const std::string& club, FileOps& ops) {
 
 }  // namespace
 
+bool ClubSession::AtGotaStation() const {
+    return GotaStationsOf(clubFolder_, *ops_).count(station_) > 0;
+}
+
 ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
     : ops_(&ops),
       clubFolder_(choice.club),

@@ -40,6 +40,8 @@ public:
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
     // The stations skipped at start, with the reasons, for the same.
     std::vector<SkippedStation> Skipped() const { return club_.Skipped(); }
+    // Whether the station file names this station the GOTA station (read now).
+    bool AtGotaStation() const;
 
 private:
     ClubSession(const ClubChoice& choice, std::string station, FileOps& ops);

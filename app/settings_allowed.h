@@ -23,6 +23,7 @@ bool IsRigModel(std::string_view digits);
 bool IsRigPort(std::string_view text);
 bool IsRigSpeed(std::string_view digits);
 bool IsWsjtxAddress(std::string_view text);
+bool IsOperatorCallText(std::string_view text);
 
 inline constexpr Allowed kAnyText{"any text", AnyText};
 inline constexpr Allowed kTrueOrFalse{"true or false", AnyText};
@@ -49,5 +50,9 @@ inline constexpr Allowed kWsjtxAddress{
     "PORT, ADDR or ADDR:PORT: an IPv4 address (127.0.0.1 when left out) and a port from 0 to "
     "65535 (2237 when left out)",
     IsWsjtxAddress};
+
+inline constexpr Allowed kOperatorCall{
+    "a call sign of at most 9 letters, digits and /, with a letter and a digit",
+    IsOperatorCallText};
 
 }  // namespace qx

@@ -43,7 +43,7 @@ std::vector<std::string_view> Words(std::string_view text) {
 
 // The call of `word` upper case, or a message saying why it is none.
 std::optional<std::string> CallOf(std::string_view word) {
-    if (word.size() > kCallSignCut || !IsCallSign(word)) return std::nullopt;
+    if (!IsOperatorCall(word)) return std::nullopt;
     return UpperCase850(std::string(word));
 }
 
@@ -82,6 +82,10 @@ std::variant<SignOn, std::string> ParseLine(std::string_view line) {
 }
 
 }  // namespace
+
+bool IsOperatorCall(std::string_view text) {
+    return text.size() <= kCallSignCut && IsCallSign(text);
+}
 
 std::string OperatorsLine(const SignOn& signOn) {
     std::string line = StampText(signOn.local) + " " + (signOn.call.empty() ? "-" : signOn.call);
@@ -125,8 +129,9 @@ std::vector<SignOn> SortedByTime(std::vector<SignOn> signOns) {
 }
 
 const SignOn* SignOnAt(const std::vector<SignOn>& byTime, date::local_seconds local) {
-    auto after = std::upper_bound(byTime.begin(), byTime.end(), local,
-                                  [](date::local_seconds t, const SignOn& s) { return t < s.local; });
+    auto after =
+        std::upper_bound(byTime.begin(), byTime.end(), local,
+                         [](date::local_seconds t, const SignOn& s) { return t < s.local; });
     if (after == byTime.begin()) return nullptr;
     const SignOn& signOn = *(after - 1);
     return signOn.call.empty() ? nullptr : &signOn;

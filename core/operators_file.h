@@ -48,6 +48,10 @@ struct OperatorsFile {
     std::vector<OperatorsLineError> errors;
 };
 
+// A call the file takes: a call sign (letters, digits, "/") of at most the
+// contact line's 9 characters.
+bool IsOperatorCall(std::string_view text);
+
 // The line of `signOn`, "\n" at its end.
 std::string OperatorsLine(const SignOn& signOn);
 

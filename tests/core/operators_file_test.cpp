@@ -26,7 +26,8 @@ TEST(OperatorsFile, EachLineReadsBackAsItWasWritten) {
         EXPECT_EQ(file.signOns[0], signOn) << OperatorsLine(signOn);
         EXPECT_TRUE(file.errors.empty());
     }
-    EXPECT_EQ(OperatorsLine(cases[1]), "18:40:00 06-28-2025 KD2YTH logger=K1ABC youth coach=W1XYZ\n");
+    EXPECT_EQ(OperatorsLine(cases[1]),
+              "18:40:00 06-28-2025 KD2YTH logger=K1ABC youth coach=W1XYZ\n");
 }
 
 TEST(OperatorsFile, ABadLineIsNamedByNumberAndTheRestAreRead) {
@@ -93,12 +94,10 @@ TEST(OperatorsFile, TheSignOnAtATimeIsTheLastAtOrBeforeIt) {
     };
     const Case cases[] = {
         {"17:59:59 06-28-2025", ""},  // before the first sign-on
-        {"18:00:00 06-28-2025", "K1ABC"},
-        {"18:59:59 06-28-2025", "K1ABC"},
+        {"18:00:00 06-28-2025", "K1ABC"},  {"18:59:59 06-28-2025", "K1ABC"},
         {"19:00:00 06-28-2025", "KD2YTH"},  // exactly at the change: the new operator
         {"20:30:00 06-28-2025", ""},        // signed off
-        {"21:00:00 06-28-2025", "N2NEW"},
-        {"12:00:00 06-29-2025", "N2NEW"},
+        {"21:00:00 06-28-2025", "N2NEW"},  {"12:00:00 06-29-2025", "N2NEW"},
     };
     for (const Case& c : cases) {
         const SignOn* signOn = SignOnAt(byTime, At(c.stamp));
