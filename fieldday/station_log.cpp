@@ -33,11 +33,36 @@ std::string ReadBytes(FileOps& ops, const std::string& path, FileStamp* stamp = 
     return std::move(bytes.value());
 }
 
+// The operators' file in the folder of the log at `logPath`, read as another
+// laptop's file: a regular file inside that folder, of a bounded size. One
+// that cannot be read is said, and the log is read without it.
+LogOperators ReadOperatorsBeside(const std::string& logPath, FileOps& ops) {
+    const PathParts parts = SplitPath(logPath);
+    const std::string folder = parts.directory.empty() ? "." : parts.directory;
+    const std::string path =
+        (parts.directory.empty() ? std::string()
+                                 : parts.directory + (parts.directory == "/" ? "" : "/")) +
+        std::string(kOperatorsFileName);
+    struct stat info {};
+    if (ops.Lstat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+    LogOperators operators{.file = path};
+    auto bytes = ReadPeerFile(ops, path, folder, kMaxOperatorsFileBytes);
+    if (!bytes) {
+        operators.refused = bytes.error().reason;
+        return operators;
+    }
+    OperatorsFile file = ParseOperatorsFile(bytes.value());
+    operators.byTime = SortedByTime(std::move(file.signOns));
+    operators.errors = std::move(file.errors);
+    return operators;
+}
+
 StationLog ReadOneLog(const std::string& path, FileOps& ops, FileStamp* stamp) {
     try {
         StationLog log{.name = path,
                        .entries = LogEntries::Read(ReadBytes(ops, path, stamp)),
-                       .station = StationNameOf(path)};
+                       .station = StationNameOf(path),
+                       .operators = ReadOperatorsBeside(path, ops)};
         const bool anyContact =
             std::any_of(log.entries.begin(), log.entries.end(), [](std::string_view entry) {
                 return std::holds_alternative<LoggedContact>(ParseContactLine(entry));
