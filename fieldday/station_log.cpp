@@ -14,6 +14,7 @@
 #include "core/log_reader.h"
 #include "core/peer_file.h"
 #include "platform/files/text_file.h"
+#include "platform/text/cp850.h"
 
 namespace qx::fd {
 namespace {
@@ -33,16 +34,24 @@ std::string ReadBytes(FileOps& ops, const std::string& path, FileStamp* stamp = 
     return std::move(bytes.value());
 }
 
-// The operators' file in the folder of the log at `logPath`, read as another
-// laptop's file: a regular file inside that folder, of a bounded size. One
-// that cannot be read is said, and the log is read without it.
+// The operators' file of the log at `logPath`, read as another laptop's
+// file: a regular file inside the log's folder, of a bounded size. Beside a
+// quorvex.log it is quorvex.ops; a log copied under another name ("a.log")
+// has its own copied beside it ("a.ops"). One that cannot be read is said,
+// and the log is read without it.
 LogOperators ReadOperatorsBeside(const std::string& logPath, FileOps& ops) {
     const PathParts parts = SplitPath(logPath);
     const std::string folder = parts.directory.empty() ? "." : parts.directory;
+    const std::size_t dot = parts.name.rfind('.');
+    const std::string stem =
+        dot == std::string::npos || dot == 0 ? parts.name : parts.name.substr(0, dot);
+    const std::string name = UpperCase850(parts.name) == UpperCase850(std::string(kLogFileName))
+                                 ? std::string(kOperatorsFileName)
+                                 : stem + ".ops";
     const std::string path =
         (parts.directory.empty() ? std::string()
                                  : parts.directory + (parts.directory == "/" ? "" : "/")) +
-        std::string(kOperatorsFileName);
+        name;
     struct stat info {};
     if (ops.Lstat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
     LogOperators operators{.file = path};

@@ -198,6 +198,16 @@ TEST(Operators, TheFilesBesideTheLogsAreReadAndABadLineIsNamedByItsNumber) {
               std::string::npos)
         << report;
 
+    // A log copied under another name has its operators' file under that
+    // name: the folder's quorvex.ops is another log's.
+    std::ofstream(dir.path() + "/c.log") << '"' << Contact("N1CA", "14:10:00") << "\"\r\n";
+    std::ofstream(dir.path() + "/quorvex.ops") << "14:00:00 06-27-2026 N0WRONG\n";
+    std::ofstream(dir.path() + "/c.ops") << "14:00:00 06-27-2026 N1DEF\n";
+    const std::vector<StationLog> copied = ReadStationLogs({dir.path() + "/c.log"});
+    EXPECT_EQ(copied[0].operators.file, dir.path() + "/c.ops");
+    ASSERT_EQ(copied[0].operators.byTime.size(), 1u);
+    EXPECT_EQ(copied[0].operators.byTime[0].call, "N1DEF");
+
     const std::string cabrillo = CabrilloLog(entry, station, ScoreEntry(entry, &station),
                                              {.id = "quorvex-fd", .version = "1"});
     EXPECT_NE(cabrillo.find("\r\nOPERATORS: K1ABC KD2YTH\r\n"), std::string::npos) << cabrillo;
