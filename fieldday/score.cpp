@@ -79,6 +79,9 @@ std::optional<ProvenBonus> FromOperators(const BonusRule& rule, const OperatorsS
                                           ? ", counted up to " + std::to_string(rule.maxCount)
                                           : std::string())};
     if (rule.key == "gota_coach" && operators.gotaKnown) {
+        // The count is the rules' (10 from the 2025 text). The earlier texts
+        // give none; there the files prove a coach by one contact coached,
+        // which is this program's reading, not a value of the rules.
         const int needed = std::max(rule.minGotaContacts, 1);
         const CoachCounts* most = nullptr;
         for (const CoachCounts& coach : operators.coaches)
