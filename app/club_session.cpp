@@ -55,6 +55,10 @@ std::string ThisFolderName() {
     return name.empty() ? path : name;
 }
 
+bool ClubSession::AtGotaStation() const {
+    return GotaStationsOf(clubFolder_, *ops_).count(station_) > 0;
+}
+
 ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
     : ops_(&ops),
       clubFolder_(choice.club),

@@ -65,6 +65,8 @@ public:
     int WatchFd() const { return watchFd_; }
     // The stations skipped at start, with the reasons, for the same.
     std::vector<SkippedStation> Skipped() const { return club_.Skipped(); }
+    // Whether the station file names this station the GOTA station (read now).
+    bool AtGotaStation() const;
 
 private:
     ClubSession(const ClubChoice& choice, std::string station, FileOps& ops);

@@ -146,6 +146,7 @@ void KeyerBinding::SendCw(int index) {
     }
     MessageFields fields = setup_.station;
     fields.call = form_.Text1.Text();
+    if (setup_.operatorCall) fields.operatorCall = setup_.operatorCall();
     const std::string text =
         FilledMessage(setup_.messages.cw[static_cast<std::size_t>(index)], fields);
     if (text.empty()) return notice_.Set(NoticeSlot::keyer, key + ": nothing to send");

@@ -14,6 +14,7 @@
 // shows what is being sent and the speed, and names once a keyer or radio
 // that cannot be reached; the program works on without it.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ struct KeyerSetup {
     // The fields that stay the same all day.
     MessageFields station;
     std::string folder = ".";  // the station folder: the voice files, the kept speed
+    // Who is at the key when a message goes out ({OPERATOR}); none: nobody.
+    std::function<std::string()> operatorCall{};
 };
 
 class KeyerBinding {

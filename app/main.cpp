@@ -23,6 +23,7 @@
 #include "app/program.h"
 #include "app/rig/rig_choice.h"
 #include "app/settings.h"
+#include "app/sign_on.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/paged_device.h"
@@ -132,11 +133,22 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
     if (club) club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
+    OperatorsLog operators(".");
+    if (FileStatus loaded = operators.Load(); !loaded.ok())
+        return Fail("cannot read the operators' file: " + loaded.Describe());
+    OperatorSignOn signOn(program.Kit(), program.Form(), operators, clock,
+                          [&club] { return club && club->AtGotaStation(); });
+    if (!settings.operator_.empty())
+        if (auto fault = signOn.SignOnAtStart(settings.operator_)) return Fail(*fault);
 
     if (rig) program.FollowRig(*rig);
     if (!settings.keyer.empty() ||
         std::ranges::any_of(settings.messages.voice, [](const auto& f) { return !f.empty(); }))
-        program.StartKeyer(KeyerOfTheSettings(settings));
+    {
+        KeyerSetup keyer = KeyerOfTheSettings(settings);
+        keyer.operatorCall = [&operators] { return operators.CurrentCall(); };
+        program.StartKeyer(std::move(keyer));
+    }
     if (!settings.wsjtx.empty())
         program.ListenToWsjtx(wsjtx::ParseListenAddress(settings.wsjtx).value());
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/keyer/cwdaemon_client.h"
+#include "core/operators_file.h"
 #include "log/wsjtx/wsjtx_listener.h"
 #include "platform/files/text_file.h"
 
@@ -54,6 +55,16 @@ bool IsSharedPrinterChoice(std::string_view text) {
     return true;
 }
 
+namespace {
+
+constexpr std::string_view KeyName(std::string_view member) {
+    return member.ends_with('_') ? member.substr(0, member.size() - 1) : member;
+}
+
+}  // namespace
+
+bool IsOperatorCallText(std::string_view text) { return fd::IsOperatorCall(text); }
+
 std::string SettingKey::Option() const {
     std::string option = "--" + std::string(name);
     for (char& c : option)
@@ -63,13 +74,15 @@ std::string SettingKey::Option() const {
 
 const std::vector<SettingKey>& SettingKeys() {
 #define QUORVEX_SETTING_ROW(name, type, fallback, value, allowed, help) \
-    SettingKey{#name, SettingType::type, value, allowed, help, &Settings::name},
+    SettingKey{KeyName(#name), SettingType::type, value, allowed, help, &Settings::name},
     static const std::vector<SettingKey> keys = {QUORVEX_SETTING_KEYS(QUORVEX_SETTING_ROW)};
 #undef QUORVEX_SETTING_ROW
     return keys;
 }
 
-bool CommandLineOnly(std::string_view name) { return name == "take_over" || name == "laptop"; }
+bool CommandLineOnly(std::string_view name) {
+    return name == "take_over" || name == "laptop" || name == "operator";
+}
 
 const Allowed* InTheFileOnly(std::string_view name) {
     return name == "printer" ? &kSharedPrinterChoice : nullptr;

@@ -61,7 +61,7 @@ struct SettingKey {
 
 const std::vector<SettingKey>& SettingKeys();
 
-// Keys the settings file refuses: they name this laptop or let it take a
+// Keys the settings file refuses: they name this laptop or its operator, or let it take a
 // station over, and a station folder's quorvex.toml reaches every laptop of
 // a club with the folder.
 bool CommandLineOnly(std::string_view name);

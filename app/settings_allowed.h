@@ -27,6 +27,7 @@ bool IsWsjtxAddress(std::string_view text);
 bool IsKeyerChoice(std::string_view text);
 bool IsKeyerSpeed(std::string_view digits);
 bool IsSoundDevice(std::string_view text);
+bool IsOperatorCallText(std::string_view text);
 
 inline constexpr Allowed kAnyText{"any text", AnyText};
 inline constexpr Allowed kTrueOrFalse{"true or false", AnyText};
@@ -60,5 +61,9 @@ inline constexpr Allowed kKeyerChoice{
 inline constexpr Allowed kKeyerSpeed{"a speed from 4 to 60 WPM", IsKeyerSpeed};
 inline constexpr Allowed kSoundDevice{
     "an ALSA device name (aplay -L lists them), without control characters", IsSoundDevice};
+
+inline constexpr Allowed kOperatorCall{
+    "a call sign of at most 9 letters, digits and /, with a letter and a digit",
+    IsOperatorCallText};
 
 }  // namespace qx

@@ -9,7 +9,8 @@
 // Columns: NAME, TYPE (Text, Flag or Number), DEFAULT (a C++ value of the
 // type), VALUE (the value's name in the help; "" for a flag), ALLOWED (an
 // `Allowed` from settings_allowed.h: which values are taken, in words and as a
-// test), HELP (one line: what it does).
+// test), HELP (one line: what it does). A NAME that is a word of C++ ends in
+// an underscore, which the option and the file's key leave out.
 //
 // A flag is given as --NAME (and turned off again with --no-NAME) or as
 // `NAME = true`; a text in double quotes in the file; a number as digits.
@@ -45,5 +46,7 @@
     KEY(enter_sends, Flag, false, "", kTrueOrFalse, \
         "in CW, Enter in the Call box sends F6, in the Exchange box F3") \
     KEY(sound_device, Text, "default", "DEVICE", kSoundDevice, \
-        "the ALSA device the voice messages play on (aplay -L lists them)")
+        "the ALSA device the voice messages play on (aplay -L lists them)") \
+    KEY(operator_, Text, "", "CALL", kOperatorCall, \
+        "sign CALL on as the operator at the key (Alt+O in the window signs another on)")
 // clang-format on

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "fieldday/operators.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
@@ -118,11 +119,17 @@ void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const 
     if (!station.name.empty()) tag("NAME", station.name);
     for (const std::string& line : station.address) tag("ADDRESS", line);
     if (!station.email.empty()) tag("EMAIL", station.email);
-    // The operators are the club's: the GOTA station's are not in the station file.
-    if (!station.operators.empty() && logCall == clubCall) {
+    // The station file's operators are the club's: the GOTA station's are
+    // known from the operators' files alone.
+    std::vector<std::string> signedOn = OperatorsOfCall(entry, station, logCall);
+    if (signedOn.empty() && logCall == clubCall)
+        for (const std::string& op : station.operators) signedOn.push_back(UpperCase850(op));
+    // A line of OPERATORS holds a few calls; more go on further lines.
+    constexpr std::size_t kCallsALine = 10;
+    for (std::size_t at = 0; at < signedOn.size(); at += kCallsALine) {
         std::string operators;
-        for (const std::string& op : station.operators)
-            operators += (operators.empty() ? "" : " ") + UpperCase850(op);
+        for (std::size_t i = at; i < std::min(signedOn.size(), at + kCallsALine); ++i)
+            operators += (operators.empty() ? "" : " ") + signedOn[i];
         tag("OPERATORS", operators);
     }
     for (const std::string& line : station.soapbox) tag("SOAPBOX", line);

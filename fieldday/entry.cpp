@@ -14,6 +14,7 @@
 
 #include "core/band_modes.h"
 #include "core/contact_line.h"
+#include "fieldday/operators.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
 #include "platform/files/file_io.h"
@@ -326,6 +327,8 @@ FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* statio
                                    : OwnStation{};
     FieldDayEntry entry = MergeLogs(logs, LogSettingsFor(logs, station),
                                     station ? station->period : std::nullopt, own);
+    for (std::string& warning : OperatorWarnings(entry, station, TallyOperators(entry)))
+        entry.warnings.push_back(std::move(warning));
     if (!station) return entry;
     CheckStationAgainstRules(*station, *entry.rules);
     for (const auto& [name, settings] : station->stations) {
@@ -370,6 +373,7 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.logNames.push_back(log.name);
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
+        entry.operators.push_back(log.operators);
     }
     // The logs are cut into parts of consecutive entries, about one per
     // core, each read on a thread into its own contacts: three logs keep

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/contact.h"
+#include "core/operators_file.h"
 #include "core/period.h"
 #include "core/rules.h"
 #include "core/station.h"
@@ -21,13 +22,22 @@
 
 namespace qx::fd {
 
+// The operators' file beside a log (quorvex.ops in its folder), as read.
+struct LogOperators {
+    std::string file{};            // "a/quorvex.ops"; empty: the log's folder has none
+    std::vector<SignOn> byTime{};  // sorted by time, as `SignOnAt` takes them
+    std::vector<OperatorsLineError> errors{};
+    std::string refused{};  // why the file there was not read
+};
+
 // One station log as read: its name for messages, the station's name (the
-// folder of a quorvex.log, else the file's name without its extension) and
-// its entries by the logger's reading rule.
+// folder of a quorvex.log, else the file's name without its extension), its
+// entries by the logger's reading rule and its operators' file.
 struct StationLog {
     std::string name{};
     LogEntries entries{};
     std::string station{};
+    LogOperators operators{};
 };
 
 // The station's name of the log at `path`: "a" for "a/quorvex.log" (any
@@ -73,7 +83,8 @@ struct FieldDayEntry {
     const FieldDayRules* rules = &CurrentRules();  // the rules of the period's year
     std::vector<std::string> logNames;
     std::vector<std::string> stationNames;
-    std::vector<LogSetting> settings;  // one for each log
+    std::vector<LogSetting> settings;     // one for each log
+    std::vector<LogOperators> operators;  // one for each log
     std::size_t entryCount = 0;
     Period period;
     OwnStation own{};

@@ -43,6 +43,7 @@ struct Options {
     bool json = false;
     std::string listen{kDefaultListen};
     std::string call;  // cabrillo and adif: the call whose contacts are written
+    std::string ratesBy{"station"};
 };
 
 int Fail(const std::string& message) {
@@ -208,7 +209,11 @@ Output RunSummary(const Input& in) {
             .warnings = Utf8(StationWarnings(in, std::string(kProgramName) + ": "))};
 }
 
-Output RunRates(const Input& in) { return {.bytes = Utf8(RatesTable(in.entry))}; }
+Output RunRates(const Input& in) {
+    return {.bytes =
+                Utf8(RatesTable(in.entry, in.options.ratesBy == "operator" ? RatesBy::operatorCall
+                                                                           : RatesBy::station))};
+}
 
 Output RunDupes(const Input& in) {
     return {.bytes = Utf8(DupeSheet(in.entry, in.StationOrNone()))};
@@ -340,6 +345,10 @@ int main(int argc, char** argv) {
             sub->add_option("--call", options.call,
                             "the call whose contacts are written: the station's (default) or "
                             "the GOTA station's");
+        if (command.run == RunRates)
+            sub->add_option("--by", options.ratesBy,
+                            "a column per station (default) or per operator")
+                ->check(CLI::IsMember({"station", "operator"}));
         if (!command.run)
             sub->add_option("--listen", options.listen,
                             "ADDRESS:PORT to serve on (0.0.0.0:8073 for the tent's LAN)");

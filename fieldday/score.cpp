@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "fieldday/operators.h"
 #include "platform/text/cp850.h"
 
 namespace qx::fd {
@@ -59,12 +60,64 @@ int ModeCounts::operator[](FieldDayMode mode) const {
 
 namespace {
 
+// A bonus the operators' files prove: the youth counted from the operators
+// signed on as 18 or younger with a contact, the GOTA coach from a coach
+// signed on for the GOTA contacts the rule asks (at least one). Nothing
+// where the files say nothing of it, and the ledger's claim stands.
+struct ProvenBonus {
+    int count = 0;
+    std::string detail;
+};
+
+std::optional<ProvenBonus> FromOperators(const BonusRule& rule, const OperatorsScore& operators) {
+    if (rule.key == "youth" && operators.known)
+        return ProvenBonus{.count = operators.youth,
+                           .detail = std::to_string(operators.youth) + " x " +
+                                     std::to_string(rule.pointsEach) +
+                                     " from the operators' files" +
+                                     (operators.youth > rule.maxCount
+                                          ? ", counted up to " + std::to_string(rule.maxCount)
+                                          : std::string())};
+    if (rule.key == "gota_coach" && operators.gotaKnown) {
+        // The count is the rules' (10 from the 2025 text). The earlier texts
+        // give none; there the files prove a coach by one contact coached,
+        // which is this program's reading, not a value of the rules.
+        const int needed = std::max(rule.minGotaContacts, 1);
+        const CoachCounts* most = nullptr;
+        for (const CoachCounts& coach : operators.coaches)
+            if (!most || coach.gotaContacts > most->gotaContacts) most = &coach;
+        if (most && most->gotaContacts >= needed)
+            return ProvenBonus{.count = 1,
+                               .detail = most->call + " coached " +
+                                         std::to_string(most->gotaContacts) + " GOTA contacts"};
+        return ProvenBonus{
+            .count = 0,
+            .detail = "needs a coach signed on for " + std::to_string(needed) + " GOTA contacts" +
+                      (most ? ", " + most->call + " coached " + std::to_string(most->gotaContacts)
+                            : std::string(", no coach signed on"))};
+    }
+    return std::nullopt;
+}
+
 std::vector<ScoredBonus> LedgerBonuses(const Station& station, const FieldDayRules& rules,
-                                       int gotaContacts) {
+                                       int gotaContacts, const OperatorsScore& operators) {
     std::vector<ScoredBonus> bonuses;
     for (const BonusRule& rule : rules.bonuses) {
         auto claim = std::find_if(station.ledger.begin(), station.ledger.end(),
                                   [&](const LedgerClaim& c) { return c.key == rule.key; });
+        const std::optional<ProvenBonus> proven = FromOperators(rule, operators);
+        if (proven && rule.classes.find(CategoryOf(station)) != std::string_view::npos &&
+            (proven->count > 0 || claim != station.ledger.end())) {
+            bonuses.push_back(
+                {.name = std::string(rule.title),
+                 .points = static_cast<long long>(std::min(proven->count, rule.maxCount)) *
+                           rule.pointsEach,
+                 .checked = true,
+                 .rule = std::string(rule.rule),
+                 .proof = std::string(rule.proof),
+                 .detail = proven->detail});
+            continue;
+        }
         if (claim == station.ledger.end()) continue;
         int most = rule.maxCount;
         std::string mostWhy;
@@ -119,9 +172,10 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station) {
     for (std::size_t log = 0; log < entry.logNames.size(); ++log)
         score.logClocks.push_back(entry.logNames[log] + ": " + entry.settings[log].Describe());
     score.gota.bonusPoints = GotaBonusPoints(rules, score.gota.contacts);
+    score.operators = TallyOperators(entry);
     if (station) {
         score.multiplier = PowerMultiplier(rules, *station);
-        score.bonuses = LedgerBonuses(*station, rules, score.gota.contacts);
+        score.bonuses = LedgerBonuses(*station, rules, score.gota.contacts, score.operators);
         score.bonusPoints = score.gota.bonusPoints;
         for (const ScoredBonus& bonus : score.bonuses) score.bonusPoints += bonus.points;
         score.claimed = score.qsoPoints * *score.multiplier + score.bonusPoints;
@@ -194,6 +248,25 @@ std::string ScoreText(const Score& score, const Station* station) {
     return text;
 }
 
+std::string OperatorsJson(const OperatorsScore& operators) {
+    std::string json = "{\"by_call\": [";
+    for (const OperatorCounts& op : operators.operators) {
+        if (json.back() != '[') json += ", ";
+        json += "{\"call\": " + JsonString(op.call) +
+                ", \"youth\": " + (op.youth ? "true" : "false") +
+                ", \"contacts\": " + JsonCounts(op.total) +
+                ", \"gota_contacts\": " + std::to_string(op.gotaContacts) + "}";
+    }
+    json += "], \"coaches\": [";
+    for (const CoachCounts& coach : operators.coaches) {
+        if (json.back() != '[') json += ", ";
+        json += "{\"call\": " + JsonString(coach.call) +
+                ", \"gota_contacts\": " + std::to_string(coach.gotaContacts) + "}";
+    }
+    return json + "], \"youth\": " + std::to_string(operators.youth) +
+           ", \"without_operator\": " + std::to_string(operators.withoutOperator) + "}";
+}
+
 std::string ScoreJson(const Score& score) {
     std::string json = "{\"contacts\": " + JsonCounts(score.total) + ", \"bands\": {";
     bool first = true;
@@ -211,6 +284,7 @@ std::string ScoreJson(const Score& score) {
             ", \"bonus_points\": " + std::to_string(score.gota.bonusPoints) + "}";
     json += ", \"bonus_points\": " + std::to_string(score.bonusPoints);
     json += ", \"claimed_score\": " + (score.claimed ? std::to_string(*score.claimed) : "null");
+    if (score.operators.known) json += ", \"operators\": " + OperatorsJson(score.operators);
     return json + "}\n";
 }
 

@@ -6,6 +6,8 @@
 // bonus points, by the rules of the entry's year. The GOTA station's
 // contacts score its bonus, not QSO points. Without a station file there is
 // no multiplier and no claimed score. Sums are 64-bit. Pure.
+#include <date/date.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,31 @@ struct ScoredBonus {
     std::string detail{};  // "3 messages (10 each, at most 10)"
 };
 
+// One operator's contacts that count (the GOTA station's included), as the
+// operators' files sign them on at each contact's time.
+struct OperatorCounts {
+    std::string call;
+    bool youth = false;  // signed on as 18 or younger for a contact
+    ModeCounts total{};
+    std::vector<ModeCounts> bands{};  // the rules' bands, in their order
+    int gotaContacts = 0;
+    date::sys_seconds first{};  // the first contact, UTC
+};
+
+struct CoachCounts {
+    std::string call;
+    int gotaContacts = 0;  // GOTA contacts that count made while signed on as coach
+};
+
+struct OperatorsScore {
+    bool known = false;                       // some log has an operators' file
+    bool gotaKnown = false;                   // some GOTA station's log has one
+    std::vector<OperatorCounts> operators{};  // by call
+    std::vector<CoachCounts> coaches{};       // by call
+    int youth = 0;                            // youth operators with a contact that counts
+    int withoutOperator = 0;                  // contacts that count with nobody signed on
+};
+
 struct GotaScore {
     int contacts = 0;  // GOTA contacts that count
     long long bonusPoints = 0;
@@ -56,6 +83,7 @@ struct Score {
     std::optional<int> multiplier;
     std::vector<ScoredBonus> bonuses;
     GotaScore gota;
+    OperatorsScore operators;
     long long bonusPoints = 0;  // every bonus, the GOTA bonus included
     std::optional<long long> claimed;
     // For each log: "club-a.log: America/New_York".
@@ -72,8 +100,13 @@ std::string JsonString(std::string_view cp850);
 std::string JsonUtf8String(std::string_view utf8);
 std::string JsonCounts(const ModeCounts& counts);
 
+// {"by_call": [{"call", "youth", "contacts", "gota_contacts"}...], "coaches":
+// [{"call", "gota_contacts"}...], "youth": n, "without_operator": n}.
+std::string OperatorsJson(const OperatorsScore& operators);
+
 // One JSON object with stable field names; `multiplier` and `claimed_score`
-// are null without a station file.
+// are null without a station file; "operators" is there when a log has an
+// operators' file.
 std::string ScoreJson(const Score& score);
 
 }  // namespace qx::fd

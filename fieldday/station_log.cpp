@@ -14,6 +14,7 @@
 #include "core/log_reader.h"
 #include "core/peer_file.h"
 #include "platform/files/text_file.h"
+#include "platform/text/cp850.h"
 
 namespace qx::fd {
 namespace {
@@ -33,11 +34,44 @@ std::string ReadBytes(FileOps& ops, const std::string& path, FileStamp* stamp = 
     return std::move(bytes.value());
 }
 
+// The operators' file of the log at `logPath`, read as another laptop's
+// file: a regular file inside the log's folder, of a bounded size. Beside a
+// quorvex.log it is quorvex.ops; a log copied under another name ("a.log")
+// has its own copied beside it ("a.ops"). One that cannot be read is said,
+// and the log is read without it.
+LogOperators ReadOperatorsBeside(const std::string& logPath, FileOps& ops) {
+    const PathParts parts = SplitPath(logPath);
+    const std::string folder = parts.directory.empty() ? "." : parts.directory;
+    const std::size_t dot = parts.name.rfind('.');
+    const std::string stem =
+        dot == std::string::npos || dot == 0 ? parts.name : parts.name.substr(0, dot);
+    const std::string name = UpperCase850(parts.name) == UpperCase850(std::string(kLogFileName))
+                                 ? std::string(kOperatorsFileName)
+                                 : stem + ".ops";
+    const std::string path =
+        (parts.directory.empty() ? std::string()
+                                 : parts.directory + (parts.directory == "/" ? "" : "/")) +
+        name;
+    struct stat info {};
+    if (ops.Lstat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
+    LogOperators operators{.file = path};
+    auto bytes = ReadPeerFile(ops, path, folder, kMaxOperatorsFileBytes);
+    if (!bytes) {
+        operators.refused = bytes.error().reason;
+        return operators;
+    }
+    OperatorsFile file = ParseOperatorsFile(bytes.value());
+    operators.byTime = SortedByTime(std::move(file.signOns));
+    operators.errors = std::move(file.errors);
+    return operators;
+}
+
 StationLog ReadOneLog(const std::string& path, FileOps& ops, FileStamp* stamp) {
     try {
         StationLog log{.name = path,
                        .entries = LogEntries::Read(ReadBytes(ops, path, stamp)),
-                       .station = StationNameOf(path)};
+                       .station = StationNameOf(path),
+                       .operators = ReadOperatorsBeside(path, ops)};
         const bool anyContact =
             std::any_of(log.entries.begin(), log.entries.end(), [](std::string_view entry) {
                 return std::holds_alternative<LoggedContact>(ParseContactLine(entry));

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
+#include "fieldday/operators.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
 
@@ -56,6 +59,41 @@ std::string Watts(double watts) {
     return text;
 }
 
+// Each operator's contacts that count by band and mode, then the GOTA
+// operators with each one's contacts, as the ARRL asks for them.
+std::string OperatorsText(const FieldDayEntry& entry, const OperatorsScore& operators) {
+    const FieldDayRules& rules = *entry.rules;
+    std::string text =
+        "\nOperators, contacts that count by band and mode (from the operators' "
+        "files):\n";
+    for (const OperatorCounts& op : operators.operators) {
+        std::string line = "  " + op.call + (op.youth ? " (youth)" : "");
+        line.resize(std::max<std::size_t>(line.size() + 1, 20), ' ');
+        line += std::to_string(op.total.cw + op.total.digital + op.total.phone) + ":";
+        for (std::size_t b = 0; b < op.bands.size(); ++b) {
+            const char* names[] = {"CW", "Digital", "Phone"};
+            const int counts[] = {op.bands[b].cw, op.bands[b].digital, op.bands[b].phone};
+            for (int m = 0; m < 3; ++m)
+                if (counts[m] > 0)
+                    line += " " + std::string(rules.bands[b].logName) + " " + names[m] + " " +
+                            std::to_string(counts[m]);
+        }
+        text += line + "\n";
+    }
+    if (operators.withoutOperator > 0)
+        text += "  nobody signed on: " + std::to_string(operators.withoutOperator) + "\n";
+    text += Row("Youth operators", std::to_string(operators.youth) + " with a contact");
+    std::string gota;
+    for (const OperatorCounts& op : operators.operators)
+        if (op.gotaContacts > 0)
+            gota += "  " + op.call + ": " + std::to_string(op.gotaContacts) + "\n";
+    if (!gota.empty()) text += "GOTA operators and their contacts:\n" + gota;
+    for (const CoachCounts& coach : operators.coaches)
+        text += Row("GOTA coach", coach.call + ", " + std::to_string(coach.gotaContacts) +
+                                      " GOTA contacts coached");
+    return text;
+}
+
 }  // namespace
 
 std::string EntrySummary(const FieldDayEntry& entry, const Station& station, const Score& score) {
@@ -91,6 +129,7 @@ std::string EntrySummary(const FieldDayEntry& entry, const Station& station, con
     if (score.bonuses.empty() && score.gota.contacts == 0) text += "  none\n";
     text += Row("Bonus points", std::to_string(score.bonusPoints));
     text += Row("Claimed score", std::to_string(*score.claimed));
+    if (score.operators.known) text += OperatorsText(entry, score.operators);
     return text;
 }
 
@@ -131,14 +170,16 @@ std::string EntrySummaryJson(const FieldDayEntry& entry, const Station& station,
     }
     json += "], \"bonus_points\": " + std::to_string(score.bonusPoints);
     json += ", \"claimed_score\": " + std::to_string(*score.claimed);
+    if (score.operators.known) json += ", \"operators\": " + OperatorsJson(score.operators);
     return json + "}\n";
 }
 
-std::string RatesTable(const FieldDayEntry& entry) {
+std::string RatesTable(const FieldDayEntry& entry, RatesBy by) {
     const auto firstHour = date::floor<std::chrono::hours>(entry.period.first);
     const auto lastHour = date::floor<std::chrono::hours>(entry.period.last);
     const std::size_t hours = static_cast<std::size_t>((lastHour - firstHour).count()) + 1;
     // Stations by name: two logs of one station's folder are one column.
+    // Operators by call, and "-" for contacts with nobody signed on.
     std::map<std::string, std::size_t> columnOf;
     std::vector<std::string> columns;
     std::vector<std::size_t> logColumn;
@@ -147,12 +188,29 @@ std::string RatesTable(const FieldDayEntry& entry) {
         if (added) columns.push_back(name);
         logColumn.push_back(at->second);
     }
+    std::vector<std::string> callOf;
+    if (by == RatesBy::operatorCall) {
+        std::set<std::string> calls;
+        for (const Contact& contact : entry.contacts) {
+            if (contact.standing != Standing::counts) continue;
+            const SignOn* signOn = OperatorOf(entry, contact);
+            calls.insert(signOn ? signOn->call : std::string("-"));
+        }
+        columns.assign(calls.begin(), calls.end());
+        columnOf.clear();
+        for (std::size_t c = 0; c < columns.size(); ++c) columnOf[columns[c]] = c;
+    }
+    auto columnOfContact = [&](const Contact& contact) {
+        if (by == RatesBy::station) return logColumn[contact.log];
+        const SignOn* signOn = OperatorOf(entry, contact);
+        return columnOf.at(signOn ? signOn->call : std::string("-"));
+    };
     std::vector<std::vector<int>> counts(hours, std::vector<int>(columns.size() + 1, 0));
     for (const Contact& contact : entry.contacts) {
         if (contact.standing != Standing::counts) continue;
         const auto hour = date::floor<std::chrono::hours>(contact.utc);
         std::vector<int>& row = counts[static_cast<std::size_t>((hour - firstHour).count())];
-        ++row[logColumn[contact.log]];
+        ++row[columnOfContact(contact)];
         ++row.back();
     }
     std::vector<std::size_t> widths;

@@ -40,7 +40,9 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 // CONTEST: ARRL-FD, the header from the station file under the call, and one
 // QSO: line per contact of that call the score reads, in UTC time order:
 // those that count and the dupes, nothing the score threw out. The claimed
-// score and the operators are the club's: the GOTA station's log has neither.
+// score is the club's. OPERATORS names everyone the operators' files sign on
+// for a contact of the call; without them, the station file's operators for
+// the club's call.
 // CR LF ends each line.
 std::string CabrilloLog(const FieldDayEntry& entry, const Station& station, const Score& score,
                         const Program& program, std::string_view call = {});
@@ -67,8 +69,9 @@ std::string EntrySummaryJson(const FieldDayEntry& entry, const Station& station,
                              const Score& score);
 
 // The contacts that count per UTC hour of the period, one column per station
-// and the total, and a total row.
-std::string RatesTable(const FieldDayEntry& entry);
+// (or per operator, "-" for nobody signed on) and the total, and a total row.
+enum class RatesBy { station, operatorCall };
+std::string RatesTable(const FieldDayEntry& entry, RatesBy by = RatesBy::station);
 
 // Per band and Field Day mode the calls that count and the dupes (marked
 // "*"), sorted, in columns across an 80-column page of 60 lines; pages are

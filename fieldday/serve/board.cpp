@@ -2,7 +2,9 @@
 #include "fieldday/serve/board.h"
 
 #include <algorithm>
+#include <map>
 
+#include "fieldday/operators.h"
 #include "platform/text/cp850.h"
 
 namespace qx::fd {
@@ -135,6 +137,63 @@ std::string LastPart(const BoardInput& input) {
     });
 }
 
+// The UTC time of a sign-on, by its log's clock as the log's contacts are read.
+date::sys_seconds SignOnUtc(const LogSetting& setting, const SignOn& signOn) {
+    return setting.zone.ToUtc(signOn.local - setting.clockOffset);
+}
+
+// Each operator's contacts that count and those of the hour before now; who
+// is signed on at each station now; the first contact of each operator 18
+// or younger, oldest first.
+std::string OperatorsPart(const BoardInput& input) {
+    const FieldDayEntry& entry = *input.entry;
+    struct Youth {
+        std::string call;
+        const Contact* first;
+    };
+    std::map<std::string, int> lastHour;
+    std::vector<Youth> youth;
+    for (const Contact& contact : entry.contacts) {
+        if (contact.standing != Standing::counts) continue;
+        const SignOn* signOn = OperatorOf(entry, contact);
+        if (!signOn) continue;
+        if (contact.utc > input.now - std::chrono::hours{1} && contact.utc <= input.now)
+            ++lastHour[signOn->call];
+        if (signOn->youth && std::none_of(youth.begin(), youth.end(),
+                                          [&](const Youth& y) { return y.call == signOn->call; }))
+            youth.push_back({signOn->call, &contact});
+    }
+    const std::string byCall =
+        List(input.score->operators.operators, [&](const OperatorCounts& op, std::size_t) {
+            auto hour = lastHour.find(op.call);
+            return "{\"call\": " + JsonString(op.call) +
+                   ", \"youth\": " + (op.youth ? "true" : "false") + ", \"contacts\": " +
+                   std::to_string(op.total.cw + op.total.digital + op.total.phone) +
+                   ", \"last_hour\": " + std::to_string(hour == lastHour.end() ? 0 : hour->second) +
+                   "}";
+        });
+    std::vector<std::size_t> logs;
+    for (std::size_t log = 0; log < entry.operators.size(); ++log)
+        if (!entry.operators[log].file.empty()) logs.push_back(log);
+    const std::string onNow = List(logs, [&](std::size_t log, std::size_t) {
+        const SignOn* now = nullptr;
+        for (const SignOn& signOn : entry.operators[log].byTime)
+            if (SignOnUtc(entry.settings[log], signOn) <= input.now) now = &signOn;
+        const bool on = now && !now->call.empty();
+        return "{\"station\": " + JsonStationName(entry.stationNames[log]) +
+               ", \"call\": " + (on ? JsonString(now->call) : "null") +
+               ", \"youth\": " + (on && now->youth ? "true" : "false") + "}";
+    });
+    const std::string firsts = List(youth, [&](const Youth& y, std::size_t) {
+        return "{\"call\": " + JsonString(y.call) + ", \"time\": " + JsonTime(y.first->utc) +
+               ", \"worked\": " + JsonString(y.first->logged.Call()) +
+               ", \"band\": " + JsonString(y.first->logged.Band()) +
+               ", \"mode\": " + JsonString(ModeName(y.first->mode)) + "}";
+    });
+    return "{\"by_call\": " + byCall + ", \"on_now\": " + onNow + ", \"youth_first\": " + firsts +
+           "}";
+}
+
 }  // namespace
 
 std::string BoardJson(const BoardInput& input) {
@@ -147,7 +206,9 @@ std::string BoardJson(const BoardInput& input) {
            ", \"end\": " + JsonTime(input.entry->period.last + std::chrono::minutes(1)) +
            "}, \"score\": " + score + ", \"bands\": " + BandsPart(*input.score) +
            ", \"hours\": " + HoursPart(input) + ", \"stations\": " + StationsPart(input) + ", " +
-           SectionsPart(*input.entry) + ", \"last\": " + LastPart(input) + ", \"problems\": " +
+           SectionsPart(*input.entry) + ", \"last\": " + LastPart(input) +
+           (input.score->operators.known ? ", \"operators\": " + OperatorsPart(input) : "") +
+           ", \"problems\": " +
            List(input.problems,
                 [](const std::string& problem, std::size_t) { return JsonString(problem); }) +
            "}";

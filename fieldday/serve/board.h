@@ -27,6 +27,9 @@ struct BoardInput {
 };
 
 // The stations are the entry's, one for each log; the year is its rules'.
+// With operators' files, "operators": each operator's contacts that count
+// and those of the hour before `now`, who is signed on at each station with
+// such a file now, and the first contact of each operator 18 or younger.
 std::string BoardJson(const BoardInput& input);
 
 }  // namespace qx::fd

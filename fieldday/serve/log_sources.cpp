@@ -5,6 +5,7 @@
 
 #include "core/club_folder.h"
 #include "core/log_file.h"
+#include "core/operators_file.h"
 #include "core/peer_file.h"
 #include "fieldday/station_log.h"
 
@@ -40,6 +41,8 @@ WatchPlan PlanWatch(const LogSources& sources, const std::string& stationFile) {
         }
     };
     for (const std::string& log : sources.logs) watchFile(log);
+    // The operators' files beside the logs, in the folders watched for them.
+    AddOnce(plan.names, std::string(kOperatorsFileName));
     watchFile(stationFile);
     if (sources.unnamed) {
         // The club folder's station folders as the logger sees them: not

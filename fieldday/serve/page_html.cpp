@@ -46,6 +46,12 @@ const std::string_view kPageHtml = R"asset(<!DOCTYPE html>
     <h2>Stations</h2>
     <table id="stations"><thead><tr><th>Station</th><th>Contacts</th><th>Share</th><th>Last contact</th></tr></thead><tbody></tbody></table>
     <p class="aside" id="left-out"></p>
+    <div class="operators" id="operators-panel" hidden>
+      <h2>Operators</h2>
+      <table id="operators"><thead><tr><th>Operator</th><th>Contacts</th><th>Last hour</th></tr></thead><tbody></tbody></table>
+      <p class="aside" id="on-now"></p>
+      <p class="aside" id="youth-first"></p>
+    </div>
   </section>
   <section class="panel last">
     <h2>Last ten contacts</h2>

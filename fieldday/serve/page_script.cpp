@@ -86,6 +86,22 @@ const std::string_view kPageScript = R"asset('use strict';
     }));
   }
 
+  // Shown only where the logs have operators' files.
+  function drawOperators(b) {
+    const o = b.operators;
+    byId('operators-panel').hidden = !o;
+    if (!o) return;
+    fill('operators', o.by_call.map((op) => row([element('td', op.call + (op.youth ? ' (youth)' : ''), 'call'),
+      element('td', number(op.contacts)), element('td', number(op.last_hour))])));
+    byId('on-now').textContent = 'At the key now: ' + (o.on_now.length
+      ? o.on_now.map((s) => s.station + ' ' + (s.call ? s.call + (s.youth ? ' (youth)' : '') : 'nobody')).join(', ')
+      : 'nobody signed on');
+    const firsts = byId('youth-first');
+    firsts.hidden = o.youth_first.length === 0;
+    firsts.textContent = 'First contacts: ' + o.youth_first.map((y) => y.call + ' worked ' + y.worked +
+      ' on ' + y.band + ' ' + y.mode + ' at ' + utcTime(y.time) + 'Z').join('; ');
+  }
+
   function drawLeftOut(b) {
     byId('left-out').textContent = 'Left out of the score: ' + number(b.score.dupes) + ' dupes, ' +
       number(b.score.invalid) + ' invalid';
@@ -184,6 +200,7 @@ const std::string_view kPageScript = R"asset('use strict';
     drawBands(b);
     drawChart(b);
     drawStations(b);
+    drawOperators(b);
     drawLeftOut(b);
     drawLast(b);
     drawSections(b);

@@ -30,6 +30,8 @@ h2 { font-size: 15px; text-transform: uppercase; letter-spacing: .08em; color: v
 .status { color: var(--dim); font-size: 15px; }
 .dot { display: inline-block; width: 10px; height: 10px; border-radius: 50%; background: var(--bad); margin-right: 6px; }
 .status.live .dot { background: var(--worked); }
+.operators[hidden], .aside[hidden] { display: none; }
+.operators h2 { margin-top: 14px; }
 .problems { background: #3b1216; border: 1px solid var(--bad); border-radius: 8px; padding: 8px 12px; margin-bottom: 12px; }
 main {
   display: grid; gap: 12px;

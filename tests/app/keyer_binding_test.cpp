@@ -111,6 +111,35 @@ TEST_F(KeyerBindingTest, EachKeySendsItsMessageWithTheFieldsOfThatMoment) {
     EXPECT_EQ(daemon.Next(200), "(none)");
 }
 
+// {OPERATOR} is whoever is signed on when the key is pressed.
+TEST_F(KeyerBindingTest, TheOperatorFieldIsWhoIsAtTheKeyWhenItIsSent) {
+    std::string atTheKey;
+    KeyerMessages messages;
+    messages.cw[0] = "DE {OPERATOR}";
+    f.Start();
+    f.Prog().StartKeyer({.keyer = daemon.Choice(),
+                         .speed = 0,
+                         .enterSends = false,
+                         .soundDevice = "null",
+                         .messages = std::move(messages),
+                         .station = {.myCall = "W1AW",
+                                     .call = "",
+                                     .stationClass = "3A",
+                                     .section = "CT",
+                                     .operatorCall = ""},
+                         .folder = f.Dir().Path(),
+                         .operatorCall = [&atTheKey] { return atTheKey; }});
+    EXPECT_EQ(daemon.Next(),
+              "\x1b"
+              "225");
+    On("20m CW");
+    Keys({Key::F1});
+    EXPECT_EQ(daemon.Next(), "DE ");  // nobody signed on
+    atTheKey = "KD2YTH";
+    Keys({Key::F1});
+    EXPECT_EQ(daemon.Next(), "DE KD2YTH");
+}
+
 TEST_F(KeyerBindingTest, NothingIsSentOffCwAndNoVoiceMessageWithoutItsFile) {
     Start();
     (void)daemon.Next();

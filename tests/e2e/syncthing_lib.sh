@@ -171,7 +171,7 @@ st_cluster() {
   for name in "$@"; do st_config "$name" "$@"; done
   st_start_all "$@"
   for name in "$@"; do
-    qx_until 30 st_connected "$name" $(($# - 1)) ||
+    qx_until 60 st_connected "$name" $(($# - 1)) ||
       { cat "$ST_ROOT/$name/syncthing.log" >&2; qx_fail "syncthing $name did not connect to the others"; }
   done
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/contact_line.h"
 #include "fieldday/serve/board.h"
 #include "fieldday/serve/log_sources.h"
 #include "fieldday/serve/log_watch.h"
@@ -93,6 +94,43 @@ TEST(ScoreboardBoard, ShowsAtMostTenContactsAndNoStationWithoutAFile) {
     EXPECT_NE(last.find("\"call\": \"W29AA\""), std::string::npos) << "newest first";
     EXPECT_NE(board.find("\"station\": null"), std::string::npos);
     EXPECT_NE(board.find("\"claimed_score\": null"), std::string::npos);
+}
+
+TEST(ScoreboardBoard, NamesWhoIsAtTheKeyNowByTheLaptopsClockAndTheYouthsFirstContacts) {
+    StationLog log{.name = "a/quorvex.log",
+                   .entries = {ContactLine("N1AA", "2A EMA", "14:10:00 06-27-2026", "20m CW", "N"),
+                               ContactLine("N1AB", "2A EMA", "14:40:00 06-27-2026", "40m SSB", "N"),
+                               ContactLine("N1AC", "2A EMA", "14:50:00 06-27-2026", "20m CW", "N")},
+                   .station = "a"};
+    log.operators = {
+        .file = "a/quorvex.ops",
+        .byTime = {{.local = *ParseStamp("14:00:00 06-27-2026"), .call = "K1ABC"},
+                   {.local = *ParseStamp("14:30:00 06-27-2026"), .call = "KD2YTH", .youth = true}}};
+    // New York summer time, the clock 5 minutes fast: KD2YTH is on from 18:25 UTC.
+    const FieldDayEntry entry = MergeLogs({log},
+                                          {LogSetting{.zone = LocalZone::Named("America/New_York"),
+                                                      .clockOffset = std::chrono::minutes(5)}},
+                                          std::nullopt);
+    const Score score = ScoreEntry(entry, nullptr);
+    const date::sys_seconds change =
+        date::sys_days(date::June / 27 / 2026) + std::chrono::hours(18) + std::chrono::minutes(25);
+    struct Case {
+        date::sys_seconds now;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {change - std::chrono::seconds(1),
+         R"("on_now": [{"station": "a", "call": "K1ABC", "youth": false}])"},
+        {change, R"("on_now": [{"station": "a", "call": "KD2YTH", "youth": true}])"},
+        {change + std::chrono::minutes(30),
+         R"({"call": "KD2YTH", "youth": true, "contacts": 2, "last_hour": 2})"},
+        {change,
+         R"("youth_first": [{"call": "KD2YTH", "time": "2026-06-27T18:35:00Z", "worked": "N1AB", "band": "40m", "mode": "Phone"}])"},
+    };
+    for (const Case& c : cases) {
+        const std::string board = BoardJson({.entry = &entry, .score = &score, .now = c.now});
+        EXPECT_NE(board.find(c.shown), std::string::npos) << c.shown << "\n" << board;
+    }
 }
 
 TEST(ScoreboardRequestHead, FindsTheEndOfTheHeadWithinTheLimit) {
@@ -210,6 +248,8 @@ TEST_F(ScoreboardFolder, WakesForEachChangeOfALogAndForNothingElse) {
 
     Write("a/quorvex.log", "two\r\n", true);
     EXPECT_EQ(wake(soon), LogWatch::Wake::change) << "an append";
+    Write("a/quorvex.ops", "14:00:00 06-27-2026 K1ABC\n");
+    EXPECT_EQ(wake(soon), LogWatch::Wake::change) << "the operators' file";
     Write("a/quorvex.lock", "x");
     Write("a/.syncthing.quorvex.log.tmp", "x");
     EXPECT_EQ(wake(quiet), LogWatch::Wake::timeout) << "files that are no log";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scoreboard in headless Chromium, driven by playwright-core: the page
-// shows the claimed score and the chart, raises no script error, fits a
+// shows the claimed score and the chart, the operators (who is at the key,
+// a youth operator's first contact), raises no script error, fits a
 // 360 px phone without sideways scrolling, and shows a contact appended to a
 // log (and a log renamed over, and new station folders, named in UTF-8 or in
 // code page 850) within 2 s on a page opened before; nothing is fetched from
@@ -54,6 +55,12 @@ async function waitForText(page, selector, expected, ms, what) {
   if (await big.locator('#last tbody tr').count() !== 10) fail('not ten last contacts');
   if (await big.locator('#sections li').count() < 80) fail('not every section shown');
   if (await big.locator('#sections li.worked').count() < 30) fail('the worked sections are not marked');
+  // The operators: three signed on, who is at the key at a and b, and the
+  // youth operator's first contact.
+  if (await big.locator('#operators tbody tr').count() !== 3) fail('not three operators listed');
+  await waitForText(big, '#operators', 'KD2YTH (youth)', 2000, 'the youth operator');
+  await waitForText(big, '#on-now', 'At the key now: a KD2YTH (youth), b N1DEF', 2000, 'who is on now');
+  await waitForText(big, '#youth-first', 'First contacts: KD2YTH worked ', 2000, 'the first contacts');
   const fits = await big.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
   if (fits[0] > 1920) fail(`1920x1080: the page is ${fits[0]} px wide`);
   if (fits[1] > 1080) console.log(`note: at 1920x1080 the page is ${fits[1]} px high`);
@@ -72,6 +79,14 @@ async function waitForText(page, selector, expected, ms, what) {
   fs.appendFileSync(aLog, line('W9NEW', '2A WI', Date.now() - 1000, '20m CW'));
   let took = await waitForText(big, '#score', shown(claimed + 4), 2000, 'a contact appended');
   console.log(`appended contact shown after ${took} ms`);
+
+  // A sign-on appended at b is shown as a log's change is.
+  const t = new Date(Date.now() - 1000);
+  const two = (n) => String(n).padStart(2, '0');
+  fs.appendFileSync(path.join(club, 'b', 'quorvex.ops'), `${two(t.getUTCHours())}:${two(t.getUTCMinutes())}:` +
+    `${two(t.getUTCSeconds())} ${two(t.getUTCMonth() + 1)}-${two(t.getUTCDate())}-${t.getUTCFullYear()} W2NEW\n`);
+  took = await waitForText(big, '#on-now', 'b W2NEW', 2000, 'a sign-on appended');
+  console.log(`appended sign-on shown after ${took} ms`);
 
   // The log replaced by a rename, as a Delete and Syncthing do: the contact is gone again.
   const kept = fs.readFileSync(aLog, 'latin1').split('\r\n').filter((l) => !l.includes('W9NEW')).join('\r\n');

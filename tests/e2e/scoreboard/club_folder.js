@@ -2,7 +2,7 @@
 // Writes a club folder for the scoreboard tests: station.toml with a period
 // that began 20 hours ago (laptop clocks on UTC) and stations a, b and c
 // whose logs fill the hours so far, the same contacts on every run for a
-// given start hour. Usage: node club_folder.js DIR
+// given start hour, and operators' files for a and b. Usage: node club_folder.js DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -61,4 +61,9 @@ if (require.main === module) {
     }
     fs.writeFileSync(path.join(dir, name, 'quorvex.log'), log);
   }
+  // Operators signed on at a and b (c keeps no operators' file): KD2YTH, 18
+  // or younger, takes over at a ten hours in.
+  fs.writeFileSync(path.join(dir, 'a', 'quorvex.ops'),
+    `${stamp(start)} K1ABC\n${stamp(start + 10 * hour)} KD2YTH youth\n`);
+  fs.writeFileSync(path.join(dir, 'b', 'quorvex.ops'), `${stamp(start)} N1DEF logger=K1ABC\n`);
 }
