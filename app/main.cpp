@@ -143,8 +143,7 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
 
     if (rig) program.FollowRig(*rig);
     if (!settings.keyer.empty() ||
-        std::ranges::any_of(settings.messages.voice, [](const auto& f) { return !f.empty(); }))
-    {
+        std::ranges::any_of(settings.messages.voice, [](const auto& f) { return !f.empty(); })) {
         KeyerSetup keyer = KeyerOfTheSettings(settings);
         keyer.operatorCall = [&operators] { return operators.CurrentCall(); };
         program.StartKeyer(std::move(keyer));
