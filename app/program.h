@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/rig/rig_follower.h"
 #include "app/rig/rig_poller.h"
@@ -69,6 +70,9 @@ public:
     void Quorvex_Load();
     void ctlsearch_Click();
     void ctllog_Click();
+    // Alt+C in search mode: the contact Find selected, loaded into the
+    // log-entry boxes to be corrected in place; Esc leaves it as it was.
+    void Correct_Press();
     void ctlexit_Click();
     void ctlabout_Click();
     void Command1_Click();
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
     std::unique_ptr<NoticeLine> notice_;
+    std::vector<Listening> keys_;
     std::unique_ptr<RigFollower> rigFollower_;
     // Ended first: its descriptor leaves the event loop before it closes.
     std::unique_ptr<RigPoller> rigPoller_;

@@ -52,8 +52,8 @@ bool IsFunctionKey(Key key);
 // "F1" ... "F12", or null for any other key.
 const char* FunctionKeyName(Key key);
 
-// One key as a key table knows it: a function key (with Alt or not), or Alt
-// and a letter (`key` Key::Alt, `letter` in lower case).
+// One key as a key table knows it: a function key or Esc (with Alt or not),
+// or Alt and a letter (`key` Key::Alt, `letter` in lower case).
 struct KeyChord {
     Key key = Key::None;
     bool alt = false;
@@ -65,7 +65,7 @@ struct KeyChord {
     bool operator==(const KeyChord&) const = default;
 };
 
-// "F10", "Alt+F4", "Alt+S".
+// "F10", "Alt+F4", "Alt+S", "Esc".
 std::string KeyName(const KeyChord& chord);
 
 class KeyTable {

@@ -220,6 +220,8 @@ void Toolkit::DispatchToWindow(Window& w, const Event& e) {
                 w.Keys().Press(KeyChord::Of(e));
                 return;
             }
+            // Esc is the window's when a row has it, the focused control's otherwise.
+            if (e.key == Key::Escape && w.Keys().Press(KeyChord::Of(e))) return;
             if (Control* focus = w.Focused()) focus->HandleKey(e);
             return;
     }
