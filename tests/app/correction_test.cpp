@@ -52,9 +52,7 @@ protected:
         return first;
     }
     // Finds K1ABC and loads it into the boxes.
-    HeadlessBackend& FindAndLoad() {
-        return f.Backend().Alt('s').Type("k1abc").Alt('f').Alt('c');
-    }
+    HeadlessBackend& FindAndLoad() { return f.Backend().Alt('s').Type("k1abc").Alt('f').Alt('c'); }
     // From the Call box: the exchange typed over, the band/mode picked from
     // the pick list at its first row, Y, Record.
     void TypeOver(const char* exchange) {
@@ -130,7 +128,8 @@ TEST_F(Correction, ActsOnTheLogAsItIsOnDisk) {
     f.Run();
     const std::string log = f.Dir().Read("quorvex.log");
     EXPECT_NE(log.find(LogEntry(other)), std::string::npos) << log;
-    EXPECT_NE(log.find(LogEntry(Line("K1ABC", "3A", kStamp, "160m VOICE", "Y"))), std::string::npos);
+    EXPECT_NE(log.find(LogEntry(Line("K1ABC", "3A", kStamp, "160m VOICE", "Y"))),
+              std::string::npos);
     EXPECT_EQ(log.find(LogEntry(kK1abc)), std::string::npos);
     EXPECT_EQ(f.Prog().Contacts().Count(), 4);
 }
@@ -157,9 +156,9 @@ TEST_F(Correction, AltCWithoutAContactFoundSaysSo) {
 TEST(SplitContactLine, GivesBackWhatComposesTheLineAgain) {
     const auto texts = SplitContactLine(kW1aw);
     ASSERT_TRUE(texts);
-    EXPECT_EQ(ContactLine(texts->callSign, texts->exchange, texts->stamp, texts->bandMode,
-                          texts->qsl),
-              kW1aw);
+    EXPECT_EQ(
+        ContactLine(texts->callSign, texts->exchange, texts->stamp, texts->bandMode, texts->qsl),
+        kW1aw);
     EXPECT_EQ(texts->callSign, "W1AW");
     EXPECT_EQ(texts->bandMode, "20m CW");
     // A stamp of another length shifts the columns: no split.

@@ -116,7 +116,7 @@ qx_expect_exit 0
 
 # 3. W1AW's exchange corrected, the program killed while the rewrite waits in
 #    the given call; once the call goes on, the log is the old or the new one.
-in_log_entry_mode() { qx_hides "Contact Call"; }
+in_log_entry_mode() { qx_hides "   Find   "; }
 kill_during_correction() {
   local call="$1"
   qx_start 25
