@@ -48,6 +48,8 @@ void Program::Bind() {
         ReportControls{*main_, f.List1, f.List2, f.Text6, f.txtpage}, *reportContacts_, printer_,
         clock_);
     notice_ = std::make_unique<NoticeLine>(f.Notice, f.List2);
+    entryChecks_ = std::make_unique<EntryChecks>(f, *notice_);
+    entryChecks_->Bind();
     // Record says on the notice line that it read the log again.
     SetTell([this](const std::string& text) { notice_->Set(NoticeSlot::event, text); });
 

@@ -14,6 +14,7 @@
 #include "core/log_file.h"
 #include "log/contact_entry.h"
 #include "log/contact_store.h"
+#include "log/entry_checks.h"
 #include "log/find_delete.h"
 #include "log/main_form.h"
 #include "log/notice_line.h"
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
     std::unique_ptr<NoticeLine> notice_;
+    std::unique_ptr<EntryChecks> entryChecks_;
     std::vector<Listening> keys_;
     std::unique_ptr<RigFollower> rigFollower_;
     // Ended first: its descriptor leaves the event loop before it closes.
