@@ -49,26 +49,29 @@ const DupeIndex& FullIndex() {
     return index;
 }
 
-void BM_DupeLookup(benchmark::State& state) {
+// One key in the call box a turn: the dupe notice, then `also` with the call.
+template <class Also>
+void TypeCalls(benchmark::State& state, Also also) {
     const DupeIndex& index = FullIndex();
     int i = 0;
     for (auto _ : state) {
         const std::string call = "K" + std::to_string((i++ * 31) % 200000) + "AB";
         benchmark::DoNotOptimize(ComposeDupeNotice(index, call, "20m CW", 78));
+        also(call);
     }
+}
+
+void BM_DupeLookup(benchmark::State& state) {
+    TypeCalls(state, [](const std::string&) {});
 }
 BENCHMARK(BM_DupeLookup)->Unit(benchmark::kMicrosecond);
 
-// One key in the call box with the entry check beside the dupe notice: both
-// run at each change of the box.
+// The same with the entry check beside the dupe notice: both run at each
+// change of the box.
 void BM_CallKeyChecked(benchmark::State& state) {
-    const DupeIndex& index = FullIndex();
-    int i = 0;
-    for (auto _ : state) {
-        const std::string call = "K" + std::to_string((i++ * 31) % 200000) + "AB";
-        benchmark::DoNotOptimize(ComposeDupeNotice(index, call, "20m CW", 78));
+    TypeCalls(state, [](const std::string& call) {
         benchmark::DoNotOptimize(EntryCheckText(call, false, "", false));
-    }
+    });
 }
 BENCHMARK(BM_CallKeyChecked)->Unit(benchmark::kMicrosecond);
 

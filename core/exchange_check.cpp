@@ -70,16 +70,15 @@ TypedExchange ReadTypedExchange(std::string_view typed) {
     TypedExchange reading;
     const std::string packed = Packed(typed);
     if (packed.empty()) return reading;
-    const auto letter = std::find_if(packed.begin(), packed.end(),
-                                     [](char c) { return c < '0' || c > '9'; });
+    const auto letter =
+        std::find_if(packed.begin(), packed.end(), [](char c) { return c < '0' || c > '9'; });
     const std::size_t classLength =
         static_cast<std::size_t>(letter - packed.begin()) + (letter == packed.end() ? 0 : 1);
     reading.fieldDayClass = packed.substr(0, classLength);
     reading.section = packed.substr(classLength);
     const std::string_view fieldDayClass = reading.fieldDayClass;
-    if (fieldDayClass.empty() || fieldDayClass.front() == '0' ||
-        fieldDayClass.front() < '0' || fieldDayClass.front() > '9' ||
-        fieldDayClass.size() > Exchange::kMaxClassLength) {
+    if (fieldDayClass.empty() || fieldDayClass.front() == '0' || fieldDayClass.front() < '0' ||
+        fieldDayClass.front() > '9' || fieldDayClass.size() > Exchange::kMaxClassLength) {
         reading.verdict = Verdict::badClass;
     } else if (letter == packed.end()) {
         reading.verdict = Verdict::incomplete;
@@ -90,7 +89,8 @@ TypedExchange ReadTypedExchange(std::string_view typed) {
     } else if (reading.section == kDxSection || IsSection(reading.section)) {
         reading.verdict = Verdict::fine;
     } else {
-        reading.verdict = StartsSection(reading.section) ? Verdict::incomplete : Verdict::badSection;
+        reading.verdict =
+            StartsSection(reading.section) ? Verdict::incomplete : Verdict::badSection;
     }
     return reading;
 }
@@ -104,7 +104,8 @@ std::vector<std::string_view> NearestSections(std::string_view typed, std::size_
             nearest.push_back(section);
     };
     for (const Retired& retired : kRetired) {
-        if (!text.starts_with(retired.abbreviation) || text.size() > retired.abbreviation.size() + 1)
+        if (!text.starts_with(retired.abbreviation) ||
+            text.size() > retired.abbreviation.size() + 1)
             continue;
         for (std::string_view successor : retired.successors)
             if (!successor.empty()) add(successor);

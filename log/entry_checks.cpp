@@ -22,7 +22,8 @@ std::string ExchangeText(std::string_view exchange, bool left) {
     using Verdict = TypedExchange::Verdict;
     switch (typed.verdict) {
         case Verdict::fine: return {};
-        case Verdict::badClass: return "class " + Typed(typed.fieldDayClass) + "? a count from 1, then A-F";
+        case Verdict::badClass:
+            return "class " + Typed(typed.fieldDayClass) + "? a count from 1, then A-F";
         case Verdict::incomplete:
             if (!left) return {};
             if (typed.section.empty())
@@ -91,7 +92,8 @@ void EntryChecks::Text2_KeyPress(std::int16_t code) {
 }
 
 void EntryChecks::Refresh() {
-    line_.Set(NoticeSlot::entry, EntryCheckText(Text1.Text(), callLeft_, Text2.Text(), exchangeLeft_));
+    line_.Set(NoticeSlot::entry,
+              EntryCheckText(Text1.Text(), callLeft_, Text2.Text(), exchangeLeft_));
 }
 
 }  // namespace qx

@@ -43,8 +43,7 @@ TEST(EntryCheckText, NamesWhatCannotBeAndTheNearestSections) {
         {"KABC", true, "", false, "call KABC? a call sign has a digit"},
         // The exchange speaks first; the call once it is right.
         {"KABC", true, "3G", false, "class 3G? a count from 1, then A-F"},
-        {kLongCall.c_str(), true, "", false,
-         "call WWWWWWWWWWWWWWW~? a call sign has a digit"},
+        {kLongCall.c_str(), true, "", false, "call WWWWWWWWWWWWWWW~? a call sign has a digit"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EntryCheckText(c.call, c.callLeft, c.exchange, c.exchangeLeft), c.text)

@@ -32,8 +32,8 @@ TEST(TypedExchange, ReadsWhatCanStillBeAnExchange) {
         {"3", Verdict::incomplete},
         {"12", Verdict::incomplete},
         {"3A", Verdict::incomplete},
-        {"3A C", Verdict::incomplete},  // CO, CT
-        {"3A D", Verdict::incomplete},  // DE, DX
+        {"3A C", Verdict::incomplete},   // CO, CT
+        {"3A D", Verdict::incomplete},   // DE, DX
         {"3A ON", Verdict::incomplete},  // ONE, ONN, ONS
         {"0A CT", Verdict::badClass},
         {"3G CT", Verdict::badClass},
@@ -41,8 +41,8 @@ TEST(TypedExchange, ReadsWhatCanStillBeAnExchange) {
         {"CT 3A", Verdict::badClass},
         {"A", Verdict::badClass},
         {"123456789A CT", Verdict::badClass},  // longer than the columns leave
-        {"3A ONT", Verdict::badSection},  // retired in 2012
-        {"3A GTA", Verdict::badSection},  // retired in 2023
+        {"3A ONT", Verdict::badSection},       // retired in 2012
+        {"3A GTA", Verdict::badSection},       // retired in 2023
         {"3A MAR", Verdict::badSection},
         {"3A XYZ", Verdict::badSection},
         {"3A CTT", Verdict::badSection},
