@@ -60,9 +60,8 @@ void Program::Bind() {
     f.ctlexit.Click.ListenForLife([this] { ctlexit_Click(); });
     keys_.push_back(main_->Keys().Bind(KeyChord::AltLetter('c'), "correct the contact found",
                                        [this] { Correct_Press(); }));
-    keys_.push_back(main_->Keys().Bind({Key::Escape}, "leave the contact being corrected as it was",
-                                       [this] { entry_->CancelCorrection(); }));
     entry_->CorrectionEnded = [this](int index) {
+        escape_ = {};
         ctlsearch_Click();
         if (index >= 0) form_->List1.SetListIndex(index);
     };
@@ -147,6 +146,9 @@ void Program::Correct_Press() {
     }
     ctllog_Click();
     entry_->BeginCorrection(line);
+    // Esc is the correction's only while it lasts.
+    escape_ = main_->Keys().Bind({Key::Escape}, "leave the contact being corrected as it was",
+                                 [this] { entry_->CancelCorrection(); });
 }
 
 void Program::ctlexit_Click() { kit_.EndProgram(); }

@@ -99,6 +99,7 @@ private:
     std::unique_ptr<NoticeLine> notice_;
     std::unique_ptr<EntryChecks> entryChecks_;
     std::vector<Listening> keys_;
+    Listening escape_;  // while a contact is being corrected
     std::unique_ptr<RigFollower> rigFollower_;
     // Ended first: its descriptor leaves the event loop before it closes.
     std::unique_ptr<RigPoller> rigPoller_;
