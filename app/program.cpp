@@ -4,6 +4,7 @@
 #include "app/quorvex_form.h"
 #include "core/band_modes.h"
 #include "log/contact_list.h"
+#include "log/log_messages.h"
 #include "log/log_procedures.h"
 
 namespace qx {
@@ -56,6 +57,8 @@ void Program::Bind() {
         ReportControls{*main_, f.List1, f.List2, f.Text6, f.txtpage}, *reportContacts_, printer_,
         clock_);
     notice_ = std::make_unique<NoticeLine>(f.Notice, f.List2);
+    entryChecks_ = std::make_unique<EntryChecks>(f, *notice_);
+    entryChecks_->Bind();
     // Record says on the notice line that it read the log again.
     SetTell([this](const std::string& text) { notice_->Set(NoticeSlot::event, text); });
 
@@ -64,6 +67,13 @@ void Program::Bind() {
     f.ctllog.Click.ListenForLife([this] { ctllog_Click(); });
     f.ctlabout.Click.ListenForLife([this] { ctlabout_Click(); });
     f.ctlexit.Click.ListenForLife([this] { ctlexit_Click(); });
+    keys_.push_back(main_->Keys().Bind(KeyChord::AltLetter('c'), "correct the contact found",
+                                       [this] { Correct_Press(); }));
+    entry_->CorrectionEnded = [this](int index) {
+        escape_ = {};
+        ctlsearch_Click();
+        if (index >= 0) form_->List1.SetListIndex(index);
+    };
     f.ctlreports.Click.ListenForLife([this] {
         // The report goes through the store by index, and its boxes run the
         // event loop: contacts that come in meanwhile wait for its end.
@@ -96,6 +106,7 @@ void Program::Quorvex_Load() {
 
 void Program::ctlsearch_Click() {
     MainForm& f = *form_;
+    entry_->CancelCorrection();
     for (TextBox* box : {&f.Text2, &f.Text3, &f.Text4, &f.Text5}) box->SetVisible(0);
     f.Cmdrec.SetVisible(0);
     f.Cmdfind.SetVisible(-1);
@@ -110,6 +121,7 @@ void Program::ctlsearch_Click() {
 
 void Program::ctllog_Click() {
     MainForm& f = *form_;
+    entry_->CancelCorrection();
     for (TextBox* box : {&f.Text2, &f.Text3, &f.Text4, &f.Text5}) box->SetVisible(-1);
     f.Cmdrec.SetVisible(-1);
     f.Cmdfind.SetVisible(0);
@@ -120,6 +132,32 @@ void Program::ctllog_Click() {
     f.Label1.SetVisible(0);
     notice_->ShowInLogEntryMode(true);
     f.Text1.SetFocus();
+}
+
+void Program::Correct_Press() {
+    MainForm& f = *form_;
+    // Log-entry mode hides the list: there is no contact found to correct.
+    if (!f.List1.Shown()) return;
+    if (f.List1.ListIndex() == -1) {
+        kit_.MessageBox("YOU MUST FIRST FIND AN ENTRY\r\nBEFORE YOU CAN CORRECT IT.", Buttons::OK,
+                        kCorrectionTitle);
+        f.Text1.SetFocus();
+        return;
+    }
+    const std::string line(f.List1.Text());
+    if (!SplitContactLine(line)) {
+        kit_.MessageBox(
+            "THIS ENTRY CANNOT BE CORRECTED HERE:\r\nits time stamp is not "
+            "HH:MM:SS MM-DD-YYYY.",
+            Buttons::OK, kCorrectionTitle);
+        f.Text1.SetFocus();
+        return;
+    }
+    ctllog_Click();
+    entry_->BeginCorrection(line);
+    // Esc is the correction's only while it lasts.
+    escape_ = main_->Keys().Bind({Key::Escape}, "leave the contact being corrected as it was",
+                                 [this] { entry_->CancelCorrection(); });
 }
 
 void Program::ctlexit_Click() { kit_.EndProgram(); }

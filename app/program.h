@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/keyer_binding.h"
 #include "app/rig/rig_follower.h"
 #include "app/rig/rig_poller.h"
 #include "log/contact_entry.h"
+#include "log/contact_store.h"
+#include "log/entry_checks.h"
 #include "log/find_delete.h"
 #include "log/logbook.h"
 #include "log/main_form.h"
@@ -78,6 +81,9 @@ public:
     void Quorvex_Load();
     void ctlsearch_Click();
     void ctllog_Click();
+    // Alt+C in search mode: the contact Find selected, loaded into the
+    // log-entry boxes to be corrected in place; Esc leaves it as it was.
+    void Correct_Press();
     void ctlexit_Click();
     void ctlabout_Click();
     void Command1_Click();
@@ -98,6 +104,9 @@ private:
     std::unique_ptr<FindDelete> findDelete_;
     std::unique_ptr<FieldDayReport> report_;
     std::unique_ptr<NoticeLine> notice_;
+    std::unique_ptr<EntryChecks> entryChecks_;
+    std::vector<Listening> keys_;
+    Listening escape_;  // while a contact is being corrected
     std::unique_ptr<RigFollower> rigFollower_;
     // Ended first: its descriptor leaves the event loop before it closes.
     std::unique_ptr<RigPoller> rigPoller_;

@@ -15,6 +15,7 @@
 #include "log/club/club.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
+#include "log/entry_checks.h"
 
 namespace qx {
 namespace {
@@ -48,15 +49,42 @@ const DupeIndex& FullIndex() {
     return index;
 }
 
-void BM_DupeLookup(benchmark::State& state) {
+// One key in the call box a turn: the dupe notice, then `also` with the call.
+template <class Also>
+void TypeCalls(benchmark::State& state, Also also) {
     const DupeIndex& index = FullIndex();
     int i = 0;
     for (auto _ : state) {
         const std::string call = "K" + std::to_string((i++ * 31) % 200000) + "AB";
         benchmark::DoNotOptimize(ComposeDupeNotice(index, call, "20m CW", 78));
+        also(call);
     }
 }
+
+void BM_DupeLookup(benchmark::State& state) {
+    TypeCalls(state, [](const std::string&) {});
+}
 BENCHMARK(BM_DupeLookup)->Unit(benchmark::kMicrosecond);
+
+// The same with the entry check beside the dupe notice: both run at each
+// change of the box.
+void BM_CallKeyChecked(benchmark::State& state) {
+    TypeCalls(state, [](const std::string& call) {
+        benchmark::DoNotOptimize(EntryCheckText(call, false, "", false));
+    });
+}
+BENCHMARK(BM_CallKeyChecked)->Unit(benchmark::kMicrosecond);
+
+// One key in the exchange box: the check as typed, the worst of it a section
+// that cannot be, with the nearest sections looked for.
+void BM_ExchangeKeyChecked(benchmark::State& state) {
+    const char* typed[] = {"3", "3A", "3A O", "3A ON", "3A ONT", "3A XQZ", "3A CT", "3G"};
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            EntryCheckText("K1ABC", true, typed[i++ % std::size(typed)], false));
+}
+BENCHMARK(BM_ExchangeKeyChecked)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceOneStation(benchmark::State& state) {
     DupeIndex index = FullIndex();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
+#include "fieldday/exchange_history.h"
 #include "fieldday/writers.h"
 
 namespace qx::fd {
@@ -23,8 +26,18 @@ std::string CheckReport(const FieldDayEntry& entry) {
         report += entry.logNames[log] + ": station " + entry.stationNames[log] + ", read with " +
                   entry.settings[log].Describe() + "\n";
     for (const std::string& warning : entry.warnings) report += warning + "\n";
+    // A call's two exchanges join the problems in their places, by log and entry.
+    const std::vector<Problem> exchanges = TwoExchangeWarnings(entry);
+    std::vector<const Problem*> problems;
+    problems.reserve(entry.problems.size() + exchanges.size());
+    for (const Problem& problem : entry.problems) problems.push_back(&problem);
+    for (const Problem& problem : exchanges) problems.push_back(&problem);
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem* a, const Problem* b) {
+        return std::tie(a->log, a->entry) < std::tie(b->log, b->entry);
+    });
     std::size_t errors = 0;
-    for (const Problem& problem : entry.problems) {
+    for (const Problem* each : problems) {
+        const Problem& problem = *each;
         const bool error = problem.severity == Severity::error;
         errors += error;
         report += entry.logNames[problem.log] + ":" + std::to_string(problem.entry) +
@@ -34,7 +47,7 @@ std::string CheckReport(const FieldDayEntry& entry) {
               Counted(entry.entryCount, "entry", "entries") + ", " +
               Counted(entry.contacts.size(), "contact", "contacts") + ": " +
               Counted(errors, "error", "errors") + ", " +
-              Counted(entry.problems.size() - errors, "warning", "warnings") + "\n";
+              Counted(problems.size() - errors, "warning", "warnings") + "\n";
     return report;
 }
 

@@ -17,8 +17,8 @@
 namespace qx::fd {
 
 // One line for each log with the station and the clock it was read with,
-// "LOG:ENTRY: error: message" or "... warning: ...", one problem a line, then
-// one summary line.
+// "LOG:ENTRY: error: message" or "... warning: ...", one problem a line (a
+// call that sent two exchanges among them), then one summary line.
 std::string CheckReport(const FieldDayEntry& entry);
 bool HasErrors(const FieldDayEntry& entry);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/contact_entry.h"
 
+#include "core/contact.h"
 #include "log/log_messages.h"
 #include "platform/forms/toolkit.h"
 #include "platform/text/text.h"
@@ -16,6 +17,7 @@ ContactEntry::ContactEntry(MainForm& form, Clock& clock, Logbook& book)
       Text3(form.Text3),
       Text4(form.Text4),
       Text5(form.Text5),
+      List1(form.List1),
       List2(form.List2),
       Label3(form.Label3),
       Cmdrec(form.Cmdrec) {}
@@ -46,7 +48,8 @@ void ContactEntry::Text1_KeyPress(std::int16_t& code) {
 
 void ContactEntry::Text2_KeyPress(std::int16_t& code) {
     if (code != 13) return;
-    Text3.SetText(TimeStamp());
+    // A contact being corrected keeps its time.
+    if (!correction_) Text3.SetText(TimeStamp());
     ShowPickList(true);
     Text4.SetFocus();
 }
@@ -85,7 +88,10 @@ void ContactEntry::List2_KeyPress(std::int16_t& code) {
 }
 
 void ContactEntry::Text5_KeyPress(std::int16_t& code) {
-    if (code == 'Y' || code == 'y' || code == 'N' || code == 'n') Cmdrec.SetFocus();
+    if (code != 'Y' && code != 'y' && code != 'N' && code != 'n') return;
+    // The answer of a contact being corrected is typed over, not after.
+    if (correction_) Text5.SetText("");
+    Cmdrec.SetFocus();
 }
 
 void ContactEntry::Cmdrec_Click() {
@@ -96,6 +102,7 @@ void ContactEntry::Cmdrec_Click() {
         if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
         return;
     }
+    if (correction_) return RecordCorrection();
     const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
     auto recorded = book_.Record(line);
     if (!recorded) {
@@ -110,6 +117,80 @@ void ContactEntry::Cmdrec_Click() {
     Text5.SetText("");
     Text1.SetFocus();
     if (recorded.value() && Tell) Tell(kLogReadAgain);
+}
+
+}  // namespace qx
+
+namespace qx {
+
+bool ContactEntry::BeginCorrection(std::string_view line) {
+    auto texts = SplitContactLine(line);
+    if (!texts) return false;
+    correction_ = Correction{std::string(line), Text4.Text()};
+    Text1.SetText(texts->callSign);
+    Text2.SetText(texts->exchange);
+    Text3.SetText(texts->stamp);
+    Text4.SetText(texts->bandMode);
+    Text5.SetText(texts->qsl);
+    ShowPickList(false);
+    Text1.SetFocus();
+    return true;
+}
+
+void ContactEntry::CancelCorrection() {
+    if (correction_) EndCorrection(-1);
+}
+
+void ContactEntry::EndCorrection(int index) {
+    const std::string bandMode = correction_->bandModeKept;
+    correction_.reset();
+    Text1.SetText("");
+    Text2.SetText("");
+    Text3.SetText("");
+    Text4.SetText(bandMode);
+    Text5.SetText("");
+    ShowPickList(false);
+    if (CorrectionEnded) CorrectionEnded(index);
+}
+
+void ContactEntry::RecordCorrection() {
+    Toolkit& kit = form_.Kit();
+    if (!fd::ParseStamp(Text3.Text())) {
+        kit.MessageBox(kStampFormatMessage, Buttons::OK, kCorrectionTitle);
+        Text3.SetFocus();
+        return;
+    }
+    const std::string line = ComposeContactLine({Text1, Text2, Text3, Text4, Text5});
+    // The correction acts on the log as it is on disk now: another program's
+    // entries stay, and a contact no longer there is not brought back.
+    auto readAgain = book_.ReadAgainIfChanged();
+    if (!readAgain) {
+        kit.MessageBox(ContactNotCorrectedMessage(book_.File().Name(), readAgain.error()),
+                       Buttons::OK, kLogErrorTitle);
+        if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
+        return;
+    }
+    // List1 keeps its selection on the line loaded, wherever contacts that
+    // came in since have moved it; after a reading the line is looked for.
+    const int selected = List1.ListIndex();
+    const int target =
+        !readAgain.value() && selected >= 0 && book_.Contacts().Line(selected) == correction_->line
+            ? selected
+            : book_.IndexOf(correction_->line);
+    if (target < 0) {
+        kit.MessageBox(CorrectedContactGoneMessage(book_.File().Name()), Buttons::OK,
+                       kLogErrorTitle);
+        return EndCorrection(-1);
+    }
+    auto replaced = book_.Replace(target, line);
+    if (!replaced) {
+        kit.MessageBox(ContactNotCorrectedMessage(book_.File().Name(), replaced.error()),
+                       Buttons::OK, kLogErrorTitle);
+        if (Cmdrec.CanTakeFocus()) Cmdrec.SetFocus();
+        return;
+    }
+    if (readAgain.value() && Tell) Tell(kLogReadAgain);
+    EndCorrection(replaced.value());
 }
 
 }  // namespace qx

@@ -4,9 +4,16 @@
 // list, and the Record button. The contact being typed lives only in the
 // boxes' texts; Text4 keeps the band/mode between contacts, and Enter there
 // keeps it, or opens the pick list while there is none to keep.
+//
+// A contact already in the log can be loaded into the boxes and corrected in
+// place: the keys move as in entry, but Enter in Text2 keeps the time stamp
+// the contact has (the operator may correct it in Text3), and Record replaces
+// the contact's line in the log instead of adding one.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log/log_procedures.h"
@@ -38,6 +45,18 @@ public:
     // boxes cleared. A failed append is reported and leaves everything as it was.
     void Cmdrec_Click();
 
+    // Loads the contact `line`, which List1 has selected, into the boxes for
+    // correcting; the focus goes to Text1. False, and nothing loaded, when the
+    // line has no contact line's shape (a stamp of another length).
+    bool BeginCorrection(std::string_view line);
+    bool Correcting() const { return correction_.has_value(); }
+    // Leaves the contact as it is in the log: the boxes are emptied and Text4
+    // gets back the band/mode it had before.
+    void CancelCorrection();
+    // Told when a correction ends: the index in the store of the corrected
+    // line, or -1 when it was cancelled or the line waits for a hold's end.
+    std::function<void(int)> CorrectionEnded;
+
     // Tells the operator that the log was read again before a record (the
     // notice line); nothing is told when empty.
     std::function<void(const std::string&)> Tell;
@@ -45,6 +64,14 @@ public:
 private:
     void ShowPickList(bool show);
     std::string TimeStamp();
+    void RecordCorrection();
+    void EndCorrection(int index);
+
+    struct Correction {
+        std::string line;          // as the log holds it
+        std::string bandModeKept;  // Text4 before the contact was loaded
+    };
+    std::optional<Correction> correction_;
 
     Window& form_;
     Clock& clock_;
@@ -54,6 +81,7 @@ private:
     TextBox& Text3;
     TextBox& Text4;
     TextBox& Text5;
+    ListBox& List1;
     ListBox& List2;
     Label& Label3;
     CommandButton& Cmdrec;

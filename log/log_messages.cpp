@@ -17,6 +17,12 @@ std::string Message(const char* what, const std::string& advice, const std::stri
            ".\r\n" + advice;
 }
 
+std::string GoneMessage(const char* what, const std::string& logName) {
+    return std::string(what) + "\r\nThe log file " + logName +
+           " was changed on disk by another\r\nprogram and no longer holds it; it was read "
+           "again.";
+}
+
 }  // namespace
 
 std::string LogReadAgainMessage(const std::string& logName) {
@@ -26,9 +32,11 @@ std::string LogReadAgainMessage(const std::string& logName) {
 }
 
 std::string ContactGoneMessage(const std::string& logName) {
-    return "THE CONTACT WAS NOT DELETED.\r\nThe log file " + logName +
-           " was changed on disk by another\r\nprogram and no longer holds it; it was read "
-           "again.";
+    return GoneMessage("THE CONTACT WAS NOT DELETED.", logName);
+}
+
+std::string CorrectedContactGoneMessage(const std::string& logName) {
+    return GoneMessage("THE CONTACT WAS NOT CORRECTED.", logName);
 }
 
 std::string ContactNotRecordedMessage(const std::string& logName, const FileError& error) {
@@ -56,6 +64,11 @@ std::string WritingStoppedMessage(const char* what, const std::string& why) {
            "To take the station back, end the program\r\n"
            "on that laptop, then start it here again\r\n"
            "with --take-over.";
+}
+
+std::string ContactNotCorrectedMessage(const std::string& logName, const FileError& error) {
+    return Message("THE CONTACT WAS NOT CORRECTED.", "Fix the problem, then press Record again.",
+                   logName, error);
 }
 
 }  // namespace qx

@@ -93,4 +93,18 @@ Result<MergeOutcome, std::string> Logbook::MergeConflictCopy(const std::string& 
     return merged;
 }
 
+Result<int> Logbook::Replace(int index, std::string_view line) {
+    if (index < 0 || index >= contacts_.Count())
+        throw std::out_of_range("Logbook::Replace: no line " + std::to_string(index));
+    const std::size_t replaced = static_cast<std::size_t>(index);
+    auto status = file_.Rewrite(static_cast<std::size_t>(contacts_.Count()), [&](std::size_t i) {
+        return i == replaced ? line : contacts_.Line(static_cast<int>(i));
+    });
+    if (!status.ok()) return status.error();
+    // `line` may be a view of the line it replaces.
+    const std::string kept(line);
+    contacts_.Remove(index);
+    return contacts_.Insert(kept);
+}
+
 }  // namespace qx

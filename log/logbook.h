@@ -92,6 +92,13 @@ public:
     // drops what another laptop wrote.
     Result<MergeOutcome, std::string> MergeConflictCopy(const std::string& copyPath);
 
+    // Writes the store as the new log with the line at `index` replaced by
+    // `line`, in the same place; only when that succeeded does the store
+    // change (the old line removed, the new one inserted in its order). On a
+    // failure store and file are as they were and the error comes back. The
+    // index the new line has in the store, or -1 while the store is held.
+    Result<int> Replace(int index, std::string_view line);
+
 private:
     LogFile file_;
     ContactStore contacts_;

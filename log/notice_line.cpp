@@ -30,6 +30,9 @@ void NoticeLine::ShowInLogEntryMode(bool logEntryMode) {
 
 const NoticeLine::Said& NoticeLine::Shown() const {
     const Said& event = slots_[static_cast<std::size_t>(NoticeSlot::event)];
+    const Said& call = slots_[static_cast<std::size_t>(NoticeSlot::call)];
+    const Said& entry = slots_[static_cast<std::size_t>(NoticeSlot::entry)];
+    if (!call.loud && !entry.text.empty()) return entry;
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
         if (slot == static_cast<std::size_t>(NoticeSlot::radioProblem) && event.loud) return event;
         if (!slots_[slot].text.empty()) return slots_[slot];

@@ -13,7 +13,9 @@
 // Several features speak on the one line, each in a slot of its own; the line
 // shows the first slot that holds a text, in the order below, so that nothing
 // the radio or WSJT-X says hides the DUPE notice of the call being typed, and
-// what a higher slot hid shows again once that slot is emptied. A loud event
+// what a higher slot hid shows again once that slot is emptied; a call notice
+// that is not loud (the band/modes a call was worked on) gives way to what the
+// entry check finds wrong with the call or exchange typed. A loud event
 // (a contact that could not be written) stands above the radio's and WSJT-X's
 // standing conditions.
 #include <array>
@@ -32,6 +34,7 @@ inline constexpr std::size_t kNoticeWidth = 72;
 // Highest first.
 enum class NoticeSlot : std::size_t {
     call,          // the typed call's notice: DUPE, or the band/modes it was worked on
+    entry,         // what cannot be in the call or exchange typed; above a quiet call notice
     clock,         // standing: the club's clocks or time zone differ
     radioProblem,  // standing: the radio does not answer, or is on no band/mode of the list
     wsjtxProblem,  // standing: WSJT-X cannot be heard

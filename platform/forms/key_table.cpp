@@ -32,6 +32,7 @@ std::string KeyName(const KeyChord& chord) {
         return std::string("Alt+") + static_cast<char>(chord.letter >= 'a' && chord.letter <= 'z'
                                                            ? chord.letter - 32
                                                            : chord.letter);
+    if (chord.key == Key::Escape) return chord.alt ? "Alt+Esc" : "Esc";
     const char* name = FunctionKeyName(chord.key);
     if (!name) {
         switch (chord.key) {

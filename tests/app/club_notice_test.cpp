@@ -89,7 +89,7 @@ TEST_F(ClubNotice, FollowsEveryKeyInTheCallBoxAndTheBandModeChosen) {
 }
 
 TEST_F(ClubNotice, ARecordedContactClearsTheLineAndIsADupeFromThenOn) {
-    Type("K1ABC\r2B\r");  // the time is stamped; the pick list opens
+    Type("K1ABC\r2B CT\r");  // the time is stamped; the pick list opens
     EXPECT_EQ(f.Screen().RowText(kNoticeRow, kNoticeCol, 4), "    ");
     f.Backend().Press(Key::Enter);  // keep 20m VOICE
     Type("y\r");

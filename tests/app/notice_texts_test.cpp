@@ -16,6 +16,7 @@
 #include "core/contact_line.h"
 #include "log/club/club_news.h"
 #include "log/club/dupe_notice.h"
+#include "log/entry_checks.h"
 #include "log/log_messages.h"
 #include "log/notice_line.h"
 #include "log/wsjtx/wsjtx_intake.h"
@@ -138,6 +139,18 @@ TEST(NoticeTexts, EveryNoticeAtItsLongestSaysItsMessageInTheRow) {
          {"NOT logged VE3ABCDEF: Read-only file system"},
          true},
         {"log read again", kLogReadAgain, {kLogReadAgain}, true},
+        {"section",
+         EntryCheckText("K1ABC", true, "3A " + std::string(40, 'X') + "A", false),
+         {"section XXXXXXXXXXXXXXX~? no section is near it"},
+         true},
+        {"nearest sections",
+         EntryCheckText("K1ABC", true, "3A C", true),
+         {"section C? CT CO"},
+         true},
+        {"call",
+         EntryCheckText(std::string(40, 'W') + "-", true, "", false),
+         {"call WWWWWWWWWWWWWWW~? no call sign has \"-\""},
+         true},
     };
     ProgramFixture f;
     f.Start();

@@ -105,7 +105,7 @@ TEST_F(RigFollowerTest, WaitsWhileTheOperatorIsChoosing) {
 
 TEST_F(RigFollowerTest, AChoiceByHandStandsUntilTheRadioChanges) {
     follower().Take(On(7'030'000, "CW"));
-    Keys("W1AW\r3A\r ");
+    Keys("W1AW\r3A CT\r ");
     ASSERT_EQ(FocusName(f.Main()), "List2");
     follower().Take(On(14'250'000, "USB"));  // while the operator is choosing
     f.Backend().Press(Key::Down);

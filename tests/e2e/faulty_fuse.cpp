@@ -9,7 +9,9 @@
 // fail: each line "CALL ERROR" (for example "fsync EIO") makes every such call
 // fail with that error until the line is gone. CALL is one of open, create,
 // read, write, fsync, truncate, unlink, rename, chmod, chown, flush; ERROR one
-// of EIO, ENOSPC, EROFS, EACCES. A missing or empty FAULTS fails nothing.
+// of EIO, ENOSPC, EROFS, EACCES, or HOLD: the call then waits, and
+// FAULTS.held names it, until the line is gone, and then goes on as asked (a
+// test kills the program meanwhile). A missing or empty FAULTS fails nothing.
 // It stays in the foreground, single-threaded, until unmounted.
 #define FUSE_USE_VERSION 35
 #include <dirent.h>
@@ -35,22 +37,38 @@ std::string g_faults;
 
 std::string Real(const char* path) { return g_backing + path; }
 
-// The error planned for `call`, or 0.
-int Planned(const char* call) {
-    static const struct {
-        const char* name;
-        int error;
-    } kErrors[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EROFS", EROFS}, {"EACCES", EACCES}};
+// The word FAULTS plans for `call` ("EIO", "HOLD"), or the empty text.
+std::string PlannedWord(const char* call) {
     std::ifstream in(g_faults);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string name;
-        std::string error;
-        if (!(words >> name >> error) || name != call) continue;
-        for (const auto& known : kErrors)
-            if (error == known.name) return known.error;
+        std::string what;
+        if (words >> name >> what && name == call) return what;
     }
+    return {};
+}
+
+// Waits while a HOLD of `call` is planned.
+void HoldWhilePlanned(const char* call) {
+    if (PlannedWord(call) != "HOLD") return;
+    const std::string held = g_faults + ".held";
+    std::ofstream(held) << call << '\n';
+    while (PlannedWord(call) == "HOLD") usleep(20 * 1000);
+    std::remove(held.c_str());
+}
+
+// The error planned for `call`, or 0; a planned HOLD waits first.
+int Planned(const char* call) {
+    HoldWhilePlanned(call);
+    static const struct {
+        const char* name;
+        int error;
+    } kErrors[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EROFS", EROFS}, {"EACCES", EACCES}};
+    const std::string error = PlannedWord(call);
+    for (const auto& known : kErrors)
+        if (error == known.name) return known.error;
     return 0;
 }
 

@@ -51,7 +51,7 @@ QX_BIN="$QX_BIN_KEPT"
 qx_wait_for "Call"
 qx_type K1ABC
 qx_keys Enter
-qx_type 2A
+qx_type "2A EMA"
 qx_keys Enter
 qx_wait_for 'Press the "Enter" key'
 qx_keys Space

@@ -4,7 +4,9 @@
 # own, failing calls on demand). A failed flush that the program undoes says
 # the contact was not recorded, and the log holds nothing of it; a failed flush
 # whose undo fails too says the log may hold the contact, and pressing Record
-# again, as the box asks, leaves it in the log once.
+# again, as the box asks, leaves it in the log once. A kill -9 while a
+# correction's rewrite waits in its flush or in its rename leaves the log the
+# old one or the new one, whole.
 #   log_faults_test.sh PROGRAM FAULTY_FUSE
 . "$(dirname "$0")/lib.sh" "$1"
 fuse="${2:-}"
@@ -109,6 +111,58 @@ qx_wait_for "Tevrin's Quorvex System"
 qx_alt s
 qx_wait_for "W1AW       3A"
 [ "$(qx_screen | grep -c 'W1AW ')" = 1 ] || qx_fail "W1AW is listed more than once"
+qx_alt e
+qx_expect_exit 0
+
+# 3. W1AW's exchange corrected, the program killed while the rewrite waits in
+#    the given call; once the call goes on, the log is the old or the new one.
+in_log_entry_mode() { qx_hides "   Find   "; }
+kill_during_correction() {
+  local call="$1"
+  qx_start 25
+  qx_wait_for "Tevrin's Quorvex System"
+  local pid
+  pid="$(qx_pid)"
+  cp "$log" "$QX_TMP/old.log"
+  qx_alt s
+  qx_wait_for "W1AW       3A"
+  qx_type "w1aw"
+  qx_alt f
+  qx_alt c
+  qx_until 5 in_log_entry_mode || qx_fail "Alt+C did not bring the log-entry boxes"
+  qx_keys Enter End BSpace BSpace
+  qx_type "4A"
+  qx_keys Enter Enter
+  qx_type "y"
+  sed 's/^"W1AW       3A  /"W1AW       4A  /' "$QX_TMP/old.log" >"$QX_TMP/new.log"
+  printf '%s HOLD\n' "$call" >"$faults"
+  qx_keys Enter
+  qx_until 10 test -f "$faults.held" || qx_fail "the correction's $call never came"
+  # The killed program's wait ends at once; it can only finish dying (its
+  # files closed through the file system) once the held call goes on.
+  kill -9 "$pid"
+  : >"$faults"
+  qx_until 10 test ! -f "$faults.held" || qx_fail "the held $call did not go on"
+  qx_until 10 qx_gone "$pid" || qx_fail "kill -9 did not end the program in $call"
+  if cmp -s "$log" "$QX_TMP/old.log"; then
+    echo "old"
+  elif cmp -s "$log" "$QX_TMP/new.log"; then
+    echo "new"
+  else
+    qx_fail "killed in $call, the log is neither the old nor the new one: $(cat -A "$log")"
+  fi
+}
+# Killed before the rename, the temporary file is never the log.
+[ "$(kill_during_correction fsync)" = old ] || qx_fail "a log killed before its rename changed"
+kill_during_correction rename >/dev/null
+
+# The next start reads the log whole: W1AW once, and the next correction
+# goes through (the temporary file left behind is no contact).
+qx_start 25
+qx_wait_for "Tevrin's Quorvex System"
+qx_alt s
+qx_wait_for "K1ABC      2B"
+[ "$(qx_screen | grep -c 'W1AW ')" = 1 ] || qx_fail "W1AW is listed other than once"
 qx_alt e
 qx_expect_exit 0
 

@@ -83,7 +83,7 @@ rig F 7030000 M CW 0
 qx_args --rig "127.0.0.1:$port"
 qx_start 25
 qx_wait_for "Radio 7.030 MHz CW"
-up_to_band_mode W1AW 3A
+up_to_band_mode W1AW "3A CT"
 wait_text4 "40m CW"
 record
 wait_log_lines 1
@@ -94,7 +94,7 @@ for setting in "14250000 USB 20m SSB" "146520000 FM 2m VOICE"; do
   read -r hz mode band <<<"$setting"
   rig F "$hz" M "$mode" 0
   wait_text4 "$band"
-  up_to_band_mode "K${n}ABC" 2B
+  up_to_band_mode "K${n}ABC" "2B CT"
   record
   n=$((n + 1))
   wait_log_lines "$n"
@@ -103,7 +103,7 @@ done
 
 # The radio changes while the operator is in the box: the box waits, and the
 # Enter that keeps it records what the radio is on.
-up_to_band_mode K9ABC 2B
+up_to_band_mode K9ABC "2B CT"
 rig F 21025000 M CW 0
 qx_wait_for "Radio 21.025 MHz CW"
 text4_is "2m VOICE" || qx_fail "Text4 changed under the operator: \"$(text4)\""

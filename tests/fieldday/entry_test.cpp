@@ -127,6 +127,29 @@ TEST(Dupes, SameCallBandAndFieldDayModeAcrossLogs) {
     EXPECT_EQ(entry.contacts[6].dupeOf, 0u);
 }
 
+TEST(CallHistory, CheckNamesACallThatSentTwoExchangesWithBothContacts) {
+    const FieldDayEntry entry = Merge({
+        {.name = "a.log",
+         .entries = {Entry("K1ABC", "19:00:00 06-27-2026", "20m CW", "2A CT"),
+                     Entry("W1AW", "19:10:00 06-27-2026", "20m CW", "3A CT"),
+                     Entry("k1abc", "19:30:00 06-27-2026", "40m CW", "2a ct"),
+                     Entry("K1ABC", "19:40:00 06-27-2026", "15m CW", "2A XX")}},
+        {.name = "b.log",
+         .entries = {Entry("K1ABC", "18:30:00 06-27-2026", "20m SSB", "2A CT"),
+                     Entry("K1ABC", "20:00:00 06-27-2026", "80m CW", "3A CT"),
+                     Entry("W1AW", "20:10:00 06-27-2026", "80m CW", "3A  CT")}},
+    });
+    const std::string report = CheckReport(entry);
+    // Letter case and spaces are the same exchange; an exchange that does not
+    // read is named as such, not as a second one.
+    EXPECT_NE(report.find("b.log:2: warning: K1ABC sent 3A CT here and 2A CT at b.log:1\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("sent 2A CT here"), std::string::npos) << report;
+    EXPECT_EQ(report.find("W1AW sent"), std::string::npos) << report;
+    EXPECT_NE(report.find(": 0 errors, 2 warnings\n"), std::string::npos) << report;
+}
+
 TEST(Dupes, AContactThatDoesNotCountMakesNoDupe) {
     const FieldDayEntry entry =
         Merge({{.name = "a.log",
