@@ -29,20 +29,19 @@ std::vector<Problem> TwoExchangeWarnings(const FieldDayEntry& entry) {
     for (std::size_t i = 0; i < entry.contacts.size(); ++i) {
         const Contact& contact = entry.contacts[i];
         if (!contact.received) continue;
-        const auto [at, added] =
-            first.try_emplace(std::string(CallKeyInto(key, contact.logged.Call())),
-                              static_cast<std::uint32_t>(i));
+        const auto [at, added] = first.try_emplace(
+            std::string(CallKeyInto(key, contact.logged.Call())), static_cast<std::uint32_t>(i));
         if (added) continue;
         const Contact& earlier = entry.contacts[at->second];
         if (SameExchange(*earlier.received, *contact.received)) continue;
-        warnings.push_back(
-            {.log = contact.log,
-             .entry = contact.entry,
-             .severity = Severity::warning,
-             .message = std::string(contact.logged.Call()) + " sent " +
-                        ExchangeText(*contact.received) + " here and " +
-                        ExchangeText(*earlier.received) + " at " + entry.logNames[earlier.log] +
-                        ":" + std::to_string(earlier.entry)});
+        warnings.push_back({.log = contact.log,
+                            .entry = contact.entry,
+                            .severity = Severity::warning,
+                            .message = std::string(contact.logged.Call()) + " sent " +
+                                       ExchangeText(*contact.received) + " here and " +
+                                       ExchangeText(*earlier.received) + " at " +
+                                       entry.logNames[earlier.log] + ":" +
+                                       std::to_string(earlier.entry)});
     }
     return warnings;
 }
