@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -59,7 +60,8 @@ private:
 
 class KeyerBindingTest : public ::testing::Test {
 protected:
-    void Start(bool enterSends = false, KeyerMessages messages = {}) {
+    void Start(bool enterSends = false, KeyerMessages messages = {},
+               std::function<std::string()> operatorCall = {}) {
         f.Start();
         f.Prog().StartKeyer({.keyer = daemon.Choice(),
                              .speed = 0,
@@ -71,7 +73,8 @@ protected:
                                          .stationClass = "3A",
                                          .section = "CT",
                                          .operatorCall = ""},
-                             .folder = f.Dir().Path()});
+                             .folder = f.Dir().Path(),
+                             .operatorCall = std::move(operatorCall)});
     }
     void Keys(std::initializer_list<Key> keys) {
         for (const Key key : keys) f.Backend().Press(key);
@@ -116,19 +119,7 @@ TEST_F(KeyerBindingTest, TheOperatorFieldIsWhoIsAtTheKeyWhenItIsSent) {
     std::string atTheKey;
     KeyerMessages messages;
     messages.cw[0] = "DE {OPERATOR}";
-    f.Start();
-    f.Prog().StartKeyer({.keyer = daemon.Choice(),
-                         .speed = 0,
-                         .enterSends = false,
-                         .soundDevice = "null",
-                         .messages = std::move(messages),
-                         .station = {.myCall = "W1AW",
-                                     .call = "",
-                                     .stationClass = "3A",
-                                     .section = "CT",
-                                     .operatorCall = ""},
-                         .folder = f.Dir().Path(),
-                         .operatorCall = [&atTheKey] { return atTheKey; }});
+    Start(false, std::move(messages), [&atTheKey] { return atTheKey; });
     EXPECT_EQ(daemon.Next(),
               "\x1b"
               "225");
