@@ -16,6 +16,7 @@
 #include "log/club/station_keeper.h"
 #include "log/contact_store.h"
 #include "log/dupe_notices.h"
+#include "log/on_air_notices.h"
 #include "log/own_contacts_index.h"
 #include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"
@@ -97,6 +98,7 @@ private:
     ContactStore* contacts_ = nullptr;
     std::vector<std::string> mergeFailed_;
     std::unique_ptr<DupeNotices> notices_;
+    std::unique_ptr<OnAirNotices> onAir_;
     std::vector<ClubNews> said_;
 };
 
