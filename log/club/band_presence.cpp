@@ -43,7 +43,9 @@ BandMapNotices ComposeBandMapNotices(const StationPresence& own,
         if (other.presence != Presence::onAir) continue;
         ++onAir;
         if (own.mark.bandMode.empty() || other.mark.bandMode != own.mark.bandMode) continue;
-        std::string at = other.station;
+        // A long folder name keeps its end, which tells it apart, and leaves
+        // the row room for the operator and the time.
+        std::string at = FitMiddle(other.station, 20);
         // The operator's time on the band goes with the operator.
         if (!other.mark.operatorCall.empty())
             at += ", " + other.mark.operatorCall + ", " + DurationText(other.onBandSeconds);

@@ -69,8 +69,8 @@ public:
     // Where the station is on the air, said in the mark. Only kept here, so
     // that a key never waits on the disk; WriteOnAir puts it in the mark.
     struct OnAir {
-        std::string bandMode;
-        std::string operatorCall;
+        std::string bandMode{};
+        std::string operatorCall{};
         std::int64_t lastContact = 0;
         bool operator==(const OnAir&) const = default;
     };
