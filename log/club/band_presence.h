@@ -26,10 +26,10 @@ inline constexpr std::int64_t kMarkOldSeconds = 2 * 60 + 30;
 
 enum class Presence {
     onAir,
-    idle,     // on a band/mode, but nothing changed for 10 minutes
-    noBand,   // its mark names no band/mode (or comes from an earlier version)
-    old,      // its mark has not been refreshed: not heard from
-    gota,     // the GOTA station, left out
+    idle,    // on a band/mode, but nothing changed for 10 minutes
+    noBand,  // its mark names no band/mode (or comes from an earlier version)
+    old,     // its mark has not been refreshed: not heard from
+    gota,    // the GOTA station, left out
 };
 
 struct StationPresence {

@@ -23,13 +23,13 @@ std::string At(int seconds, const std::string& call = "K1ABC") {
 int TransmittersOf(const std::string& fieldDayClass) { return std::stoi(fieldDayClass); }
 
 Station ClubOf(const std::string& fieldDayClass) {
-    return ParseStation("call = \"W1XYZ\"\nclass = \"" + fieldDayClass +
-                            "\"\nsection = \"CT\"\npower_watts = 100\n"
-                            "power_source = \"generator\"\ntime_zone = \"UTC\"\n" +
-                            (TransmittersOf(fieldDayClass) >= 2
-                                 ? "[stations.g]\ngota = true\ncall = \"N1GTA\"\n"
-                                 : ""),
-                        "station.toml");
+    return ParseStation(
+        "call = \"W1XYZ\"\nclass = \"" + fieldDayClass +
+            "\"\nsection = \"CT\"\npower_watts = 100\n"
+            "power_source = \"generator\"\ntime_zone = \"UTC\"\n" +
+            (TransmittersOf(fieldDayClass) >= 2 ? "[stations.g]\ngota = true\ncall = \"N1GTA\"\n"
+                                                : ""),
+        "station.toml");
 }
 
 StationLog LogOf(const std::string& station, std::vector<std::string> entries) {
@@ -40,10 +40,10 @@ StationLog LogOf(const std::string& station, std::vector<std::string> entries) {
 // under 3A is one warning naming all four and the class.
 TEST(TransmitterCheck, FourStationsInOneMinuteUnder3AAreNamed) {
     const Station station = ClubOf("3A");
-    const FieldDayEntry entry = EntryOf({LogOf("a", {At(0, "K1A"), At(3600, "K1E")}),
-                                         LogOf("b", {At(10, "K1B")}), LogOf("c", {At(20, "K1C")}),
-                                         LogOf("d", {At(50, "K1D")})},
-                                        &station);
+    const FieldDayEntry entry =
+        EntryOf({LogOf("a", {At(0, "K1A"), At(3600, "K1E")}), LogOf("b", {At(10, "K1B")}),
+                 LogOf("c", {At(20, "K1C")}), LogOf("d", {At(50, "K1D")})},
+                &station);
     const std::string report = CheckReport(entry);
     EXPECT_NE(report.find("station.toml: warning: 4 stations on the air at once from "
                           "2026-06-27 18:00 UTC (a, b, c, d); 3A allows 3\n"),
@@ -81,8 +81,7 @@ TEST(TransmitterCheck, OnlyMoreStationsThanTransmittersCloseTogetherAreWarnedOf)
     };
     for (const Case& c : cases) {
         const FieldDayEntry entry = EntryOf(c.logs, &threeA);
-        EXPECT_EQ(TransmitterWarnings(entry, t, "3A", "station.toml").size(), c.warnings)
-            << c.what;
+        EXPECT_EQ(TransmitterWarnings(entry, t, "3A", "station.toml").size(), c.warnings) << c.what;
     }
     // Under 1A two stations at once are already too many.
     const Station oneA = ClubOf("1A");
