@@ -25,6 +25,7 @@
 #include "core/conflict_merge.h"
 #include "core/log_reader.h"
 #include "core/worked_contact.h"
+#include "fieldday/serve/band_map.h"
 #include "log/club/band_presence.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
@@ -54,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             qx::ComposeBandMapNotices(own, {other, other}, "1A", 1, 72);
         Require(notices.shared.size() <= 72, "the band map's notice fits the line");
     }
+    // The scoreboard reads a mark by its own TOML reader.
+    if (auto row = qx::fd::BandMapRowOf(bytes, "b", 5))
+        Require(qx::fd::BandMapJson({*row}).find('\n') == std::string::npos,
+                "the band map's JSON is one line");
     const std::vector<std::string> entries = qx::ReadLogEntries(bytes);
     qx::DupeIndex index;
     const qx::StationId station = index.Station("s");

@@ -147,7 +147,8 @@ std::string BoardJson(const BoardInput& input) {
            ", \"end\": " + JsonTime(input.entry->period.last + std::chrono::minutes(1)) +
            "}, \"score\": " + score + ", \"bands\": " + BandsPart(*input.score) +
            ", \"hours\": " + HoursPart(input) + ", \"stations\": " + StationsPart(input) + ", " +
-           SectionsPart(*input.entry) + ", \"last\": " + LastPart(input) + ", \"problems\": " +
+           SectionsPart(*input.entry) + ", \"last\": " + LastPart(input) + ", " +
+           BandMapJson(input.bandMap) + ", \"problems\": " +
            List(input.problems,
                 [](const std::string& problem, std::size_t) { return JsonString(problem); }) +
            "}";

@@ -17,12 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "core/on_air.h"
 #include "log/club/station_mark.h"
 
 namespace qx {
-
-inline constexpr std::int64_t kOffTheAirSeconds = 10 * 60;
-inline constexpr std::int64_t kMarkOldSeconds = 2 * 60 + 30;
 
 enum class Presence {
     onAir,
