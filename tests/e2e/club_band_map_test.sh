@@ -6,10 +6,15 @@
 #   - b moves to 40m SSB: the notice goes on both;
 #   - with class 1A in station.toml and two stations on the air, both are
 #     told the class is exceeded;
-#   - laptop c, where nothing runs, holds both marks with their band/modes.
+#   - laptop c, where nothing runs, holds both marks with their band/modes, and
+#     quorvex-fd serve there shows both stations on the air in its band map.
+# The second argument is quorvex-fd.
+QX_FD="${2:?usage: $0 PATH_TO_QUORVEX PATH_TO_QUORVEX_FD}"
+QX_FD="$(cd "$(dirname "$QX_FD")" && pwd)/$(basename "$QX_FD")"
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/syncthing_lib.sh"
-trap 'st_stop_all; qx_cleanup' EXIT
+serve_pid=""
+trap '[ -z "$serve_pid" ] || kill "$serve_pid" 2>/dev/null; st_stop_all; qx_cleanup' EXIT
 
 st_cluster a b c
 for laptop in a b c; do
@@ -76,6 +81,21 @@ for session in qa qb; do
   qx_until 30 qx_shows "2 stations on the air; 1A allows 1" ||
     qx_fail "$session was not told the class is exceeded: $(qx_screen)"
 done
+
+# The scoreboard on c, where the marks arrived by Syncthing: both on the air.
+(cd "$(st_club c)" && exec "$QX_FD" serve --listen 127.0.0.1:0 2>"$QX_TMP/serve.err") &
+serve_pid=$!
+served() { sed -n 's/^quorvex-fd: the scoreboard is at \(http[^ ]*\) .*/\1/p' "$QX_TMP/serve.err" | grep -q .; }
+qx_until 30 served || qx_fail "the scoreboard did not start: $(cat "$QX_TMP/serve.err")"
+url="$(sed -n 's/^quorvex-fd: the scoreboard is at \(http[^ ]*\) .*/\1/p' "$QX_TMP/serve.err")"
+both_on_the_air() {
+  curl -sf --max-time 5 "${url}board.json" >"$QX_TMP/board.json" || return 1
+  grep -qF '{"station": "a", "band_mode": "20m CW"' "$QX_TMP/board.json" &&
+    grep -qF '{"station": "b", "band_mode": "40m SSB"' "$QX_TMP/board.json" &&
+    [ "$(grep -o '"current": true' "$QX_TMP/board.json" | wc -l)" = 2 ]
+}
+qx_until 30 both_on_the_air ||
+  qx_fail "c's scoreboard does not show a and b on the air: $(grep -o '"band_map": [^]]*]' "$QX_TMP/board.json")"
 
 for session in qa qb; do
   on "$session"
