@@ -5,6 +5,11 @@
 // when more of the club's stations made contacts close together than the
 // class has transmitters are named, as warnings. The GOTA station is its own
 // transmitter and is left out. Pure.
+//
+// The older rules' 15 minutes on a band after a contact below 30 MHz (rule 4
+// of the ARRL's 2003 text) are not checked: the 2006 text already classifies
+// entries by their simultaneously transmitted signals alone, and so do the
+// texts of the years core/rules.cpp scores by (2022, 2023, 2025).
 #include <chrono>
 #include <string>
 #include <vector>
