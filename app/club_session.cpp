@@ -34,14 +34,18 @@ std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, 
            "here with a log of this station's own.";
 }
 
-// The station folders station.toml names as GOTA stations: each a dupe set of
-// its own, as quorvex-fd scores them.
-std::set<std::string> GotaStationsOf(const std::string& club, FileOps& ops) {
-    std::set<std::string> gota;
-    if (auto stationFile = fd::ReadClubStationFile(club, ops))
+// What the band map needs of station.toml: the class, and the station
+// folders it names as GOTA stations (each a dupe set of its own, as
+// quorvex-fd scores them).
+ClubClass ClubClassOf(const std::string& club, FileOps& ops) {
+    ClubClass found;
+    if (auto stationFile = fd::ReadClubStationFile(club, ops)) {
+        found.fieldDayClass = stationFile->fieldDayClass;
+        found.transmitters = fd::TransmittersOf(*stationFile);
         for (const auto& [name, settings] : stationFile->stations)
-            if (settings.gota) gota.insert(name);
-    return gota;
+            if (settings.gota) found.gota.insert(name);
+    }
+    return found;
 }
 
 }  // namespace
@@ -56,7 +60,7 @@ std::string ThisFolderName() {
 }
 
 bool ClubSession::AtGotaStation() const {
-    return GotaStationsOf(clubFolder_, *ops_).count(station_) > 0;
+    return ClubClassOf(clubFolder_, *ops_).gota.count(station_) > 0;
 }
 
 ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
@@ -97,7 +101,8 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
         session->ownMark_ = session->keeper_->Last();
     }
     if (!choice.club.empty())
-        session->club_.Index().SetGotaStations(GotaStationsOf(choice.club, ops), session->station_);
+        session->club_.Index().SetGotaStations(ClubClassOf(choice.club, ops).gota,
+                                               session->station_);
     session->club_.Start();
     return session;
 }
@@ -112,13 +117,18 @@ std::string LeftoverMarkQuestion(const std::string& station, const StationMark& 
            "same?";
 }
 
-void ClubSession::Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line) {
+void ClubSession::Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line,
+                         std::function<std::string()> operatorCall) {
     line_ = &line;
     book_ = &book;
     notices_ = std::make_unique<DupeNotices>(main, club_.Index(), line, kNoticeWidth);
     own_ = std::make_unique<OwnContactsIndex>(book.Contacts(), club_.Index(), club_.OwnStation(),
                                               [this] { notices_->Refresh(); });
     notices_->Bind();
+    onAir_ =
+        std::make_unique<OnAirNotices>(main, book.Contacts(), line, keeper_ ? &*keeper_ : nullptr,
+                                       station_, std::move(operatorCall));
+    onAir_->Bind();
     if (keeper_ && keeper_->TookOverFrom())
         said_.push_back({ClubNews::Kind::tookOver, station_, keeper_->TookOverFrom()->laptop});
     SayMessages();
@@ -132,6 +142,10 @@ void ClubSession::Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine
             club_.LookForConflicts();
             if (!club_.Conflicts().empty()) MergeConflictCopies();
             SayMessages();
+            // Where this station is on the air, at most once a second.
+            if (keeper_)
+                if (auto mark = keeper_->WriteOnAir(WallClockSeconds())) ownMark_ = mark;
+            onAir_->Show();
         });
     if (pending_) {
         // Asked once the screen is up; nothing is written until the answer.
@@ -215,8 +229,9 @@ void ClubSession::Watched() {
     }
     if (!club_.Conflicts().empty()) MergeConflictCopies();
     SayMessages();
-    if (club_.Index().SetGotaStations(GotaStationsOf(clubFolder_, *ops_), station_))
-        notices_->Refresh();
+    ClubClass clubClass = ClubClassOf(clubFolder_, *ops_);
+    if (club_.Index().SetGotaStations(clubClass.gota, station_)) notices_->Refresh();
+    onAir_->SetClub(club_.Clocks(), std::move(clubClass));
     if (ownMark_) {
         // A mark that just arrived is compared at once.
         std::optional<ClubZone> zone;

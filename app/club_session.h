@@ -16,6 +16,7 @@
 #include "log/contact_store.h"
 #include "log/dupe_notices.h"
 #include "log/logbook.h"
+#include "log/on_air_notices.h"
 #include "log/own_contacts_index.h"
 #include "platform/forms/toolkit.h"
 #include "platform/forms/window.h"
@@ -54,7 +55,9 @@ public:
 
     // Puts the notice line, the watch and the timer to work on the loaded window.
     // Writing the log stops when another laptop holds the station.
-    void Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line);
+    // `operatorCall` tells who is at the key, for the station's mark.
+    void Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line,
+                std::function<std::string()> operatorCall = {});
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
@@ -97,6 +100,7 @@ private:
     Logbook* book_ = nullptr;
     std::vector<std::string> mergeFailed_;
     std::unique_ptr<DupeNotices> notices_;
+    std::unique_ptr<OnAirNotices> onAir_;
     std::vector<ClubNews> said_;
 };
 

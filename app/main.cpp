@@ -132,10 +132,12 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
         return Fail("cannot read the log file " + book.File().Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
-    if (club) club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
     OperatorsLog operators(".");
     if (FileStatus loaded = operators.Load(); !loaded.ok())
         return Fail("cannot read the operators' file: " + loaded.Describe());
+    if (club)
+        club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice(),
+                     [&operators] { return operators.CurrentCall(); });
     OperatorSignOn signOn(program.Kit(), program.Form(), operators, clock,
                           [&club] { return club && club->AtGotaStation(); });
     if (!settings.operator_.empty())

@@ -17,6 +17,7 @@
 #include "fieldday/operators.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
+#include "fieldday/transmitter_check.h"
 #include "platform/files/file_io.h"
 #include "platform/text/cp850.h"
 
@@ -341,6 +342,9 @@ FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* statio
                                  "] is none of the stations read (" + read +
                                  "); its settings are not used");
     }
+    for (std::string& warning : TransmitterWarnings(entry, TransmittersOf(*station),
+                                                    station->fieldDayClass, station->file))
+        entry.warnings.push_back(std::move(warning));
     return entry;
 }
 

@@ -25,6 +25,8 @@
 #include "core/conflict_merge.h"
 #include "core/log_reader.h"
 #include "core/worked_contact.h"
+#include "fieldday/serve/band_map.h"
+#include "log/club/band_presence.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
 #include "log/club/station_mark.h"
@@ -46,7 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = qx::ParseStationMark(text);
         Require(again.has_value(), "a formatted mark parses");
         Require(qx::FormatStationMark(*again) == text, "a mark formats the same twice");
+        // Whatever times a peer's mark gives, the band map says something that fits.
+        const qx::StationPresence other = qx::PresenceOf("b", {*mark, mark->clock}, false, 0);
+        const qx::StationPresence own = qx::PresenceOf("a", {*mark, mark->clock + 1}, false, 1);
+        const qx::BandMapNotices notices =
+            qx::ComposeBandMapNotices(own, {other, other}, "1A", 1, 72);
+        Require(notices.shared.size() <= 72, "the band map's notice fits the line");
     }
+    // The scoreboard reads a mark by its own TOML reader.
+    if (auto row = qx::fd::BandMapRowOf(bytes, "b", 5))
+        Require(qx::fd::BandMapJson({*row}).find('\n') == std::string::npos,
+                "the band map's JSON is one line");
     const std::vector<std::string> entries = qx::ReadLogEntries(bytes);
     qx::DupeIndex index;
     const qx::StationId station = index.Station("s");

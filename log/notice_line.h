@@ -36,6 +36,8 @@ enum class NoticeSlot : std::size_t {
     call,          // the typed call's notice: DUPE, or the band/modes it was worked on
     entry,         // what cannot be in the call or exchange typed; above a quiet call notice
     clock,         // standing: the club's clocks or time zone differ
+    onAirCount,    // standing: more of the club's stations on the air than the class allows
+    bandShared,    // standing: another station of the club on the same band/mode
     radioProblem,  // standing: the radio does not answer, or is on no band/mode of the list
     wsjtxProblem,  // standing: WSJT-X cannot be heard
     keyerProblem,  // standing: the keyer (cwdaemon, the radio) cannot be reached

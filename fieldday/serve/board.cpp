@@ -207,8 +207,8 @@ std::string BoardJson(const BoardInput& input) {
            "}, \"score\": " + score + ", \"bands\": " + BandsPart(*input.score) +
            ", \"hours\": " + HoursPart(input) + ", \"stations\": " + StationsPart(input) + ", " +
            SectionsPart(*input.entry) + ", \"last\": " + LastPart(input) +
-           (input.score->operators.known ? ", \"operators\": " + OperatorsPart(input) : "") +
-           ", \"problems\": " +
+           (input.score->operators.known ? ", \"operators\": " + OperatorsPart(input) : "") + ", " +
+           BandMapJson(input.bandMap) + ", \"problems\": " +
            List(input.problems,
                 [](const std::string& problem, std::size_t) { return JsonString(problem); }) +
            "}";

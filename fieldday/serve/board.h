@@ -13,6 +13,7 @@
 #include "core/station.h"
 #include "fieldday/entry.h"
 #include "fieldday/score.h"
+#include "fieldday/serve/band_map.h"
 
 namespace qx::fd {
 
@@ -23,6 +24,7 @@ struct BoardInput {
     const Score* score = nullptr;
     const Station* station = nullptr;     // nullptr without a station file
     std::vector<std::string> problems{};  // why the figures may be stale, for the page
+    std::vector<BandMapRow> bandMap{};    // the stations' marks as they lie now
     date::sys_seconds now{};
 };
 

@@ -61,6 +61,10 @@ const std::string_view kPageHtml = R"asset(<!DOCTYPE html>
     <h2>Sections <span class="note" id="sections-note"></span></h2>
     <ul id="sections" class="chips"></ul>
   </section>
+  <section class="panel bandmap">
+    <h2>Band map <span class="note">grey: off the air or not heard from</span></h2>
+    <table id="bandmap"><thead><tr><th>Station</th><th>Band/mode</th><th>Operator</th><th>Last contact</th></tr></thead><tbody></tbody></table>
+  </section>
 </main>
 </body>
 </html>

@@ -121,6 +121,15 @@ const std::string_view kPageScript = R"asset('use strict';
       element('li', s.name, s.worked ? 'worked' : '')));
   }
 
+  // Each station's band/mode from its mark; an old mark or a station off the air greyed.
+  function drawBandMap(b) {
+    const rows = b.band_map || [];
+    fill('bandmap', rows.map((s) => row([element('td', s.station),
+      element('td', s.band_mode || '\u2013'), element('td', s.operator || '\u2013'),
+      element('td', s.last_contact ? utcTime(s.last_contact) + 'Z' : '\u2013')],
+      s.current ? 'current' : 'old')));
+  }
+
   // The gridline step: 1, 2 or 5 times a power of ten, about a quarter of the peak.
   function gridStep(peak) {
     const rough = Math.max(peak / 4, 1);
@@ -204,6 +213,7 @@ const std::string_view kPageScript = R"asset('use strict';
     drawLeftOut(b);
     drawLast(b);
     drawSections(b);
+    drawBandMap(b);
     tick();
   }
 

@@ -36,7 +36,7 @@ h2 { font-size: 15px; text-transform: uppercase; letter-spacing: .08em; color: v
 main {
   display: grid; gap: 12px;
   grid-template-columns: minmax(0, 1.05fr) minmax(0, 2.1fr) minmax(0, 1.25fr);
-  grid-template-areas: "bands rate sections" "stations last sections";
+  grid-template-areas: "bands rate sections" "stations last sections" "bandmap last sections";
 }
 .panel { background: var(--panel); border: 1px solid var(--line); border-radius: 10px; padding: 12px 14px; min-width: 0; }
 .bands { grid-area: bands; } .rate { grid-area: rate; } .sections { grid-area: sections; }
@@ -50,6 +50,9 @@ tfoot td { font-weight: 800; border-top: 2px solid var(--dim); }
 #last td, #last th { text-align: left; }
 #last td { font-size: 18px; }
 #last tr.dupe td { color: var(--dim); text-decoration: line-through; }
+.bandmap { grid-area: bandmap; }
+#bandmap td { font-size: 17px; }
+#bandmap tr.old td { color: var(--dim); }
 #last td.call { font-weight: 700; }
 .aside { color: var(--dim); margin: 10px 0 0; font-size: 16px; }
 .swatch { display: inline-block; width: 14px; height: 14px; border-radius: 3px; margin-right: 8px; vertical-align: -1px; }
@@ -64,7 +67,7 @@ tfoot td { font-weight: 800; border-top: 2px solid var(--dim); }
 .chips li { text-align: center; padding: 4px 0; border-radius: 5px; background: #1d2a3c; color: #5f708a; font-size: 17px; font-weight: 600; }
 .chips li.worked { background: var(--worked); color: #04140b; }
 @media (max-width: 1200px) {
-  main { grid-template-columns: minmax(0, 1fr) minmax(0, 1fr); grid-template-areas: "rate rate" "bands stations" "last last" "sections sections"; }
+  main { grid-template-columns: minmax(0, 1fr) minmax(0, 1fr); grid-template-areas: "rate rate" "bands stations" "last bandmap" "sections sections"; }
 }
 @media (max-width: 720px) {
   body { padding: 8px; }
@@ -73,7 +76,7 @@ tfoot td { font-weight: 800; border-top: 2px solid var(--dim); }
   .who h1 { font-size: 30px; }
   .big { font-size: 72px; }
   .left { font-size: 34px; }
-  main { grid-template-columns: minmax(0, 1fr); grid-template-areas: "bands" "rate" "stations" "last" "sections"; }
+  main { grid-template-columns: minmax(0, 1fr); grid-template-areas: "bands" "rate" "stations" "bandmap" "last" "sections"; }
   table { font-size: 16px; }
   #last td { font-size: 14px; }
   td, th { padding: 2px 3px; }

@@ -31,14 +31,28 @@ extern "C" void OnStopSignal(int) {
     if (gWatch) gWatch->Stop();
 }
 
-void Publish(LiveFeed& feed, const LoadedEntry& loaded, std::vector<std::string> problems) {
-    const BoardInput input{
-        .entry = &loaded.entry,
-        .score = &loaded.score,
-        .station = loaded.station ? &*loaded.station : nullptr,
-        .problems = std::move(problems),
-        .now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
+// The band map is looked at again this often: the stations' marks change and
+// age without any log changing.
+constexpr milliseconds kBandMapLook{5'000};
+
+// The board published last: what it said, and the band map it showed.
+struct Published {
+    std::vector<std::string> problems;
+    std::string bandMap;
+};
+
+void Publish(LiveFeed& feed, const LoadedEntry& loaded, std::vector<std::string> problems,
+             const std::vector<std::string>& logs, Published& last) {
+    const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    BoardInput input{.entry = &loaded.entry,
+                     .score = &loaded.score,
+                     .station = loaded.station ? &*loaded.station : nullptr,
+                     .problems = std::move(problems),
+                     .bandMap = ReadBandMap(logs, now.time_since_epoch().count()),
+                     .now = now};
+    last.bandMap = BandMapJson(input.bandMap);
     feed.Publish(BoardJson(input), ScoreJson(loaded.score));
+    last.problems = std::move(input.problems);
 }
 
 }  // namespace
@@ -74,7 +88,9 @@ int RunServe(const ServeOptions& options) {
     // Watching starts before the first reading, so no change falls between.
     watch.Follow(PlanWatch(sources, options.stationFile));
     LoadedEntry shown = options.load(sources.logs);
-    Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)));
+    Published last;
+    Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)), sources.logs,
+            last);
 
     const int port = server.Bind(address.host, address.port);
     const bool v6 = address.host.find(':') != std::string::npos;
@@ -92,9 +108,18 @@ int RunServe(const ServeOptions& options) {
 
     std::thread http([&] { server.Run(); });
     for (;;) {
-        const LogWatch::Wake wake = watch.Wait(milliseconds(3'600'000));
+        const LogWatch::Wake wake = watch.Wait(kBandMapLook);
         if (wake == LogWatch::Wake::stopped) break;
-        if (wake == LogWatch::Wake::timeout) continue;
+        if (wake == LogWatch::Wake::timeout) {
+            // The figures again only when the band map changed.
+            const auto now = std::chrono::system_clock::now();
+            if (BandMapJson(ReadBandMap(
+                    sources.logs,
+                    std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch())
+                        .count())) != last.bandMap)
+                Publish(feed, shown, last.problems, sources.logs, last);
+            continue;
+        }
         for (int round = 0; round < kSettleRounds; ++round)
             if (watch.Wait(kSettle) != LogWatch::Wake::change) break;
         // Nothing may leave this loop but a stop: the server's thread still runs.
@@ -102,13 +127,15 @@ int RunServe(const ServeOptions& options) {
             sources = FindLogSources(options.logs);
             watch.Follow(PlanWatch(sources, options.stationFile));
             shown = options.load(sources.logs);
-            Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)));
+            Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)),
+                    sources.logs, last);
             // The reading's threads leave their freed memory in their arenas;
             // a server that runs for a day gives it back.
             malloc_trim(0);
         } catch (const std::exception& e) {
             Publish(feed, shown,
-                    {std::string(e.what()) + " (the figures are those of the last good reading)"});
+                    {std::string(e.what()) + " (the figures are those of the last good reading)"},
+                    sources.logs, last);
         }
     }
     gWatch = nullptr;

@@ -33,7 +33,24 @@ StationMark StationKeeper::Mine(std::int64_t now) const {
             run_,
             ThisBootId(),
             static_cast<long>(::getpid()),
-            claim_};
+            claim_,
+            onAir_.bandMode,
+            onAir_.bandMode.empty() ? 0 : bandModeSince_,
+            onAir_.operatorCall,
+            onAir_.lastContact};
+}
+
+void StationKeeper::SetOnAir(const OnAir& onAir, std::int64_t now) {
+    if (onAir == onAir_) return;
+    if (onAir.bandMode != onAir_.bandMode) bandModeSince_ = now;
+    onAir_ = onAir;
+    onAirChanged_ = true;
+}
+
+std::optional<FoundMark> StationKeeper::WriteOnAir(std::int64_t now) {
+    if (!onAirChanged_ || !claimed_ || lost_) return std::nullopt;
+    onAirChanged_ = false;
+    return Refresh(now);
 }
 
 Result<StationKeeper::ClaimPlan, std::string> StationKeeper::Look(bool takeOver, std::int64_t now) {

@@ -66,6 +66,21 @@ public:
     // The mark as this keeper last wrote it.
     const std::optional<FoundMark>& Last() const { return last_; }
 
+    // Where the station is on the air, said in the mark. Only kept here, so
+    // that a key never waits on the disk; WriteOnAir puts it in the mark.
+    struct OnAir {
+        std::string bandMode{};
+        std::string operatorCall{};
+        std::int64_t lastContact = 0;
+        bool operator==(const OnAir&) const = default;
+    };
+    // `now` is when the band/mode was chosen, if it is another.
+    void SetOnAir(const OnAir& onAir, std::int64_t now);
+    // Writes the mark anew (a refresh) when where the station is on the air
+    // changed since it was last written; called about every second, so that
+    // the mark is written at most once a second however fast it changes.
+    std::optional<FoundMark> WriteOnAir(std::int64_t now);
+
     // Removes the mark, when it is still this run's. Also on destruction.
     void Release();
 
@@ -87,6 +102,9 @@ private:
     std::int64_t since_ = 0;
     std::int64_t lastCheckWrite_ = 0;
     long claim_ = 1;
+    OnAir onAir_;
+    std::int64_t bandModeSince_ = 0;
+    bool onAirChanged_ = false;
     bool claimed_ = false;
     bool lost_ = false;
     std::optional<StationMark> tookOverFrom_;

@@ -70,6 +70,17 @@ std::string CleanName(std::string_view text) {
 
 std::string Quoted(std::string_view text) { return "\"" + CleanName(text) + "\""; }
 
+// The keys of where the station is on the air, those known.
+std::string OnAirLines(const StationMark& mark) {
+    std::string lines;
+    if (!mark.bandMode.empty())
+        lines += "band_mode = " + Quoted(mark.bandMode) + "\nband_mode_since = \"" +
+                 UtcText(mark.bandModeSince) + "\"\n";
+    if (!mark.operatorCall.empty()) lines += "operator = " + Quoted(mark.operatorCall) + "\n";
+    if (mark.lastContact > 0) lines += "last_contact = \"" + UtcText(mark.lastContact) + "\"\n";
+    return lines;
+}
+
 }  // namespace
 
 std::string DurationText(std::int64_t seconds) {
@@ -124,7 +135,8 @@ std::string FormatStationMark(const StationMark& mark) {
            UtcText(mark.clock) + "\"\ntime_zone = " + Quoted(mark.timeZone) +
            "\nutc_offset = " + std::to_string(mark.utcOffsetMinutes) +
            "\nrun = " + Quoted(mark.run) + "\nboot = " + Quoted(mark.boot) +
-           "\npid = " + std::to_string(mark.pid) + "\nclaim = " + std::to_string(mark.claim) + "\n";
+           "\npid = " + std::to_string(mark.pid) + "\nclaim = " + std::to_string(mark.claim) +
+           "\n" + OnAirLines(mark);
 }
 
 std::optional<StationMark> ParseStationMark(std::string_view text) {
@@ -143,6 +155,17 @@ std::optional<StationMark> ParseStationMark(std::string_view text) {
     mark.boot = CleanName(ValueOf(text, "boot").value_or(""));
     if (auto pid = NumberOf(text, "pid", 1L << 30); pid && *pid > 0) mark.pid = *pid;
     if (auto claim = NumberOf(text, "claim", 1L << 30); claim && *claim > 0) mark.claim = *claim;
+    // A band/mode is a short text ("20m CW", "1.25m Digital"); anything longer is no band.
+    if (std::string bandMode = CleanName(ValueOf(text, "band_mode").value_or(""));
+        bandMode.size() <= 24) {
+        mark.bandMode = std::move(bandMode);
+        if (auto since = ValueOf(text, "band_mode_since"))
+            mark.bandModeSince = ParseUtcText(*since).value_or(0);
+    }
+    if (std::string call = CleanName(ValueOf(text, "operator").value_or("")); call.size() <= 16)
+        mark.operatorCall = std::move(call);
+    if (auto last = ValueOf(text, "last_contact"))
+        mark.lastContact = ParseUtcText(*last).value_or(0);
     return mark;
 }
 

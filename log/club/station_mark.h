@@ -17,6 +17,10 @@
 //   boot = "0b3f...-..."
 //   pid = 4711
 //   claim = 2
+//   band_mode = "20m CW"
+//   band_mode_since = "2026-06-27T18:02:40Z"
+//   operator = "K1ABC"
+//   last_contact = "2026-06-27T18:04:51Z"
 //
 // The run tells two programs apart that go by one laptop's name (laptops
 // cloned from one disk image share host name and machine id); the claim
@@ -24,6 +28,11 @@
 // after the Wi-Fi came back, the one of the later take-over holds the
 // station, whatever their file times. A mark of an earlier version has no run
 // and claim 0.
+//
+// The last four keys say where the station is on the air, for the other
+// laptops' band map: the band/mode it is on and since when, its operator and
+// its last contact, each by its own clock; a key not known is left out, and a
+// mark without them is a station on no band.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +55,10 @@ struct StationMark {
     std::string boot;  // the laptop's boot id while the run went on
     long pid = 0;      // the run's process
     long claim = 0;    // 1 for a first claim, one more than the replaced mark's for a take-over
+    std::string bandMode{};          // "20m CW"; empty: on no band
+    std::int64_t bandModeSince = 0;  // when it came to that band/mode
+    std::string operatorCall{};      // empty: not known
+    std::int64_t lastContact = 0;    // 0: none yet
     bool operator==(const StationMark&) const = default;
 };
 

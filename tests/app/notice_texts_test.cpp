@@ -14,6 +14,7 @@
 #include "app/rig/rig_follower.h"
 #include "app/rig/rig_news.h"
 #include "core/contact_line.h"
+#include "log/club/band_presence.h"
 #include "log/club/club_news.h"
 #include "log/club/dupe_notice.h"
 #include "log/entry_checks.h"
@@ -72,6 +73,23 @@ std::string PortInUse(std::uint16_t port) {
     error.step = "bind";
     error.error = EADDRINUSE;
     return error.Notice();
+}
+
+// Two stations of long names on the band with the longest band/mode, each
+// with an operator, for hours.
+std::string BandSharedAtItsLongest() {
+    auto on = [](const std::string& station) {
+        StationMark mark;
+        mark.laptop = "tent";
+        mark.clock = 100'000;
+        mark.bandMode = "1.25m VOICE";
+        mark.bandModeSince = 100'000 - 7500;
+        mark.operatorCall = "VE3ABCDEF";
+        mark.lastContact = 100'000 - 60;
+        return PresenceOf(station, {mark, 100'000}, false, 100'000);
+    };
+    return ComposeBandMapNotices(on("a"), {on(kLongStation), on("b")}, "3A", 3, kNoticeWidth)
+        .shared;
 }
 
 TEST(NoticeTexts, EveryNoticeAtItsLongestSaysItsMessageInTheRow) {
@@ -150,6 +168,14 @@ TEST(NoticeTexts, EveryNoticeAtItsLongestSaysItsMessageInTheRow) {
         {"call",
          EntryCheckText(std::string(40, 'W') + "-", true, "", false),
          {"call WWWWWWWWWWWWWWW~? no call sign has \"-\""},
+         true},
+        {"band shared",
+         BandSharedAtItsLongest(),
+         {"1.25m VOICE also at nnnnnnnn", "~", "-tent, VE3ABCDEF, 2 h 5 min +1 more"},
+         true},
+        {"class exceeded",
+         "20 stations on the air; 19A allows 19",
+         {"20 stations on the air; 19A allows 19"},
          true},
     };
     ProgramFixture f;

@@ -44,6 +44,58 @@ TEST(StationMark, ReadsBackWhatItWritesAndRejectsWhatIsNoMark) {
     EXPECT_EQ(UtcText(kNow), "2026-06-27T18:05:03Z");
 }
 
+// Where the station is on the air rides in the mark; a mark without those
+// keys (an earlier version's) still reads, as a station on no band, and a
+// band/mode or operator too long to be one is left out.
+TEST(StationMark, WhereTheStationIsOnTheAirReadsBackAndAnOldMarkStillReads) {
+    StationMark mark = Mark("tent-2");
+    mark.bandMode = "20m CW";
+    mark.bandModeSince = kNow - 120;
+    mark.operatorCall = "K1ABC";
+    mark.lastContact = kNow - 30;
+    const std::string text = FormatStationMark(mark);
+    EXPECT_EQ(ParseStationMark(text), mark);
+    EXPECT_NE(text.find("band_mode = \"20m CW\"\nband_mode_since = \"2026-06-27T18:03:03Z\"\n"
+                        "operator = \"K1ABC\"\nlast_contact = \"2026-06-27T18:04:33Z\"\n"),
+              std::string::npos)
+        << text;
+    // The earlier version's mark: no such keys written, none read.
+    const StationMark old = Mark("tent-3");
+    EXPECT_EQ(FormatStationMark(old).find("band_mode"), std::string::npos);
+    EXPECT_EQ(ParseStationMark(FormatStationMark(old)), old);
+    const auto odd = ParseStationMark("laptop = \"x\"\nband_mode = \"" + std::string(40, 'b') +
+                                      "\"\noperator = \"" + std::string(40, 'K') +
+                                      "\"\nlast_contact = \"soon\"\n");
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_EQ(odd->bandMode, "");
+    EXPECT_EQ(odd->operatorCall, "");
+    EXPECT_EQ(odd->lastContact, 0);
+}
+
+// A key changes only what is kept; the mark is written at the next second's
+// look, once however often the place changed in between.
+TEST(StationKeeper, WhereTheStationIsOnTheAirIsWrittenOnlyWhenItChanged) {
+    TempDir dir;
+    StationKeeper keeper(dir.path(), "a", "tent-1");
+    ASSERT_FALSE(keeper.Claim(false, kNow).has_value());
+    EXPECT_FALSE(keeper.WriteOnAir(kNow + 1).has_value());
+    keeper.SetOnAir({.bandMode = "40m SSB"}, kNow + 2);
+    keeper.SetOnAir({.bandMode = "20m CW"}, kNow + 3);
+    EXPECT_EQ(ReadStationMark(dir.path())->mark.bandMode, "");
+    const auto written = keeper.WriteOnAir(kNow + 4);
+    ASSERT_TRUE(written.has_value());
+    const StationMark read = ReadStationMark(dir.path())->mark;
+    EXPECT_EQ(read.bandMode, "20m CW");
+    EXPECT_EQ(read.bandModeSince, kNow + 3);
+    EXPECT_EQ(read.clock, kNow + 4);
+    EXPECT_FALSE(keeper.WriteOnAir(kNow + 5).has_value());
+    // A contact on the same band keeps the time it came to the band.
+    keeper.SetOnAir({.bandMode = "20m CW", .lastContact = kNow + 6}, kNow + 6);
+    ASSERT_TRUE(keeper.WriteOnAir(kNow + 7).has_value());
+    EXPECT_EQ(ReadStationMark(dir.path())->mark.bandModeSince, kNow + 3);
+    EXPECT_EQ(ReadStationMark(dir.path())->mark.lastContact, kNow + 6);
+}
+
 TEST(StationMark, AStationInUseByAnotherLaptopIsRefusedWithWhatToDo) {
     TempDir dir;
     ASSERT_TRUE(WriteStationMark(dir.path(), Mark("tent-2", kNow - 600)).ok());

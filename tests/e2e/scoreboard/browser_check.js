@@ -53,6 +53,21 @@ async function waitForText(page, selector, expected, ms, what) {
   const stations = await big.locator('#stations tbody tr').count();
   if (stations !== 3) fail(`${stations} stations listed, expected 3`);
   if (await big.locator('#last tbody tr').count() !== 10) fail('not ten last contacts');
+  // The band map: a current on 20m CW with its operator, b greyed, c (no mark) not there.
+  const mapped = await big.locator('#bandmap tbody tr').allTextContents();
+  if (mapped.length !== 2) fail(`the band map has ${mapped.length} rows, expected 2: ${mapped}`);
+  else {
+    if (!/^a20m CWK1ABC/.test(mapped[0])) fail(`the band map's first row is ${mapped[0]}`);
+    if (!/^b40m SSB/.test(mapped[1])) fail(`the band map's second row is ${mapped[1]}`);
+    const kinds = await big.locator('#bandmap tbody tr').evaluateAll((rows) => rows.map((r) => r.className));
+    if (kinds.join() !== 'current,old') fail(`the band map's rows are ${kinds.join()}, expected current,old`);
+    const grey = await big.locator('#bandmap tbody tr.old td').first().evaluate((td) => getComputedStyle(td).color);
+    const bright = await big.locator('#bandmap tbody tr.current td').first().evaluate((td) => getComputedStyle(td).color);
+    if (grey === bright) fail(`an old mark is not greyed (${grey})`);
+  }
+  const board = await (await fetch(url + 'board.json')).json();
+  if (!Array.isArray(board.band_map) || board.band_map.length !== 2 || board.band_map[0].operator !== 'K1ABC')
+    fail(`/board.json has no band map: ${JSON.stringify(board.band_map)}`);
   if (await big.locator('#sections li').count() < 80) fail('not every section shown');
   if (await big.locator('#sections li.worked').count() < 30) fail('the worked sections are not marked');
   // The operators: three signed on, who is at the key at a and b, and the

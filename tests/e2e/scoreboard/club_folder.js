@@ -66,4 +66,13 @@ if (require.main === module) {
   fs.writeFileSync(path.join(dir, 'a', 'quorvex.ops'),
     `${stamp(start)} K1ABC\n${stamp(start + 10 * hour)} KD2YTH youth\n`);
   fs.writeFileSync(path.join(dir, 'b', 'quorvex.ops'), `${stamp(start)} N1DEF logger=K1ABC\n`);
+  // The band map: a on 20m CW now, with its operator; b's mark is current but
+  // b has done nothing for an hour; c's laptop left (no mark).
+  const utc = (t) => new Date(t).toISOString().slice(0, 19) + 'Z';
+  const mark = (laptop, clock, bandMode, since, operator) => [
+    `laptop = "${laptop}"`, `since = "${utc(start)}"`, `clock = "${utc(clock)}"`, 'claim = 1',
+    `band_mode = "${bandMode}"`, `band_mode_since = "${utc(since)}"`,
+    ...(operator ? [`operator = "${operator}"`] : []), `last_contact = "${utc(since)}"`, ''].join('\n');
+  fs.writeFileSync(path.join(dir, 'a', 'quorvex.laptop'), mark('tent-a', now, '20m CW', now - 120e3, 'K1ABC'));
+  fs.writeFileSync(path.join(dir, 'b', 'quorvex.laptop'), mark('tent-b', now, '40m SSB', now - hour));
 }
