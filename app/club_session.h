@@ -30,6 +30,7 @@ struct ClubChoice {
     // Whether the club has been in touch, asked before a leftover mark of
     // this laptop is taken back: this laptop's Syncthing.
     std::function<ClubContact(const std::string& club)> askClub = AskSyncthing;
+    bool fillExchange = false;  // Enter from Call fills an empty Exchange box
 };
 
 // The box before a leftover mark of this laptop is taken back while its
@@ -87,6 +88,7 @@ private:
     std::optional<StationKeeper::ClaimPlan> pending_;
     std::string question_;
     bool takeOver_ = false;
+    bool fillExchange_ = false;
     int questionTimer_ = -1;
     std::string notTaken_;
     std::optional<FoundMark> ownMark_;

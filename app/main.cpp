@@ -112,7 +112,11 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
     std::unique_ptr<ClubSession> club;
     if (!settings.club.empty() || settings.dupes) {
         auto opened =
-            ClubSession::Open({settings.club, settings.dupes, settings.take_over, settings.laptop});
+            ClubSession::Open({.club = settings.club,
+                               .dupes = settings.dupes,
+                               .takeOver = settings.take_over,
+                               .laptop = settings.laptop,
+                               .fillExchange = settings.fill_exchange});
         if (!opened) return Fail(opened.error());
         club = std::move(opened.value());
         for (const std::string& copy : club->Conflicts())

@@ -30,6 +30,9 @@ std::optional<DupeIndex::Entry> DupeIndex::EntryOf(std::string_view line, std::u
     entry.stampLength =
         static_cast<std::uint8_t>(std::min(worked->stamp.size(), entry.stamp.size()));
     std::memcpy(entry.stamp.data(), worked->stamp.data(), entry.stampLength);
+    entry.exchangeLength =
+        static_cast<std::uint8_t>(std::min(worked->exchange.size(), entry.exchange.size()));
+    std::memcpy(entry.exchange.data(), worked->exchange.data(), entry.exchangeLength);
     *hash = Hash(entry.Call());
     return entry;
 }
@@ -76,7 +79,8 @@ std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign) const {
             hits.push_back(
                 {static_cast<StationId>(s),
                  e.bandMode == kNoBandMode ? std::nullopt : std::optional<std::uint8_t>(e.bandMode),
-                 std::string(e.stamp.data(), e.stampLength)});
+                 std::string(e.stamp.data(), e.stampLength),
+                 std::string(e.exchange.data(), e.exchangeLength)});
         }
     }
     return hits;

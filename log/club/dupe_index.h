@@ -25,6 +25,7 @@ struct DupeHit {
     StationId station = 0;
     std::optional<std::uint8_t> bandMode;  // index in the band/mode table
     std::string stamp;                     // "HH:MM:SS MM-DD-YYYY" as logged
+    std::string exchange;                  // as the line has it (at most 10 characters)
 };
 
 class DupeIndex {
@@ -61,13 +62,16 @@ public:
     bool SameDupeSet(StationId station) const;
 
 private:
-    // A contact as kept: the call (at most 9 bytes), the band/mode and the stamp.
+    // A contact as kept: the call (at most 9 bytes), the band/mode, the stamp
+    // and the exchange (at most the contact line's 10 columns).
     struct Entry {
         std::array<char, 9> call{};
         std::uint8_t callLength = 0;
         std::uint8_t bandMode = kNoBandMode;
         std::uint8_t stampLength = 0;
         std::array<char, 19> stamp{};
+        std::uint8_t exchangeLength = 0;
+        std::array<char, 10> exchange{};
         std::string_view Call() const { return {call.data(), callLength}; }
     };
     static constexpr std::uint8_t kNoBandMode = 0xFF;

@@ -107,3 +107,27 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
 }
 
 }  // namespace qx
+
+namespace qx {
+
+CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign,
+                               std::size_t width) {
+    const DupeHit* newest = nullptr;
+    std::string newestStamp;
+    const std::vector<DupeHit> hits = index.Lookup(callSign);
+    for (const DupeHit& hit : hits) {
+        if (hit.exchange.empty()) continue;
+        std::string stamp = SortableStamp(ShiftedStamp(hit.stamp, index.ZoneShift(hit.station)));
+        if (!newest || stamp > newestStamp) {
+            newest = &hit;
+            newestStamp = std::move(stamp);
+        }
+    }
+    if (!newest) return {};
+    const std::string head = CallKey(callSign) + " sent " + newest->exchange + " (";
+    const std::size_t room = width > head.size() + 3 ? width - head.size() - 1 : 2;
+    return {FitEnd(head + FitMiddle(index.StationName(newest->station), room) + ")", width),
+            newest->exchange};
+}
+
+}  // namespace qx

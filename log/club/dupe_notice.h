@@ -31,4 +31,15 @@ struct DupeNotice {
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width);
 
+// The call's history: the exchange of its newest contact (in this laptop's
+// local time) at any station of the club, GOTA's too, that has one:
+// "K1ABC sent 2A CT (b)", the station's name cut first to fit `width`;
+// empty when no contact with the call has an exchange.
+struct CallHistory {
+    std::string text;
+    std::string exchange;  // as logged, for the Exchange box
+};
+CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign,
+                               std::size_t width);
+
 }  // namespace qx

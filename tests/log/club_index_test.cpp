@@ -180,5 +180,30 @@ TEST(DupeNotice, AnotherZonesTimesAreShownInThisLaptopsLocalTime) {
               "DUPE W1AW 20m CW: b 20:46 06-27 +1");
 }
 
+// The call's history names the newest contact's exchange in local time, at
+// any station (GOTA's too), skips contacts without one, and cuts the station.
+TEST(CallHistory, TheNewestExchangeAtAnyStation) {
+    DupeIndex index;
+    const StationId b = index.Station("b");
+    const StationId c = index.Station("station-with-a-long-name");
+    index.SetGotaStations({"station-with-a-long-name"}, "a");
+    index.SetZoneShift(b, 5 * 60);
+    index.Add(b, ContactLine("K1ABC", "2A CT", "21:46:00 06-27-2026", "20m CW", "Y"));
+    index.Add(c, ContactLine("K1ABC", "1D CT", "02:40:00 06-28-2026", "40m CW", "Y"));
+    index.Add(c, ContactLine("K1ABC", "", "03:40:00 06-28-2026", "80m CW", "Y"));
+    // b's 21:46 UTC is 02:46 here: after c's 02:40.
+    EXPECT_EQ(ComposeCallHistory(index, " k1abc", kWide).text, "K1ABC sent 2A CT (b)");
+    EXPECT_EQ(ComposeCallHistory(index, "K1ABC", kWide).exchange, "2A CT");
+    index.SetZoneShift(b, 0);
+    const CallHistory atC = ComposeCallHistory(index, "K1ABC", 30);
+    EXPECT_EQ(atC.exchange, "1D CT");
+    EXPECT_LE(atC.text.size(), 30u);
+    EXPECT_EQ(atC.text.substr(0, 18), "K1ABC sent 1D CT (");
+    EXPECT_EQ(atC.text.back(), ')');
+    EXPECT_EQ(ComposeCallHistory(index, "W1AW", kWide).text, "");
+    index.Add(b, ContactLine("N0EXCH", "", "21:46:00 06-27-2026", "20m CW", "Y"));
+    EXPECT_EQ(ComposeCallHistory(index, "N0EXCH", kWide).text, "");
+}
+
 }  // namespace
 }  // namespace qx
