@@ -56,6 +56,10 @@ public:
     // Puts the notice line, the watch and the timer to work on the loaded window.
     // Writing the log stops when another laptop holds the station.
     void Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line);
+    // The own contact being corrected (after Attach): no dupe of itself.
+    void LeaveOutWhileCorrected(DupeNotices::CorrectedLine corrected) {
+        notices_->LeaveOutWhileCorrected(club_.OwnStation(), std::move(corrected));
+    }
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }

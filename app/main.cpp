@@ -136,7 +136,10 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
         return Fail("cannot read the log file " + book.File().Name() + ": " + e.Error().Reason() +
                     ". Nothing was changed; " + e.Advice() + ", then start again.");
     }
-    if (club) club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
+    if (club) {
+        club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
+        club->LeaveOutWhileCorrected([&program] { return program.LineBeingCorrected(); });
+    }
     OperatorsLog operators(".");
     if (FileStatus loaded = operators.Load(); !loaded.ok())
         return Fail("cannot read the operators' file: " + loaded.Describe());

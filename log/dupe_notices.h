@@ -9,6 +9,7 @@
 // "K1ABC sent 2A CT (b), worked 40m SSB (a), 15m CW (b, c)". With the exchange
 // filled, Enter from the call box into an empty exchange box `Text2` puts that
 // exchange there, selected, so that the first key typed replaces it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ public:
     void Bind();
     // Whether Enter from the call box fills an empty exchange box; off at first.
     void FillExchange(bool on) { fillExchange_ = on; }
+    // While `corrected` gives a line (the own station `own`'s contact being
+    // corrected), that contact is left out of the notices: it is no dupe of
+    // itself.
+    using CorrectedLine = std::function<const std::string*()>;
+    void LeaveOutWhileCorrected(StationId own, CorrectedLine corrected) {
+        own_ = own;
+        corrected_ = std::move(corrected);
+    }
 
     void Text1_Change();
     void Text1_KeyPress(std::int16_t code);
@@ -49,6 +58,8 @@ private:
     TextBox& Text2;
     TextBox& Text4;
     bool fillExchange_ = false;
+    StationId own_ = 0;
+    CorrectedLine corrected_;
     DupeNotice notice_;
     CallHistory history_;
     std::string shown_;

@@ -49,6 +49,12 @@ void DupeIndex::Add(StationId station, std::string_view line) {
     if (auto entry = EntryOf(line, &hash)) stations_[station].emplace(hash, *entry);
 }
 
+bool DupeIndex::SameContact(const Entry& a, const Entry& b) {
+    return a.Call() == b.Call() && a.bandMode == b.bandMode &&
+           std::string_view(a.stamp.data(), a.stampLength) ==
+               std::string_view(b.stamp.data(), b.stampLength);
+}
+
 void DupeIndex::Remove(StationId station, std::string_view line) {
     std::uint64_t hash = 0;
     const auto gone = EntryOf(line, &hash);
@@ -56,26 +62,30 @@ void DupeIndex::Remove(StationId station, std::string_view line) {
     auto& contacts = stations_[station];
     auto [first, last] = contacts.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-        const Entry& e = it->second;
-        if (e.Call() == gone->Call() && e.bandMode == gone->bandMode &&
-            std::string_view(e.stamp.data(), e.stampLength) ==
-                std::string_view(gone->stamp.data(), gone->stampLength)) {
+        if (SameContact(it->second, *gone)) {
             contacts.erase(it);
             return;
         }
     }
 }
 
-std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign) const {
+std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign,
+                                      const std::optional<LeftOut>& leftOut) const {
     std::vector<DupeHit> hits;
     const std::string key = CallKey(callSign);
     if (key.empty()) return hits;
     const std::uint64_t hash = Hash(key);
+    std::uint64_t leftOutHash = 0;
+    std::optional<Entry> skip = leftOut ? EntryOf(leftOut->line, &leftOutHash) : std::nullopt;
     for (std::size_t s = 0; s < stations_.size(); ++s) {
         auto [first, last] = stations_[s].equal_range(hash);
         for (auto it = first; it != last; ++it) {
             const Entry& e = it->second;
             if (e.Call() != key) continue;
+            if (skip && leftOut->station == s && SameContact(e, *skip)) {
+                skip.reset();
+                continue;
+            }
             hits.push_back(
                 {static_cast<StationId>(s),
                  e.bandMode == kNoBandMode ? std::nullopt : std::optional<std::uint8_t>(e.bandMode),

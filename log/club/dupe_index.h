@@ -20,6 +20,13 @@ namespace qx {
 
 using StationId = std::uint16_t;
 
+// One contact of one station that a lookup leaves out: the contact being
+// corrected, which is no dupe of itself. `line` as the log holds it.
+struct LeftOut {
+    StationId station = 0;
+    std::string_view line;
+};
+
 // One earlier contact with the call looked up.
 struct DupeHit {
     StationId station = 0;
@@ -50,8 +57,10 @@ public:
 
     // Every contact with that call sign (letter case and surrounding spaces
     // ignored) at every station, station by station in the order they were
-    // added, each station's in no particular order.
-    std::vector<DupeHit> Lookup(std::string_view callSign) const;
+    // added, each station's in no particular order; one contact that reads as
+    // `leftOut` does left out.
+    std::vector<DupeHit> Lookup(std::string_view callSign,
+                                const std::optional<LeftOut>& leftOut = std::nullopt) const;
 
     // The GOTA station is a dupe set of its own: a contact made there is no
     // dupe of one made at the other stations, nor the other way round.
@@ -77,6 +86,7 @@ private:
     static constexpr std::uint8_t kNoBandMode = 0xFF;
     static std::optional<Entry> EntryOf(std::string_view line, std::uint64_t* hash);
     static std::uint64_t Hash(std::string_view callKey);
+    static bool SameContact(const Entry& a, const Entry& b);
 
     std::vector<std::string> names_;
     std::vector<int> shifts_;

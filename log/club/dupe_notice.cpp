@@ -58,8 +58,9 @@ constexpr std::size_t kStationColumns = 16;
 }  // namespace
 
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
-                             std::string_view bandMode, std::size_t width) {
-    std::vector<DupeHit> hits = index.Lookup(callSign);
+                             std::string_view bandMode, std::size_t width,
+                             const std::optional<LeftOut>& leftOut) {
+    std::vector<DupeHit> hits = index.Lookup(callSign, leftOut);
     // Every time in this laptop's local time, so that they compare and read alike.
     for (DupeHit& hit : hits) hit.stamp = ShiftedStamp(hit.stamp, index.ZoneShift(hit.station));
     if (hits.empty()) return {};
@@ -111,10 +112,10 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
 namespace qx {
 
 CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign,
-                               std::size_t width) {
+                               std::size_t width, const std::optional<LeftOut>& leftOut) {
     const DupeHit* newest = nullptr;
     std::string newestStamp;
-    const std::vector<DupeHit> hits = index.Lookup(callSign);
+    const std::vector<DupeHit> hits = index.Lookup(callSign, leftOut);
     for (const DupeHit& hit : hits) {
         if (hit.exchange.empty()) continue;
         std::string stamp = SortableStamp(ShiftedStamp(hit.stamp, index.ZoneShift(hit.station)));

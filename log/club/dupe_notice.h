@@ -5,6 +5,7 @@
 // band/mode, a quieter line listing the band/modes it was worked on otherwise,
 // nothing when it was not worked at all. Pure.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,10 @@ struct DupeNotice {
 // width and stations past two names' room are counted ("+2 more").
 // Each station's times are moved by its zone shift (DupeIndex::ZoneShift)
 // into this laptop's local time.
+// `leftOut`: a contact looked past (the one being corrected).
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
-                             std::string_view bandMode, std::size_t width);
+                             std::string_view bandMode, std::size_t width,
+                             const std::optional<LeftOut>& leftOut = std::nullopt);
 
 // The call's history: the exchange of its newest contact (in this laptop's
 // local time) at any station of the club, GOTA's too, that has one:
@@ -40,6 +43,7 @@ struct CallHistory {
     std::string exchange;  // as logged, for the Exchange box
 };
 CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign,
-                               std::size_t width);
+                               std::size_t width,
+                               const std::optional<LeftOut>& leftOut = std::nullopt);
 
 }  // namespace qx

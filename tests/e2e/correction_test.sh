@@ -48,6 +48,8 @@ qx_alt f
 qx_alt c
 qx_wait_gone "   Find   "
 qx_wait_for "14:06:10 06-27-2026"
+# The contact being corrected (40m SSB, now in Frequency/Mode) is no dupe of itself.
+qx_hides "DUPE K1ABC" || qx_fail "the contact being corrected is a DUPE of itself"
 # The exchange typed over; Enter keeps the time; the band/mode picked anew.
 qx_keys Enter End BSpace BSpace
 qx_type "3A"

@@ -4,7 +4,9 @@
 // log replaced by a shorter one, Delete.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/contact_line.h"
@@ -203,6 +205,50 @@ TEST(CallHistory, TheNewestExchangeAtAnyStation) {
     EXPECT_EQ(ComposeCallHistory(index, "W1AW", kWide).text, "");
     index.Add(b, ContactLine("N0EXCH", "", "21:46:00 06-27-2026", "20m CW", "Y"));
     EXPECT_EQ(ComposeCallHistory(index, "N0EXCH", kWide).text, "");
+}
+
+// The contact being corrected is looked past: exactly that one contact, of
+// that station; its twin, another station's copy and the other contacts stay.
+TEST(DupeNotice, TheContactBeingCorrectedIsNoDupeOfItself) {
+    DupeIndex index;
+    const StationId own = index.Station("a");
+    const StationId b = index.Station("b");
+    const std::string corrected = Line("K1ABC", "40m SSB", "14:06:10 06-27-2026");
+    const std::string later = Line("K1ABC", "40m SSB", "15:00:00 06-27-2026");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<StationId, std::string>> contacts;
+        std::optional<LeftOut> leftOut;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"alone", {{own, corrected}}, LeftOut{own, corrected}, ""},
+        {"not correcting", {{own, corrected}}, std::nullopt, "DUPE K1ABC 40m SSB: a 14:06 06-27"},
+        {"a twin stays",
+         {{own, corrected}, {own, corrected}},
+         LeftOut{own, corrected},
+         "DUPE K1ABC 40m SSB: a 14:06 06-27"},
+        {"another contact stays",
+         {{own, corrected}, {own, later}},
+         LeftOut{own, corrected},
+         "DUPE K1ABC 40m SSB: a 15:00 06-27"},
+        {"another station's copy stays",
+         {{b, corrected}},
+         LeftOut{own, corrected},
+         "DUPE K1ABC 40m SSB: b 14:06 06-27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        index.Replace(own, {});
+        index.Replace(b, {});
+        for (const auto& [station, line] : c.contacts) index.Add(station, line);
+        EXPECT_EQ(ComposeDupeNotice(index, "K1ABC", "40m SSB", kWide, c.leftOut).text, c.shown);
+    }
+    // Its own exchange is no history either.
+    index.Replace(b, {});
+    index.Replace(own, {});
+    index.Add(own, corrected);
+    EXPECT_EQ(ComposeCallHistory(index, "K1ABC", kWide, LeftOut{own, corrected}).text, "");
 }
 
 }  // namespace
