@@ -7,7 +7,11 @@ namespace qx {
 
 DupeNotices::DupeNotices(MainForm& form, const DupeIndex& index, NoticeLine& line,
                          std::size_t width)
-    : index_(index), line_(line), width_(width), Text1(form.Text1), Text2(form.Text2),
+    : index_(index),
+      line_(line),
+      width_(width),
+      Text1(form.Text1),
+      Text2(form.Text2),
       Text4(form.Text4) {}
 
 void DupeNotices::Bind() {

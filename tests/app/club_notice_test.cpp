@@ -117,10 +117,8 @@ TEST_F(ClubNotice, EnterFromCallFillsAnEmptyExchangeBoxWithTheCallsHistory) {
         bool selected;
     };
     const std::vector<Case> cases = {
-        {true, "w1aw", "", "3A CT", true},
-        {true, "k9xyz", "", "1D", true},
-        {true, "w1aw", "2F", "2F", false},
-        {true, "n0new", "", "", false},
+        {true, "w1aw", "", "3A CT", true}, {true, "k9xyz", "", "1D", true},
+        {true, "w1aw", "2F", "2F", false}, {true, "n0new", "", "", false},
         {false, "w1aw", "", "", false},
     };
     TextBox& exchange = f.Get<TextBox>("Text2");
