@@ -111,12 +111,11 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
     // The station claimed and the other stations read before the terminal is taken.
     std::unique_ptr<ClubSession> club;
     if (!settings.club.empty() || settings.dupes) {
-        auto opened =
-            ClubSession::Open({.club = settings.club,
-                               .dupes = settings.dupes,
-                               .takeOver = settings.take_over,
-                               .laptop = settings.laptop,
-                               .fillExchange = settings.fill_exchange});
+        auto opened = ClubSession::Open({.club = settings.club,
+                                         .dupes = settings.dupes,
+                                         .takeOver = settings.take_over,
+                                         .laptop = settings.laptop,
+                                         .fillExchange = settings.fill_exchange});
         if (!opened) return Fail(opened.error());
         club = std::move(opened.value());
         for (const std::string& copy : club->Conflicts())

@@ -70,7 +70,7 @@ void DupeIndex::Remove(StationId station, std::string_view line) {
 }
 
 std::vector<DupeHit> DupeIndex::Lookup(std::string_view callSign,
-                                      const std::optional<LeftOut>& leftOut) const {
+                                       const std::optional<LeftOut>& leftOut) const {
     std::vector<DupeHit> hits;
     const std::string key = CallKey(callSign);
     if (key.empty()) return hits;

@@ -111,8 +111,8 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
 
 namespace qx {
 
-CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign,
-                               std::size_t width, const std::optional<LeftOut>& leftOut) {
+CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign, std::size_t width,
+                               const std::optional<LeftOut>& leftOut) {
     const DupeHit* newest = nullptr;
     std::string newestStamp;
     const std::vector<DupeHit> hits = index.Lookup(callSign, leftOut);

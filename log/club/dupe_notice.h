@@ -42,8 +42,7 @@ struct CallHistory {
     std::string text;
     std::string exchange;  // as logged, for the Exchange box
 };
-CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign,
-                               std::size_t width,
+CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign, std::size_t width,
                                const std::optional<LeftOut>& leftOut = std::nullopt);
 
 }  // namespace qx
