@@ -44,6 +44,9 @@ void DupeNotices::Refresh() {
     if (notice_.kind == DupeNotice::Kind::otherBandModes && !history_.text.empty() &&
         shown_.starts_with(call + " "))
         shown_ = FitEnd(history_.text + ", " + shown_.substr(call.size() + 1), width_);
+    // A call not worked yet: the club's calls that hold it.
+    if (notice_.kind == DupeNotice::Kind::none && call.size() >= 3)
+        shown_ = ComposePartialList(index_, call, width_);
     line_.Set(NoticeSlot::call, shown_, notice_.kind == DupeNotice::Kind::dupe);
 }
 

@@ -46,7 +46,20 @@ void DupeIndex::Replace(StationId station, const std::vector<std::string_view>& 
 
 void DupeIndex::Add(StationId station, std::string_view line) {
     std::uint64_t hash = 0;
-    if (auto entry = EntryOf(line, &hash)) stations_[station].emplace(hash, *entry);
+    if (auto entry = EntryOf(line, &hash)) {
+        calls_.Add(entry->Call());
+        stations_[station].emplace(hash, *entry);
+    }
+}
+
+bool DupeIndex::Holds(std::string_view callKey) const {
+    const std::uint64_t hash = Hash(callKey);
+    for (const auto& contacts : stations_) {
+        auto [first, last] = contacts.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (it->second.Call() == callKey) return true;
+    }
+    return false;
 }
 
 bool DupeIndex::SameContact(const Entry& a, const Entry& b) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/worked_contact.h"
+#include "log/club/partial_calls.h"
 
 namespace qx {
 
@@ -62,6 +63,12 @@ public:
     std::vector<DupeHit> Lookup(std::string_view callSign,
                                 const std::optional<LeftOut>& leftOut = std::nullopt) const;
 
+    // Every call added, for the partial-call list; a call may stay there after
+    // its last contact went (Holds tells).
+    const PartialCalls& Calls() const { return calls_; }
+    // Whether any station holds a contact with that call key.
+    bool Holds(std::string_view callKey) const;
+
     // The GOTA station is a dupe set of its own: a contact made there is no
     // dupe of one made at the other stations, nor the other way round.
     // `gota` names the GOTA stations, `own` this station; until said, none
@@ -91,6 +98,7 @@ private:
     std::vector<std::string> names_;
     std::vector<int> shifts_;
     std::vector<std::unordered_multimap<std::uint64_t, Entry>> stations_;
+    PartialCalls calls_;
     std::set<std::string> gota_;
     std::string own_;
 };

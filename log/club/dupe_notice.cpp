@@ -132,3 +132,24 @@ CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign
 }
 
 }  // namespace qx
+
+namespace qx {
+
+std::string ComposePartialList(const DupeIndex& index, std::string_view callSign,
+                               std::size_t width) {
+    const std::string typed = CallKey(callSign);
+    std::string text = typed + ":";
+    // The shortest call and its space take 4 columns: no more can fit.
+    const auto matches = index.Calls().Matching(
+        typed, width / 4, [&](std::string_view call) { return index.Holds(call); });
+    std::size_t shown = 0;
+    for (std::string_view call : matches) {
+        if (text.size() + 1 + call.size() > width) break;
+        text += " ";
+        text += call;
+        ++shown;
+    }
+    return shown == 0 ? std::string() : text;
+}
+
+}  // namespace qx

@@ -38,6 +38,12 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
 // local time) at any station of the club, GOTA's too, that has one:
 // "K1ABC sent 2A CT (b)", the station's name cut first to fit `width`;
 // empty when no contact with the call has an exchange.
+// The partial call's list: the calls of the club's logs that hold the call
+// typed (3 characters or more), those beginning with it first, as many as fit
+// `width`: "K1A: K1ABC K1ABD WK1AB"; empty when there are none.
+std::string ComposePartialList(const DupeIndex& index, std::string_view callSign,
+                               std::size_t width);
+
 struct CallHistory {
     std::string text;
     std::string exchange;  // as logged, for the Exchange box

@@ -67,8 +67,11 @@ protected:
 
 TEST_F(ClubNotice, FollowsEveryKeyInTheCallBoxAndTheBandModeChosen) {
     const std::string before = f.Screen().RowText(kNoticeRow);
-    Type("w1a");
+    Type("w1");
     EXPECT_EQ(f.Screen().RowText(kNoticeRow), before);  // nothing worked: no notice
+    Type("a");  // from the third character, the club's calls that hold it
+    EXPECT_EQ(Line(), Padded("W1A: W1AW"));
+    EXPECT_EQ(Colour(), kQuiet);
     Type("w");
     EXPECT_EQ(Line(), Padded("DUPE W1AW 20m SSB: b 14:05 06-27"));
     EXPECT_EQ(Colour(), kLoud);

@@ -3,7 +3,7 @@
 # The club's call history through the window: a call station b worked shows
 # b's exchange at station a; with fill_exchange on, Enter from Call leaves the
 # Exchange box filled with it and selected, so that the exchange typed then
-# replaces it whole.
+# replaces it whole; a part of a call lists the club's calls that hold it.
 . "$(dirname "$0")/lib.sh" "$1"
 
 qx_workdir
@@ -16,6 +16,10 @@ QX_DIR="$club/a"
 qx_args --club .. --laptop a
 qx_start 25
 qx_wait_for "Tevrin's Quorvex System"
+# A part of the call: the club's calls that hold it.
+qx_type "1ab"
+qx_wait_for "1AB: K1ABC" 3
+qx_keys BSpace BSpace BSpace
 qx_type "k1abc"
 qx_wait_for "K1ABC sent 2A CT (b), worked 40m SSB (b)" 3
 qx_keys Enter

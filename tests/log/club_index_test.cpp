@@ -251,5 +251,36 @@ TEST(DupeNotice, TheContactBeingCorrectedIsNoDupeOfItself) {
     EXPECT_EQ(ComposeCallHistory(index, "K1ABC", kWide, LeftOut{own, corrected}).text, "");
 }
 
+// The partial call's list: from the third character, the calls that begin
+// with the text first, then those holding it, each group in order, once each,
+// as many as fit; a call whose contacts all went is not listed.
+TEST(PartialList, BestMatchesFirstAsManyAsFit) {
+    DupeIndex index;
+    const StationId a = index.Station("a");
+    const StationId b = index.Station("b");
+    for (const char* call : {"WK1AB", "K1ABD", "K1ABC", "AAK1A", "N0XYZ", "K1AAAA"})
+        index.Add(a, Line(call, "20m CW"));
+    index.Add(b, Line("K1ABC", "40m CW"));  // at two stations: listed once
+    struct Case {
+        const char* typed;
+        std::size_t width;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"k1", kWide, ""},
+        {"k1a", kWide, "K1A: K1AAAA K1ABC K1ABD AAK1A WK1AB"},
+        {" k1 ab", kWide, "K1AB: K1ABC K1ABD WK1AB"},
+        {"1AB", kWide, "1AB: K1ABC K1ABD WK1AB"},
+        {"K1A", 22, "K1A: K1AAAA K1ABC"},
+        {"AAA", kWide, "AAA: K1AAAA"},
+        {"QQQ", kWide, ""},
+        {"K1ABE", kWide, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComposePartialList(index, c.typed, c.width), c.shown) << c.typed;
+    index.Replace(a, {});
+    EXPECT_EQ(ComposePartialList(index, "K1A", kWide), "K1A: K1ABC");
+}
+
 }  // namespace
 }  // namespace qx
