@@ -56,6 +56,8 @@ public:
     // Puts the notice line, the watch and the timer to work on the loaded window.
     // Writing the log stops when another laptop holds the station.
     void Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line);
+    // The check-partial file's calls (after Attach), listed with the club's.
+    void CheckPartial(PartialCalls calls) { notices_->CheckPartial(std::move(calls)); }
     // The own contact being corrected (after Attach): no dupe of itself.
     void LeaveOutWhileCorrected(DupeNotices::CorrectedLine corrected) {
         notices_->LeaveOutWhileCorrected(club_.OwnStation(), std::move(corrected));

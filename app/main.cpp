@@ -24,6 +24,7 @@
 #include "app/rig/rig_choice.h"
 #include "app/settings.h"
 #include "app/sign_on.h"
+#include "log/club/check_partial_file.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/paged_device.h"
@@ -138,6 +139,15 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
     if (club) {
         club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice());
         club->LeaveOutWhileCorrected([&program] { return program.LineBeingCorrected(); });
+        if (!settings.check_partial.empty()) {
+            auto read = ReadCheckPartialFile(settings.check_partial);
+            if (read.ok())
+                club->CheckPartial(std::move(read.value().calls));
+            else
+                program.Notice().Set(
+                    NoticeSlot::event,
+                    "check-partial file " + settings.check_partial + " not read: " + read.error());
+        }
     }
     OperatorsLog operators(".");
     if (FileStatus loaded = operators.Load(); !loaded.ok())

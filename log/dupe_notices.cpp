@@ -46,7 +46,7 @@ void DupeNotices::Refresh() {
         shown_ = FitEnd(history_.text + ", " + shown_.substr(call.size() + 1), width_);
     // A call not worked yet: the club's calls that hold it.
     if (notice_.kind == DupeNotice::Kind::none && call.size() >= 3)
-        shown_ = ComposePartialList(index_, call, width_);
+        shown_ = ComposePartialList(index_, call, width_, &file_);
     line_.Set(NoticeSlot::call, shown_, notice_.kind == DupeNotice::Kind::dupe);
 }
 

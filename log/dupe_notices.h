@@ -34,6 +34,8 @@ public:
     // corrected), that contact is left out of the notices: it is no dupe of
     // itself.
     using CorrectedLine = std::function<const std::string*()>;
+    // The calls of the check-partial file, listed with the club's.
+    void CheckPartial(PartialCalls calls) { file_ = std::move(calls); }
     void LeaveOutWhileCorrected(StationId own, CorrectedLine corrected) {
         own_ = own;
         corrected_ = std::move(corrected);
@@ -60,6 +62,7 @@ private:
     bool fillExchange_ = false;
     StationId own_ = 0;
     CorrectedLine corrected_;
+    PartialCalls file_;
     DupeNotice notice_;
     CallHistory history_;
     std::string shown_;

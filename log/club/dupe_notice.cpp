@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -135,13 +136,27 @@ CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign
 
 namespace qx {
 
-std::string ComposePartialList(const DupeIndex& index, std::string_view callSign,
-                               std::size_t width) {
+std::string ComposePartialList(const DupeIndex& index, std::string_view callSign, std::size_t width,
+                               const PartialCalls* file) {
     const std::string typed = CallKey(callSign);
     std::string text = typed + ":";
     // The shortest call and its space take 4 columns: no more can fit.
-    const auto matches = index.Calls().Matching(
-        typed, width / 4, [&](std::string_view call) { return index.Holds(call); });
+    const std::size_t most = width / 4;
+    auto matches = index.Calls().Matching(typed, most,
+                                          [&](std::string_view call) { return index.Holds(call); });
+    if (file) {
+        // Both lists are in the same order: merged, each call once.
+        const auto more = file->Matching(typed, most, [](std::string_view) { return true; });
+        const auto before = [&](std::string_view a, std::string_view b) {
+            const bool aStarts = a.starts_with(typed), bStarts = b.starts_with(typed);
+            return aStarts != bStarts ? aStarts : a < b;
+        };
+        std::vector<std::string_view> merged;
+        std::merge(matches.begin(), matches.end(), more.begin(), more.end(),
+                   std::back_inserter(merged), before);
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+        matches = std::move(merged);
+    }
     std::size_t shown = 0;
     for (std::string_view call : matches) {
         if (text.size() + 1 + call.size() > width) break;

@@ -41,8 +41,9 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
 // The partial call's list: the calls of the club's logs that hold the call
 // typed (3 characters or more), those beginning with it first, as many as fit
 // `width`: "K1A: K1ABC K1ABD WK1AB"; empty when there are none.
-std::string ComposePartialList(const DupeIndex& index, std::string_view callSign,
-                               std::size_t width);
+// `file`: the calls of a check-partial file, listed with the club's.
+std::string ComposePartialList(const DupeIndex& index, std::string_view callSign, std::size_t width,
+                               const PartialCalls* file = nullptr);
 
 struct CallHistory {
     std::string text;

@@ -10,15 +10,16 @@ qx_workdir
 club="$QX_DIR"
 mkdir -p "$club/a" "$club/b"
 printf '"%s"\r\n' 'K1ABC      2A CT     14:05:07 06-27-2026  40m SSB               Y' >"$club/b/quorvex.log"
-printf 'fill_exchange = true\n' >"$club/a/quorvex.toml"
+printf 'fill_exchange = true\ncheck_partial = "MASTER.SCP"\n' >"$club/a/quorvex.toml"
+printf '# calls heard before\r\nK1ABQ\r\nW1AW\r\n' >"$club/a/MASTER.SCP"
 
 QX_DIR="$club/a"
 qx_args --club .. --laptop a
 qx_start 25
 qx_wait_for "Tevrin's Quorvex System"
-# A part of the call: the club's calls that hold it.
+# A part of the call: the club's calls and the check-partial file's that hold it.
 qx_type "1ab"
-qx_wait_for "1AB: K1ABC" 3
+qx_wait_for "1AB: K1ABC K1ABQ" 3
 qx_keys BSpace BSpace BSpace
 qx_type "k1abc"
 qx_wait_for "K1ABC sent 2A CT (b), worked 40m SSB (b)" 3

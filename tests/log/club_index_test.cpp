@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/contact_line.h"
+#include "log/club/check_partial_file.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
 
@@ -280,6 +281,29 @@ TEST(PartialList, BestMatchesFirstAsManyAsFit) {
         EXPECT_EQ(ComposePartialList(index, c.typed, c.width), c.shown) << c.typed;
     index.Replace(a, {});
     EXPECT_EQ(ComposePartialList(index, "K1A", kWide), "K1A: K1ABC");
+}
+
+// The check-partial file: comments, blank lines, CR LF and spaces around
+// left out; a line that is no call refused and counted; its calls listed with
+// the club's, best first, each once.
+TEST(CheckPartial, ReadsOneCallALineAndListsThemWithTheClubs) {
+    const CheckPartialCalls read = ParseCheckPartial(
+        "# MASTER.SCP\r\nK1ABC\r\n  w1k1a \n\n#K1AZZ\nK1\nK1ABCDEFGHIJ\nK1-AB\nK1ABC\nK1ABQ");
+    EXPECT_EQ(read.calls.Size(), 3u);  // K1ABC once, W1K1A, K1ABQ
+    EXPECT_EQ(read.refused, 3u);       // too short, too long, a character no call has
+    EXPECT_FALSE(read.cut);
+    DupeIndex index;
+    index.Add(index.Station("a"), Line("K1ABD", "20m CW"));
+    index.Add(index.Station("a"), Line("K1ABC", "20m CW"));
+    EXPECT_EQ(ComposePartialList(index, "K1A", kWide, &read.calls), "K1A: K1ABC K1ABD K1ABQ W1K1A");
+    EXPECT_EQ(ComposePartialList(index, "K1AZ", kWide, &read.calls), "");
+
+    std::string many;
+    for (std::size_t i = 0; i <= kMaxCheckPartialCalls; ++i)
+        many += "K" + std::to_string(i + 100) + "\n";
+    const CheckPartialCalls cut = ParseCheckPartial(many);
+    EXPECT_TRUE(cut.cut);
+    EXPECT_EQ(cut.calls.Size(), kMaxCheckPartialCalls);
 }
 
 }  // namespace
