@@ -43,4 +43,17 @@ qx_until 5 grep -qi "^\"K1ABC      1D CT " "$club/a/quorvex.log" ||
   qx_fail "a's log does not hold the exchange typed: $(cat -A "$club/a/quorvex.log" 2>&1)"
 qx_alt e
 qx_expect_exit 0
+
+# A check-partial file that is a FIFO: named on the notice line, never
+# opened (the start does not wait on it), and the club's calls still listed.
+mkfifo "$club/a/FIFO.SCP"
+printf 'fill_exchange = true\ncheck_partial = "FIFO.SCP"\n' >"$club/a/quorvex.toml"
+qx_start 25
+qx_wait_for "Tevrin's Quorvex System"
+qx_wait_for "check-partial file FIFO.SCP not read: a FIFO (named pipe)" 3
+qx_type "1ab"
+qx_wait_for "1AB: K1ABC " 3
+qx_hides "K1ABQ" || qx_fail "a call of the earlier file is listed"
+qx_alt e
+qx_expect_exit 0
 qx_pass
