@@ -72,6 +72,7 @@ ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps&
 Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubChoice& choice,
                                                                     FileOps& ops) {
     std::unique_ptr<ClubSession> session(new ClubSession(choice, ThisFolderName(), ops));
+    session->fillExchange_ = choice.fillExchange;
     if (!choice.club.empty()) {
         struct stat info {};
         const bool found = ops.Stat(choice.club.c_str(), &info) == 0;
@@ -129,6 +130,7 @@ void ClubSession::Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine
         std::make_unique<OnAirNotices>(main, book.Contacts(), line, keeper_ ? &*keeper_ : nullptr,
                                        station_, std::move(operatorCall));
     onAir_->Bind();
+    notices_->FillExchange(fillExchange_);
     if (keeper_ && keeper_->TookOverFrom())
         said_.push_back({ClubNews::Kind::tookOver, station_, keeper_->TookOverFrom()->laptop});
     SayMessages();

@@ -31,6 +31,7 @@ struct ClubChoice {
     // Whether the club has been in touch, asked before a leftover mark of
     // this laptop is taken back: this laptop's Syncthing.
     std::function<ClubContact(const std::string& club)> askClub = AskSyncthing;
+    bool fillExchange = false;  // Enter from Call fills an empty Exchange box
 };
 
 // The box before a leftover mark of this laptop is taken back while its
@@ -58,6 +59,12 @@ public:
     // `operatorCall` tells who is at the key, for the station's mark.
     void Attach(Toolkit& kit, MainForm& main, Logbook& book, NoticeLine& line,
                 std::function<std::string()> operatorCall = {});
+    // The check-partial file's calls (after Attach), listed with the club's.
+    void CheckPartial(PartialCalls calls) { notices_->CheckPartial(std::move(calls)); }
+    // The own contact being corrected (after Attach): no dupe of itself.
+    void LeaveOutWhileCorrected(DupeNotices::CorrectedLine corrected) {
+        notices_->LeaveOutWhileCorrected(club_.OwnStation(), std::move(corrected));
+    }
 
     // Syncthing's conflict copies of the own log, for the message at start.
     const std::vector<std::string>& Conflicts() const { return club_.Conflicts(); }
@@ -90,6 +97,7 @@ private:
     std::optional<StationKeeper::ClaimPlan> pending_;
     std::string question_;
     bool takeOver_ = false;
+    bool fillExchange_ = false;
     int questionTimer_ = -1;
     std::string notTaken_;
     std::optional<FoundMark> ownMark_;

@@ -24,6 +24,7 @@
 #include "app/rig/rig_choice.h"
 #include "app/settings.h"
 #include "app/sign_on.h"
+#include "log/club/check_partial_file.h"
 #include "log/log_procedures.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/paged_device.h"
@@ -111,8 +112,11 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
     // The station claimed and the other stations read before the terminal is taken.
     std::unique_ptr<ClubSession> club;
     if (!settings.club.empty() || settings.dupes) {
-        auto opened =
-            ClubSession::Open({settings.club, settings.dupes, settings.take_over, settings.laptop});
+        auto opened = ClubSession::Open({.club = settings.club,
+                                         .dupes = settings.dupes,
+                                         .takeOver = settings.take_over,
+                                         .laptop = settings.laptop,
+                                         .fillExchange = settings.fill_exchange});
         if (!opened) return Fail(opened.error());
         club = std::move(opened.value());
         for (const std::string& copy : club->Conflicts())
@@ -135,9 +139,20 @@ int RunLogger(const Settings& settings, const std::optional<RigConnection>& rig,
     OperatorsLog operators(".");
     if (FileStatus loaded = operators.Load(); !loaded.ok())
         return Fail("cannot read the operators' file: " + loaded.Describe());
-    if (club)
+    if (club) {
         club->Attach(program.Kit(), program.Form(), program.Book(), program.Notice(),
                      [&operators] { return operators.CurrentCall(); });
+        club->LeaveOutWhileCorrected([&program] { return program.LineBeingCorrected(); });
+        if (!settings.check_partial.empty()) {
+            auto read = ReadCheckPartialFile(settings.check_partial);
+            if (read.ok())
+                club->CheckPartial(std::move(read.value().calls));
+            else
+                program.Notice().Set(
+                    NoticeSlot::event,
+                    "check-partial file " + settings.check_partial + " not read: " + read.error());
+        }
+    }
     OperatorSignOn signOn(program.Kit(), program.Form(), operators, clock,
                           [&club] { return club && club->AtGotaStation(); });
     if (!settings.operator_.empty())

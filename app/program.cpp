@@ -176,4 +176,6 @@ void Program::Command1_Click() {
     form_->Text1.SetFocus();
 }
 
+const std::string* Program::LineBeingCorrected() const { return entry_->CorrectedLine(); }
+
 }  // namespace qx

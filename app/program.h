@@ -62,6 +62,8 @@ public:
     // The notice line of log-entry mode, where the DUPE notice, the radio,
     // WSJT-X and the club each speak in a slot of their own.
     NoticeLine& Notice() { return *notice_; }
+    // The log's line of the contact being corrected in the boxes; null when none is.
+    const std::string* LineBeingCorrected() const;
     // Where Record tells the operator that it read the log again (another
     // program had changed it): at first the notice line. (Delete, in search
     // mode, says it in a box.)

@@ -34,6 +34,10 @@
         "the club folder Syncthing shares: every station's log there is checked for dupes (usually ..)") \
     KEY(dupes, Flag, false, "", kTrueOrFalse, \
         "the DUPE notice for the own log alone, without a club folder") \
+    KEY(fill_exchange, Flag, false, "", kTrueOrFalse, \
+        "Enter from the Call box fills an empty Exchange box with what the call sent before, selected") \
+    KEY(check_partial, Text, "", "FILE", kAnyText, \
+        "a check-partial file in the station folder (one call a line, as MASTER.SCP): its calls are listed with the club's") \
     KEY(take_over, Flag, false, "", kTrueOrFalse, \
         "continue this station's log though another laptop's mark claims it (that laptop died)") \
     KEY(laptop, Text, "", "NAME", kAnyText, \

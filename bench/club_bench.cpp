@@ -12,6 +12,7 @@
 
 #include "core/band_modes.h"
 #include "core/contact_line.h"
+#include "log/club/check_partial_file.h"
 #include "log/club/club.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
@@ -85,6 +86,31 @@ void BM_ExchangeKeyChecked(benchmark::State& state) {
             EntryCheckText("K1ABC", true, typed[i++ % std::size(typed)], false));
 }
 BENCHMARK(BM_ExchangeKeyChecked)->Unit(benchmark::kMicrosecond);
+
+// One key in the call box with the partial call's list: the dupe notice
+// finds nothing for a part of a call, and the list of the club's calls that
+// hold it is composed. The parts typed run from 3 characters of a call's
+// start to pieces of its middle held by a tenth of the 200,000 calls ("7AB").
+void BM_PartialCallKey(benchmark::State& state) {
+    const DupeIndex& index = FullIndex();
+    // A check-partial file of 40,000 calls, some the club's, most not.
+    std::string text = "# check partial\n";
+    for (int n = 0; n < 40000; ++n)
+        text += (n % 4 == 0 ? "K" + std::to_string(n * 5) + "AB" : "W" + std::to_string(n) + "XY") +
+                "\n";
+    const CheckPartialCalls file = ParseCheckPartial(text);
+    int i = 0;
+    for (auto _ : state) {
+        const std::string call = "K" + std::to_string((i * 31) % 200000) + "AB";
+        const std::size_t length = 3 + static_cast<std::size_t>(i % 4);
+        const std::string typed =
+            i % 5 == 4 ? call.substr(call.size() - 3) : call.substr(0, length);
+        ++i;
+        benchmark::DoNotOptimize(ComposeDupeNotice(index, typed, "20m CW", 78));
+        benchmark::DoNotOptimize(ComposePartialList(index, typed, 72, &file.calls));
+    }
+}
+BENCHMARK(BM_PartialCallKey)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceOneStation(benchmark::State& state) {
     DupeIndex index = FullIndex();

@@ -18,19 +18,20 @@ else
 fi
 [ -x "$bench" ] || { echo "no quorvex_bench at $bench (Google Benchmark missing?)" >&2; exit 1; }
 
-"$bench" --benchmark_filter='BM_DupeLookup|BM_CallKeyChecked|BM_ExchangeKeyChecked|BM_ReplaceOneStation|BM_ReadClubFolder' \
+"$bench" --benchmark_filter='BM_DupeLookup|BM_CallKeyChecked|BM_ExchangeKeyChecked|BM_PartialCallKey|BM_ReplaceOneStation|BM_ReadClubFolder' \
   --benchmark_format=csv 2>/dev/null | awk -F, '
   BEGIN {
     what["\"BM_DupeLookup\""] = "dupe lookup and notice, one key in the call box"
     what["\"BM_CallKeyChecked\""] = "the same with the call checked as typed"
     what["\"BM_ExchangeKeyChecked\""] = "one key in the exchange box, checked as typed"
+    what["\"BM_PartialCallKey\""] = "one key in the call box with the list of partial matches"
     what["\"BM_ReplaceOneStation\""] = "one station of 50,000 read into the index anew"
     what["\"BM_ReadClubFolder\""] = "start: 20 station logs read from the club folder"
     print "| club of 20 stations x 50,000 contacts | time | goal |"
     print "|---|---:|---:|"
   }
   $1 in what {
-    goal = ($1 ~ /Lookup|KeyChecked/) ? "0.1 ms" : "-"
+    goal = ($1 ~ /Lookup|KeyChecked|PartialCallKey/) ? "0.1 ms" : "-"
     unit = $5; gsub(/"/, "", unit)
     printf "| %s | %.3f %s | %s |\n", what[$1], $3, unit, goal
   }'

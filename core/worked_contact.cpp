@@ -45,7 +45,7 @@ std::optional<BandAndMode> BandAndModeOf(std::string_view bandModeName) {
 
 std::optional<WorkedContact> ReadWorkedContact(std::string_view line) {
     const ContactColumns columns = SplitContactColumns(line);
-    WorkedContact worked{CallKey(columns.callSign), std::nullopt, {}};
+    WorkedContact worked{CallKey(columns.callSign), std::nullopt, {}, {}};
     if (worked.call.empty()) return std::nullopt;
     worked.bandMode = BandModeIndex(columns.bandMode);
     std::string_view stamp = columns.stamp;
@@ -63,6 +63,7 @@ std::optional<WorkedContact> ReadWorkedContact(std::string_view line) {
         if (worked.bandMode) stamp = line.substr(kStampColumn, first - kStampColumn);
     }
     worked.stamp = std::string(Trimmed(stamp).substr(0, kStampLength));
+    worked.exchange = std::string(Trimmed(columns.exchange));
     return worked;
 }
 

@@ -41,6 +41,7 @@ struct WorkedContact {
     std::string call;                      // CallKey of columns 1-11
     std::optional<std::uint8_t> bandMode;  // index in the band/mode table
     std::string stamp;                     // the time stamp, "HH:MM:SS MM-DD-YYYY"
+    std::string exchange;                  // columns 12-21, spaces around removed
 };
 
 // Reads a contact line by its columns; a time stamp of another length than

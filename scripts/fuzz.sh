@@ -7,7 +7,7 @@
 # fuzzes with those libFuzzer options instead, new inputs going to
 # build/fuzz/corpus/<target>, not into the repository. Skips, with exit code 0, where clang or its fuzzer
 # runtime is missing.
-#   scripts/fuzz.sh [TARGET...]   targets: log_reader key_pipeline fieldday wsjtx_datagram request_head club settings_file rigctld_answer wav_file operators_file (default all)
+#   scripts/fuzz.sh [TARGET...]   targets: log_reader key_pipeline fieldday wsjtx_datagram request_head club settings_file rigctld_answer wav_file operators_file check_partial (default all)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build/fuzz"
@@ -28,7 +28,7 @@ clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" >/dev/n
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVEX_FUZZ=ON -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_log_reader fuzz_key_pipeline fuzz_fieldday fuzz_wsjtx_datagram fuzz_request_head fuzz_club fuzz_settings_file fuzz_rigctld_answer fuzz_wav_file fuzz_operators_file
+cmake --build "$build" -j "$(nproc)" --target fuzz_log_reader fuzz_key_pipeline fuzz_fieldday fuzz_wsjtx_datagram fuzz_request_head fuzz_club fuzz_settings_file fuzz_rigctld_answer fuzz_wav_file fuzz_operators_file fuzz_check_partial
 
 run() {
   local target="$1"
@@ -55,7 +55,7 @@ run() {
 }
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(log_reader key_pipeline fieldday wsjtx_datagram request_head club settings_file rigctld_answer wav_file operators_file)
+[ ${#targets[@]} -gt 0 ] || targets=(log_reader key_pipeline fieldday wsjtx_datagram request_head club settings_file rigctld_answer wav_file operators_file check_partial)
 for target in "${targets[@]}"; do
   case "$target" in
     log_reader) run log_reader -max_len=4096 ;;

@@ -15,16 +15,25 @@
 #include <vector>
 
 #include "core/worked_contact.h"
+#include "log/club/partial_calls.h"
 
 namespace qx {
 
 using StationId = std::uint16_t;
+
+// One contact of one station that a lookup leaves out: the contact being
+// corrected, which is no dupe of itself. `line` as the log holds it.
+struct LeftOut {
+    StationId station = 0;
+    std::string_view line;
+};
 
 // One earlier contact with the call looked up.
 struct DupeHit {
     StationId station = 0;
     std::optional<std::uint8_t> bandMode;  // index in the band/mode table
     std::string stamp;                     // "HH:MM:SS MM-DD-YYYY" as logged
+    std::string exchange;                  // as the line has it (at most 10 characters)
 };
 
 class DupeIndex {
@@ -49,8 +58,16 @@ public:
 
     // Every contact with that call sign (letter case and surrounding spaces
     // ignored) at every station, station by station in the order they were
-    // added, each station's in no particular order.
-    std::vector<DupeHit> Lookup(std::string_view callSign) const;
+    // added, each station's in no particular order; one contact that reads as
+    // `leftOut` does left out.
+    std::vector<DupeHit> Lookup(std::string_view callSign,
+                                const std::optional<LeftOut>& leftOut = std::nullopt) const;
+
+    // Every call added, for the partial-call list; a call may stay there after
+    // its last contact went (Holds tells).
+    const PartialCalls& Calls() const { return calls_; }
+    // Whether any station holds a contact with that call key.
+    bool Holds(std::string_view callKey) const;
 
     // The GOTA station is a dupe set of its own: a contact made there is no
     // dupe of one made at the other stations, nor the other way round.
@@ -61,22 +78,27 @@ public:
     bool SameDupeSet(StationId station) const;
 
 private:
-    // A contact as kept: the call (at most 9 bytes), the band/mode and the stamp.
+    // A contact as kept: the call (at most 9 bytes), the band/mode, the stamp
+    // and the exchange (at most the contact line's 10 columns).
     struct Entry {
         std::array<char, 9> call{};
         std::uint8_t callLength = 0;
         std::uint8_t bandMode = kNoBandMode;
         std::uint8_t stampLength = 0;
         std::array<char, 19> stamp{};
+        std::uint8_t exchangeLength = 0;
+        std::array<char, 10> exchange{};
         std::string_view Call() const { return {call.data(), callLength}; }
     };
     static constexpr std::uint8_t kNoBandMode = 0xFF;
     static std::optional<Entry> EntryOf(std::string_view line, std::uint64_t* hash);
     static std::uint64_t Hash(std::string_view callKey);
+    static bool SameContact(const Entry& a, const Entry& b);
 
     std::vector<std::string> names_;
     std::vector<int> shifts_;
     std::vector<std::unordered_multimap<std::uint64_t, Entry>> stations_;
+    PartialCalls calls_;
     std::set<std::string> gota_;
     std::string own_;
 };

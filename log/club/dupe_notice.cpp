@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -58,8 +59,9 @@ constexpr std::size_t kStationColumns = 16;
 }  // namespace
 
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
-                             std::string_view bandMode, std::size_t width) {
-    std::vector<DupeHit> hits = index.Lookup(callSign);
+                             std::string_view bandMode, std::size_t width,
+                             const std::optional<LeftOut>& leftOut) {
+    std::vector<DupeHit> hits = index.Lookup(callSign, leftOut);
     // Every time in this laptop's local time, so that they compare and read alike.
     for (DupeHit& hit : hits) hit.stamp = ShiftedStamp(hit.stamp, index.ZoneShift(hit.station));
     if (hits.empty()) return {};
@@ -104,6 +106,65 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
     }
     const std::size_t room = width > head.size() ? width - head.size() : 0;
     return {DupeNotice::Kind::otherBandModes, FitEnd(head + JoinWithin(bandModes, room), width)};
+}
+
+}  // namespace qx
+
+namespace qx {
+
+CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign, std::size_t width,
+                               const std::optional<LeftOut>& leftOut) {
+    const DupeHit* newest = nullptr;
+    std::string newestStamp;
+    const std::vector<DupeHit> hits = index.Lookup(callSign, leftOut);
+    for (const DupeHit& hit : hits) {
+        if (hit.exchange.empty()) continue;
+        std::string stamp = SortableStamp(ShiftedStamp(hit.stamp, index.ZoneShift(hit.station)));
+        if (!newest || stamp > newestStamp) {
+            newest = &hit;
+            newestStamp = std::move(stamp);
+        }
+    }
+    if (!newest) return {};
+    const std::string head = CallKey(callSign) + " sent " + newest->exchange + " (";
+    const std::size_t room = width > head.size() + 3 ? width - head.size() - 1 : 2;
+    return {FitEnd(head + FitMiddle(index.StationName(newest->station), room) + ")", width),
+            newest->exchange};
+}
+
+}  // namespace qx
+
+namespace qx {
+
+std::string ComposePartialList(const DupeIndex& index, std::string_view callSign, std::size_t width,
+                               const PartialCalls* file) {
+    const std::string typed = CallKey(callSign);
+    std::string text = typed + ":";
+    // The shortest call and its space take 4 columns: no more can fit.
+    const std::size_t most = width / 4;
+    auto matches = index.Calls().Matching(typed, most,
+                                          [&](std::string_view call) { return index.Holds(call); });
+    if (file) {
+        // Both lists are in the same order: merged, each call once.
+        const auto more = file->Matching(typed, most, [](std::string_view) { return true; });
+        const auto before = [&](std::string_view a, std::string_view b) {
+            const bool aStarts = a.starts_with(typed), bStarts = b.starts_with(typed);
+            return aStarts != bStarts ? aStarts : a < b;
+        };
+        std::vector<std::string_view> merged;
+        std::merge(matches.begin(), matches.end(), more.begin(), more.end(),
+                   std::back_inserter(merged), before);
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+        matches = std::move(merged);
+    }
+    std::size_t shown = 0;
+    for (std::string_view call : matches) {
+        if (text.size() + 1 + call.size() > width) break;
+        text += " ";
+        text += call;
+        ++shown;
+    }
+    return shown == 0 ? std::string() : text;
 }
 
 }  // namespace qx

@@ -5,6 +5,7 @@
 // band/mode, a quieter line listing the band/modes it was worked on otherwise,
 // nothing when it was not worked at all. Pure.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,27 @@ struct DupeNotice {
 // width and stations past two names' room are counted ("+2 more").
 // Each station's times are moved by its zone shift (DupeIndex::ZoneShift)
 // into this laptop's local time.
+// `leftOut`: a contact looked past (the one being corrected).
 DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
-                             std::string_view bandMode, std::size_t width);
+                             std::string_view bandMode, std::size_t width,
+                             const std::optional<LeftOut>& leftOut = std::nullopt);
+
+// The call's history: the exchange of its newest contact (in this laptop's
+// local time) at any station of the club, GOTA's too, that has one:
+// "K1ABC sent 2A CT (b)", the station's name cut first to fit `width`;
+// empty when no contact with the call has an exchange.
+// The partial call's list: the calls of the club's logs that hold the call
+// typed (3 characters or more), those beginning with it first, as many as fit
+// `width`: "K1A: K1ABC K1ABD WK1AB"; empty when there are none.
+// `file`: the calls of a check-partial file, listed with the club's.
+std::string ComposePartialList(const DupeIndex& index, std::string_view callSign, std::size_t width,
+                               const PartialCalls* file = nullptr);
+
+struct CallHistory {
+    std::string text;
+    std::string exchange;  // as logged, for the Exchange box
+};
+CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign, std::size_t width,
+                               const std::optional<LeftOut>& leftOut = std::nullopt);
 
 }  // namespace qx

@@ -8,13 +8,26 @@ namespace qx {
 void LineEditor::SetText(std::string text) {
     if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
     if (text == text_) return;
+    selected_ = false;
     text_ = std::move(text);
     caret_ = 0;
     scroll_ = 0;
 }
 
+void LineEditor::SelectAll() {
+    selected_ = !text_.empty();
+    caret_ = text_.size();
+}
+
 bool LineEditor::Type(std::uint8_t ch, bool insertMode) {
     const char c = static_cast<char>(ch);
+    if (selected_) {
+        selected_ = false;
+        text_.assign(1, c);
+        caret_ = 1;
+        scroll_ = 0;
+        return true;
+    }
     if (!insertMode && caret_ < text_.size()) {
         text_[caret_++] = c;
         return true;
@@ -26,11 +39,22 @@ bool LineEditor::Type(std::uint8_t ch, bool insertMode) {
 }
 
 void LineEditor::Backspace() {
+    if (selected_) {
+        selected_ = false;
+        text_.clear();
+        caret_ = scroll_ = 0;
+        return;
+    }
     if (caret_ == 0) return;
     text_.erase(--caret_, 1);
 }
 
 void LineEditor::HandleKey(const Event& e) {
+    if (selected_ && e.key == Key::Delete) {
+        Backspace();
+        return;
+    }
+    selected_ = false;
     switch (e.key) {
         case Key::Left:
             if (caret_ > 0) --caret_;

@@ -17,6 +17,10 @@ public:
     const std::string& Text() const { return editor_.Text(); }
     void SetText(std::string text);
     std::size_t SelStart() const { return editor_.Caret(); }
+    // The whole text selected (drawn in reverse) until the next key: a typed
+    // character replaces it, a movement key drops the selection.
+    void SelectAll() { editor_.SelectAll(); }
+    bool Selected() const { return editor_.Selected(); }
     bool Refuses(std::uint8_t ch) const override;
 
     void Draw(Screen& screen, int row, int col) const override;

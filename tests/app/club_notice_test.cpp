@@ -67,8 +67,11 @@ protected:
 
 TEST_F(ClubNotice, FollowsEveryKeyInTheCallBoxAndTheBandModeChosen) {
     const std::string before = f.Screen().RowText(kNoticeRow);
-    Type("w1a");
+    Type("w1");
     EXPECT_EQ(f.Screen().RowText(kNoticeRow), before);  // nothing worked: no notice
+    Type("a");  // from the third character, the club's calls that hold it
+    EXPECT_EQ(Line(), Padded("W1A: W1AW"));
+    EXPECT_EQ(Colour(), kQuiet);
     Type("w");
     EXPECT_EQ(Line(), Padded("DUPE W1AW 20m SSB: b 14:05 06-27"));
     EXPECT_EQ(Colour(), kLoud);
@@ -77,7 +80,7 @@ TEST_F(ClubNotice, FollowsEveryKeyInTheCallBoxAndTheBandModeChosen) {
     // Another band/mode: the quieter line, and back.
     f.Get<TextBox>("Text4").SetText("15m CW");
     f.Run();
-    EXPECT_EQ(Line(), Padded("W1AW worked 20m SSB (b)"));
+    EXPECT_EQ(Line(), Padded("W1AW sent 3A CT (b), worked 20m SSB (b)"));
     EXPECT_EQ(Colour(), kQuiet);
     f.Get<TextBox>("Text4").SetText("20m VOICE");
     f.Run();
@@ -104,6 +107,42 @@ TEST_F(ClubNotice, ARecordedContactClearsTheLineAndIsADupeFromThenOn) {
     EXPECT_FALSE(f.Get<Notice>("Notice").Shown());
 }
 
+// With the exchange filled: Enter from Call into an empty Exchange box puts
+// there what the call sent, selected, so that typing replaces it; an exchange
+// typed already stays, and so does an empty box for a call with no history or
+// with the setting off.
+TEST_F(ClubNotice, EnterFromCallFillsAnEmptyExchangeBoxWithTheCallsHistory) {
+    struct Case {
+        bool fill;
+        const char* call;
+        const char* typedFirst;  // in the Exchange box before Enter from Call
+        const char* filled;      // the Exchange box once there
+        bool selected;
+    };
+    const std::vector<Case> cases = {
+        {true, "w1aw", "", "3A CT", true}, {true, "k9xyz", "", "1D", true},
+        {true, "w1aw", "2F", "2F", false}, {true, "n0new", "", "", false},
+        {false, "w1aw", "", "", false},
+    };
+    TextBox& exchange = f.Get<TextBox>("Text2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call + std::string(c.fill ? " filled" : " off") + " " + c.typedFirst);
+        notices->FillExchange(c.fill);
+        exchange.SetText(c.typedFirst);
+        f.Get<TextBox>("Text1").SetFocus();
+        Type(c.call + std::string("\r"));
+        EXPECT_TRUE(exchange.HasFocus());
+        EXPECT_EQ(exchange.Text(), c.filled);
+        EXPECT_EQ(exchange.Selected(), c.selected);
+        if (c.selected) {
+            Type("2b");
+            EXPECT_EQ(exchange.Text(), "2b");  // the first key replaced it all
+        }
+        exchange.SetText("");
+        f.Get<TextBox>("Text1").SetText("");
+    }
+}
+
 TEST_F(ClubNotice, TheClubsWordAndTheClockGiveWayToTheCallsNotice) {
     NoticeLine& line = f.Prog().Notice();
     line.Set(NoticeSlot::event, "station c skipped: not a log");
@@ -113,7 +152,7 @@ TEST_F(ClubNotice, TheClubsWordAndTheClockGiveWayToTheCallsNotice) {
     EXPECT_EQ(Line(), Padded("CLOCK: this laptop 2 h 0 min ahead of a, b"));
     EXPECT_EQ(Colour(), kLoud);
     Type("K9XYZ");
-    EXPECT_EQ(Line(), Padded("K9XYZ worked 40m CW (b)"));
+    EXPECT_EQ(Line(), Padded("K9XYZ sent 1D (b), worked 40m CW (b)"));
     Type("\b\b\b\b\b");
     EXPECT_EQ(Colour(), kLoud);
     line.Clear(NoticeSlot::clock);

@@ -105,7 +105,7 @@ TEST(ClubGota, TheGotaStationIsADupeSetOfItsOwn) {
     // Worked by the GOTA station alone: no dupe of this station's, but said.
     std::string screen = ScreenInClub(gota, {{"g", w1aw}}, "a", "w1aw");
     EXPECT_EQ(screen.find("DUPE W1AW"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("W1AW worked 20m CW (g)"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("W1AW sent 3A CT (g), worked 20m CW (g)"), std::string::npos) << screen;
     // Worked by another station as well: the dupe is that one's.
     screen = ScreenInClub(gota, {{"g", w1aw}, {"b", w1aw}}, "a", "w1aw");
     EXPECT_NE(screen.find("DUPE W1AW 20m CW: b 14:05 06-27"), std::string::npos) << screen;

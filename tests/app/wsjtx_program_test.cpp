@@ -257,7 +257,8 @@ TEST_F(WsjtxProgramTest, NothingHidesTheDupeNoticeWhileTheCallIsTyped) {
         {"the call box emptied", keys("\b\b\b\b"), lost, true},
         {"the radio back", tune(7'031'500), logged, false},
         {"a new event", datagram, again, false},
-        {"the contact from WSJT-X typed", keys("k1abc"), "K1ABC worked 20m DATA (own)", false},
+        {"the contact from WSJT-X typed", keys("k1abc"),
+         "K1ABC sent 3A EMA (own), worked 20m DATA (own)", false},
         {"emptied again", keys("\b\b\b\b\b"), again, false},
     };
     for (const Step& step : steps) {

@@ -27,7 +27,7 @@ for station in fifo sparse garbage loop; do
   qx_row 11 | grep -q "skipped: .*$station" || qx_fail "station $station is not named as skipped"
 done
 qx_type "w1aw"
-qx_wait_for "W1AW worked 20m CW (good)" 2
+qx_wait_for "W1AW sent 3A (good), worked 20m CW (good)" 2
 for _ in 1 2 3 4; do qx_keys BSpace; done
 qx_wait_for "skipped" 2
 qx_alt e

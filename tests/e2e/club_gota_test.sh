@@ -52,12 +52,12 @@ qx_wait_for "DUPE K1ABC 20m CW: b " 3
 clear_call 5
 qx_wait_gone "DUPE" 3
 qx_type "w9gta"
-qx_wait_for "W9GTA worked 20m CW (gota)" 3
+qx_wait_for "W9GTA sent 1D WI (gota), worked 20m CW (gota)" 3
 qx_hides "DUPE" || qx_fail "a DUPE notice at a for the GOTA station's W9GTA"
 clear_call 5
 # K0G, the GOTA station's first contact made just now, is no DUPE at a either.
 qx_type "k0g"
-qx_wait_for "K0G worked 20m CW (gota)" 5
+qx_wait_for "K0G sent 1A CT (gota), worked 20m CW (gota)" 5
 qx_hides "DUPE" || qx_fail "a DUPE notice at a for the GOTA station's K0G"
 clear_call 3
 
@@ -66,7 +66,7 @@ clear_call 3
 QX_SESSION=qxg QX_DIR="$club/gota"
 for call in K1ABC K0A; do
   qx_type "$call"
-  qx_wait_for "$call worked 20m CW (" 5
+  qx_wait_for "$call sent " 5
   qx_hides "DUPE" || qx_fail "a DUPE notice at the GOTA station for $call"
   clear_call ${#call}
 done

@@ -35,7 +35,7 @@ qx_record K0B 1B first
 qx_until 30 cmp -s "$log_a" "$copy_a" || qx_fail "a's log did not reach b"
 # b is on 20m CW: a's K1ABC on 40m SSB is no dupe there.
 qx_type "k1abc"
-qx_wait_for "K1ABC worked 40m SSB (a)" 3
+qx_wait_for "K1ABC sent 2B (a), worked 40m SSB (a)" 3
 qx_hides "DUPE" || qx_fail "a DUPE notice on b before the correction"
 qx_clear_call 5
 
@@ -48,6 +48,8 @@ qx_alt f
 qx_alt c
 qx_wait_gone "   Find   "
 qx_wait_for "14:06:10 06-27-2026"
+# The contact being corrected (40m SSB, now in Frequency/Mode) is no dupe of itself.
+qx_hides "DUPE K1ABC" || qx_fail "the contact being corrected is a DUPE of itself"
 # The exchange typed over; Enter keeps the time; the band/mode picked anew.
 qx_keys Enter End BSpace BSpace
 qx_type "3A"

@@ -44,7 +44,7 @@ sleep 0.3
 qx_hides "K9OUT worked" || qx_fail "the log linked out of the club folder was read"
 for _ in 1 2 3 4 5; do qx_keys BSpace; done
 qx_type "w1aw"
-qx_wait_for "W1AW worked 20m CW (good)" 3
+qx_wait_for "W1AW sent 3A (good), worked 20m CW (good)" 3
 for _ in 1 2 3 4; do qx_keys BSpace; done
 qx_alt e
 qx_expect_exit 0

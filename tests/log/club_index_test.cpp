@@ -4,10 +4,13 @@
 // log replaced by a shorter one, Delete.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/contact_line.h"
+#include "log/club/check_partial_file.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
 
@@ -178,6 +181,129 @@ TEST(DupeNotice, AnotherZonesTimesAreShownInThisLaptopsLocalTime) {
     index.SetZoneShift(b, -60);
     EXPECT_EQ(ComposeDupeNotice(index, "W1AW", "20m CW", kWide).text,
               "DUPE W1AW 20m CW: b 20:46 06-27 +1");
+}
+
+// The call's history names the newest contact's exchange in local time, at
+// any station (GOTA's too), skips contacts without one, and cuts the station.
+TEST(CallHistory, TheNewestExchangeAtAnyStation) {
+    DupeIndex index;
+    const StationId b = index.Station("b");
+    const StationId c = index.Station("station-with-a-long-name");
+    index.SetGotaStations({"station-with-a-long-name"}, "a");
+    index.SetZoneShift(b, 5 * 60);
+    index.Add(b, ContactLine("K1ABC", "2A CT", "21:46:00 06-27-2026", "20m CW", "Y"));
+    index.Add(c, ContactLine("K1ABC", "1D CT", "02:40:00 06-28-2026", "40m CW", "Y"));
+    index.Add(c, ContactLine("K1ABC", "", "03:40:00 06-28-2026", "80m CW", "Y"));
+    // b's 21:46 UTC is 02:46 here: after c's 02:40.
+    EXPECT_EQ(ComposeCallHistory(index, " k1abc", kWide).text, "K1ABC sent 2A CT (b)");
+    EXPECT_EQ(ComposeCallHistory(index, "K1ABC", kWide).exchange, "2A CT");
+    index.SetZoneShift(b, 0);
+    const CallHistory atC = ComposeCallHistory(index, "K1ABC", 30);
+    EXPECT_EQ(atC.exchange, "1D CT");
+    EXPECT_LE(atC.text.size(), 30u);
+    EXPECT_EQ(atC.text.substr(0, 18), "K1ABC sent 1D CT (");
+    EXPECT_EQ(atC.text.back(), ')');
+    EXPECT_EQ(ComposeCallHistory(index, "W1AW", kWide).text, "");
+    index.Add(b, ContactLine("N0EXCH", "", "21:46:00 06-27-2026", "20m CW", "Y"));
+    EXPECT_EQ(ComposeCallHistory(index, "N0EXCH", kWide).text, "");
+}
+
+// The contact being corrected is looked past: exactly that one contact, of
+// that station; its twin, another station's copy and the other contacts stay.
+TEST(DupeNotice, TheContactBeingCorrectedIsNoDupeOfItself) {
+    DupeIndex index;
+    const StationId own = index.Station("a");
+    const StationId b = index.Station("b");
+    const std::string corrected = Line("K1ABC", "40m SSB", "14:06:10 06-27-2026");
+    const std::string later = Line("K1ABC", "40m SSB", "15:00:00 06-27-2026");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<StationId, std::string>> contacts;
+        std::optional<LeftOut> leftOut;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"alone", {{own, corrected}}, LeftOut{own, corrected}, ""},
+        {"not correcting", {{own, corrected}}, std::nullopt, "DUPE K1ABC 40m SSB: a 14:06 06-27"},
+        {"a twin stays",
+         {{own, corrected}, {own, corrected}},
+         LeftOut{own, corrected},
+         "DUPE K1ABC 40m SSB: a 14:06 06-27"},
+        {"another contact stays",
+         {{own, corrected}, {own, later}},
+         LeftOut{own, corrected},
+         "DUPE K1ABC 40m SSB: a 15:00 06-27"},
+        {"another station's copy stays",
+         {{b, corrected}},
+         LeftOut{own, corrected},
+         "DUPE K1ABC 40m SSB: b 14:06 06-27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        index.Replace(own, {});
+        index.Replace(b, {});
+        for (const auto& [station, line] : c.contacts) index.Add(station, line);
+        EXPECT_EQ(ComposeDupeNotice(index, "K1ABC", "40m SSB", kWide, c.leftOut).text, c.shown);
+    }
+    // Its own exchange is no history either.
+    index.Replace(b, {});
+    index.Replace(own, {});
+    index.Add(own, corrected);
+    EXPECT_EQ(ComposeCallHistory(index, "K1ABC", kWide, LeftOut{own, corrected}).text, "");
+}
+
+// The partial call's list: from the third character, the calls that begin
+// with the text first, then those holding it, each group in order, once each,
+// as many as fit; a call whose contacts all went is not listed.
+TEST(PartialList, BestMatchesFirstAsManyAsFit) {
+    DupeIndex index;
+    const StationId a = index.Station("a");
+    const StationId b = index.Station("b");
+    for (const char* call : {"WK1AB", "K1ABD", "K1ABC", "AAK1A", "N0XYZ", "K1AAAA"})
+        index.Add(a, Line(call, "20m CW"));
+    index.Add(b, Line("K1ABC", "40m CW"));  // at two stations: listed once
+    struct Case {
+        const char* typed;
+        std::size_t width;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"k1", kWide, ""},
+        {"k1a", kWide, "K1A: K1AAAA K1ABC K1ABD AAK1A WK1AB"},
+        {" k1 ab", kWide, "K1AB: K1ABC K1ABD WK1AB"},
+        {"1AB", kWide, "1AB: K1ABC K1ABD WK1AB"},
+        {"K1A", 22, "K1A: K1AAAA K1ABC"},
+        {"AAA", kWide, "AAA: K1AAAA"},
+        {"QQQ", kWide, ""},
+        {"K1ABE", kWide, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComposePartialList(index, c.typed, c.width), c.shown) << c.typed;
+    index.Replace(a, {});
+    EXPECT_EQ(ComposePartialList(index, "K1A", kWide), "K1A: K1ABC");
+}
+
+// The check-partial file: comments, blank lines, CR LF and spaces around
+// left out; a line that is no call refused and counted; its calls listed with
+// the club's, best first, each once.
+TEST(CheckPartial, ReadsOneCallALineAndListsThemWithTheClubs) {
+    const CheckPartialCalls read = ParseCheckPartial(
+        "# MASTER.SCP\r\nK1ABC\r\n  w1k1a \n\n#K1AZZ\nK1\nK1ABCDEFGHIJ\nK1-AB\nK1ABC\nK1ABQ");
+    EXPECT_EQ(read.calls.Size(), 3u);  // K1ABC once, W1K1A, K1ABQ
+    EXPECT_EQ(read.refused, 3u);       // too short, too long, a character no call has
+    EXPECT_FALSE(read.cut);
+    DupeIndex index;
+    index.Add(index.Station("a"), Line("K1ABD", "20m CW"));
+    index.Add(index.Station("a"), Line("K1ABC", "20m CW"));
+    EXPECT_EQ(ComposePartialList(index, "K1A", kWide, &read.calls), "K1A: K1ABC K1ABD K1ABQ W1K1A");
+    EXPECT_EQ(ComposePartialList(index, "K1AZ", kWide, &read.calls), "");
+
+    std::string many;
+    for (std::size_t i = 0; i <= kMaxCheckPartialCalls; ++i)
+        many += "K" + std::to_string(i + 100) + "\n";
+    const CheckPartialCalls cut = ParseCheckPartial(many);
+    EXPECT_TRUE(cut.cut);
+    EXPECT_EQ(cut.calls.Size(), kMaxCheckPartialCalls);
 }
 
 }  // namespace

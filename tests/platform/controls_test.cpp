@@ -3,6 +3,7 @@
 // framing, list box ordering, selection and errors.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -203,6 +204,40 @@ TEST_F(ControlsTest, SettingADifferentTextPutsTheInsertionPointAtTheStart) {
     kit.Run();
     Box().SetText("hello");  // the same text: the point stays
     EXPECT_EQ(Box().SelStart(), 5u);
+}
+
+// The whole-text selection: drawn reversed, replaced by the next character
+// typed, emptied by Backspace or Delete, dropped by a movement key.
+TEST_F(ControlsTest, ASelectedTextIsReplacedByTheNextKeyOrKeptByAMovement) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessBackend&)> keys;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"typed", [](HeadlessBackend& b) { b.Type("3F"); }, "3F"},
+        {"backspace", [](HeadlessBackend& b) { b.Type("\b"); }, ""},
+        {"delete", [](HeadlessBackend& b) { b.Press(Key::Delete); }, ""},
+        {"end", [](HeadlessBackend& b) { b.Press(Key::End).Type("X"); }, "2A CTX"},
+        {"home", [](HeadlessBackend& b) { b.Press(Key::Home).Type("X"); }, "X2A CT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box().SetText("2A CT");
+        Box().SetFocus();
+        Box().SelectAll();
+        EXPECT_TRUE(Box().Selected());
+        const int row = window->ClientRow() + 11, col = window->ClientCol() + 1;
+        EXPECT_EQ(kit.Render().RowAttrs(row, col, 5),
+                  std::string(5, static_cast<char>(Attr(0, 3))));
+        c.keys(backend);
+        kit.Run();
+        EXPECT_EQ(Box().Text(), c.text);
+        EXPECT_FALSE(Box().Selected());
+    }
+    Box().SetText("");
+    Box().SelectAll();  // nothing to select
+    EXPECT_FALSE(Box().Selected());
 }
 
 TEST_F(ControlsTest, ChangeRunsAfterEveryChangeOfTheTextAndOnlyThen) {
