@@ -14,7 +14,7 @@
 namespace qx::fd {
 namespace {
 
-const Program kProgram{.id = "quorvex-fd", .version = "1.1.1"};
+const Program kProgram{.id = "quorvex-fd", .version = "1.2.0"};
 
 std::string CabrilloOf(const std::vector<std::string>& entries, const Station& station) {
     const FieldDayEntry entry =

@@ -16,7 +16,7 @@ using testing::ClubLogs;
 using testing::ClubStation;
 using testing::ReadTestFile;
 
-const Program kProgram{.id = "quorvex-fd", .version = "1.1.1"};
+const Program kProgram{.id = "quorvex-fd", .version = "1.2.0"};
 
 TEST(ClubGolden, EveryWriterGivesItsGoldenBytes) {
     const FieldDayEntry entry = ClubEntry();
