@@ -68,6 +68,7 @@ for target in "${targets[@]}"; do
     rigctld_answer) run rigctld_answer -max_len=512 ;;
     wav_file) run wav_file -max_len=4096 ;;
     operators_file) run operators_file -max_len=4096 ;;
+    check_partial) run check_partial -max_len=4096 ;;
     *) echo "fuzz: no target named $target" >&2; exit 2 ;;
   esac
 done
