@@ -26,6 +26,7 @@ test_pkgs+=(fuse3 libfuse3-dev)
 build_pkgs+=(libcpp-httplib-dev)
 test_pkgs+=(chromium)  # the scoreboard's browser test (headless, through playwright-core)
 test_pkgs+=(syncthing faketime)  # the club tests: a Syncthing cluster on loopback, a laptop clock two hours ahead
+test_pkgs+=(curl)  # the club tests ask Syncthing whether the folder is up to date, as the README does
 pkgs=("${build_pkgs[@]}")
 [ "${1:-}" = test ] && pkgs+=("${test_pkgs[@]}")
 
