@@ -16,24 +16,8 @@ QX_FD="$(cd "$(dirname "$QX_FD")" && pwd)/$(basename "$QX_FD")"
 serve_pid=""
 trap '[ -z "$serve_pid" ] || kill "$serve_pid" 2>/dev/null; st_stop_all; qx_cleanup' EXIT
 
-st_cluster a b c
-for laptop in a b c; do
-  printf '(?d).quorvex.*.tmp-*\n' >"$(st_club "$laptop")/.stignore"
-  mkdir -p "$(st_club "$laptop")/$laptop"
-done
+st_club_cluster a b c
 
-# club_run SESSION DIR ARGS...: the program in DIR in a tmux session of its own.
-club_run() {
-  local session="$1" dir="$2"
-  shift 2
-  cat >"$QX_TMP/$session.run" <<RUN
-cd '$dir' || exit 1
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
-'$QX_BIN' $* 2>'$QX_TMP/$session.err'
-exec sleep 600
-RUN
-  qx_tmux new-session -d -s "$session" -x 80 -y 25 "sh '$QX_TMP/$session.run'"
-}
 on() { QX_SESSION="$1"; }
 mark_on() { echo "$(st_club "$1")/$2/quorvex.laptop"; }
 

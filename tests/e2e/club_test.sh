@@ -19,28 +19,8 @@ QX_FD="$(cd "$(dirname "$QX_FD")" && pwd)/$(basename "$QX_FD")"
 . "$(dirname "$0")/syncthing_lib.sh"
 trap 'st_stop_all; qx_cleanup' EXIT
 
-st_cluster a b c
-for laptop in a b c; do
-  printf '(?d).quorvex.*.tmp-*\n' >"$(st_club "$laptop")/.stignore"
-  mkdir -p "$(st_club "$laptop")/$laptop"
-done
+st_club_cluster a b c
 
-# club_run SESSION DIR ARGS...: the program in DIR in a tmux session of its
-# own; its exit code lands in $QX_TMP/SESSION.rc, its standard error in
-# $QX_TMP/SESSION.err. QX_PREFIX goes before the program (faketime).
-club_run() {
-  local session="$1" dir="$2"
-  shift 2
-  rm -f "$QX_TMP/$session.rc"
-  cat >"$QX_TMP/$session.run" <<RUN
-cd '$dir' || exit 1
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
-${QX_PREFIX:-} '$QX_BIN' $* 2>'$QX_TMP/$session.err'
-echo \$? >'$QX_TMP/$session.rc.tmp' && mv '$QX_TMP/$session.rc.tmp' '$QX_TMP/$session.rc'
-exec sleep 600
-RUN
-  qx_tmux new-session -d -s "$session" -x 80 -y 25 "sh '$QX_TMP/$session.run'"
-}
 on() { QX_SESSION="$1"; }
 log_of() { echo "$(st_club "$1")/$2/quorvex.log"; }
 entries() { [ -f "$1" ] && grep -c '^"' "$1" || echo 0; }

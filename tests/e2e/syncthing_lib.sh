@@ -183,3 +183,31 @@ st_wait_file() {
   qx_until "$3" st_has "$(st_club "$1")/$2" "${4:-}" ||
     qx_fail "$2 did not reach $1 within $3 s"
 }
+
+# club_run SESSION DIR ARGS...: the program in DIR in a tmux session of its
+# own; its exit code lands in $QX_TMP/SESSION.rc, its standard error in
+# $QX_TMP/SESSION.err. QX_PREFIX goes before the program (faketime).
+club_run() {
+  local session="$1" dir="$2"
+  shift 2
+  rm -f "$QX_TMP/$session.rc"
+  cat >"$QX_TMP/$session.run" <<RUN
+cd '$dir' || exit 1
+export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
+${QX_PREFIX:-} '$QX_BIN' $* 2>'$QX_TMP/$session.err'
+echo \$? >'$QX_TMP/$session.rc.tmp' && mv '$QX_TMP/$session.rc.tmp' '$QX_TMP/$session.rc'
+exec sleep 600
+RUN
+  qx_tmux new-session -d -s "$session" -x 80 -y 25 "sh '$QX_TMP/$session.run'"
+}
+
+# st_club_cluster NAME...: a cluster of the laptops NAME..., each club folder
+# with the .stignore of the README and a station folder named as its laptop.
+st_club_cluster() {
+  st_cluster "$@"
+  local laptop
+  for laptop in "$@"; do
+    printf '(?d).quorvex.*.tmp-*\n' >"$(st_club "$laptop")/.stignore"
+    mkdir -p "$(st_club "$laptop")/$laptop"
+  done
+}
