@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/club_folder.h"
+#include "core/peer_file.h"
 
 namespace qx {
 
@@ -41,8 +42,7 @@ std::string MergedCopyName(const std::string& copyName) { return copyName + ".me
 Result<MergeOutcome, std::string> MergeConflictCopy(LogFile& log, const std::string& copyPath) {
     // The copy is Syncthing's, from another laptop: a peer's file, read only
     // when it is a regular file in the log's own folder.
-    const std::size_t slash = copyPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : copyPath.substr(0, slash);
+    const std::string folder = FolderOf(copyPath);
     auto copy = ReadStationLog(copyPath, folder, log.Ops());
     if (!copy) return "the conflict copy " + copyPath + " was not merged: " + copy.error();
     std::vector<std::string_view> own;

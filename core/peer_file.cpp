@@ -149,4 +149,9 @@ Result<std::string, PeerFileRefused> ReadPeerFile(FileOps& ops, const std::strin
     return text;
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::string directory = SplitPath(path).directory;
+    return directory.empty() ? "." : directory;
+}
+
 }  // namespace qx

@@ -44,6 +44,10 @@ std::optional<std::string> PeerFileRefusal(FileOps& ops, const std::string& path
 Result<FileHandle, std::string> OpenPeerFile(FileOps& ops, const std::string& path,
                                              const std::string& within);
 
+// The folder a peer's file lies in, for `within` when the file may reach
+// no further than its own folder: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 // Why a peer's file was not read (`ReadPeerFile`).
 struct PeerFileRefused {
     std::string reason;

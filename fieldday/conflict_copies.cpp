@@ -5,6 +5,7 @@
 
 #include "core/club_folder.h"
 #include "core/conflict_merge.h"
+#include "core/peer_file.h"
 #include "platform/files/text_file.h"
 
 namespace qx::fd {
@@ -54,8 +55,7 @@ std::vector<ConflictCopy> FindConflictCopies(const std::vector<std::string>& log
         if (copies.empty()) continue;
         // The copies are another laptop's: read only as regular files in the
         // log's own folder.
-        const std::size_t slash = log.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : log.substr(0, slash);
+        const std::string folder = FolderOf(log);
         auto own = qx::ReadStationLog(log, folder, ops);
         const std::vector<std::string_view> none;
         for (const std::string& path : copies) {

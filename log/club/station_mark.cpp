@@ -202,8 +202,7 @@ std::vector<std::string> MarkConflictCopies(const std::string& folder, FileOps& 
 
 std::optional<StationMark> ReadMarkFile(const std::string& path, FileOps& ops) {
     // A conflict copy of a mark is a peer's file like the mark itself.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string folder = FolderOf(path);
     auto text = ReadPeerFile(ops, path, folder, kMarkLimit);
     if (!text) return std::nullopt;
     return ParseStationMark(text.value());
