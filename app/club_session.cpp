@@ -37,9 +37,9 @@ std::optional<std::string> LogLinkedIntoAnotherStation(const std::string& club, 
 // What the band map needs of station.toml: the class, and the station
 // folders it names as GOTA stations (each a dupe set of its own, as
 // quorvex-fd scores them).
-ClubClass ClubClassOf(const std::string& club, FileOps& ops) {
+ClubClass ClubClassOf(const std::optional<fd::Station>& stationFile) {
     ClubClass found;
-    if (auto stationFile = fd::ReadClubStationFile(club, ops)) {
+    if (stationFile) {
         found.fieldDayClass = stationFile->fieldDayClass;
         found.transmitters = fd::TransmittersOf(*stationFile);
         for (const auto& [name, settings] : stationFile->stations)
@@ -60,7 +60,7 @@ std::string ThisFolderName() {
 }
 
 bool ClubSession::AtGotaStation() const {
-    return ClubClassOf(clubFolder_, *ops_).gota.count(station_) > 0;
+    return ClubClassOf(fd::ReadClubStationFile(clubFolder_, *ops_)).gota.count(station_) > 0;
 }
 
 ClubSession::ClubSession(const ClubChoice& choice, std::string station, FileOps& ops)
@@ -102,8 +102,8 @@ Result<std::unique_ptr<ClubSession>, std::string> ClubSession::Open(const ClubCh
         session->ownMark_ = session->keeper_->Last();
     }
     if (!choice.club.empty())
-        session->club_.Index().SetGotaStations(ClubClassOf(choice.club, ops).gota,
-                                               session->station_);
+        session->club_.Index().SetGotaStations(
+            ClubClassOf(fd::ReadClubStationFile(choice.club, ops)).gota, session->station_);
     session->club_.Start();
     return session;
 }
@@ -231,13 +231,15 @@ void ClubSession::Watched() {
     }
     if (!club_.Conflicts().empty()) MergeConflictCopies();
     SayMessages();
-    ClubClass clubClass = ClubClassOf(clubFolder_, *ops_);
+    // The club's station file, read once for the dupe sets, the band map and the zone.
+    const std::optional<fd::Station> stationFile = fd::ReadClubStationFile(clubFolder_, *ops_);
+    ClubClass clubClass = ClubClassOf(stationFile);
     if (club_.Index().SetGotaStations(clubClass.gota, station_)) notices_->Refresh();
     onAir_->SetClub(club_.Clocks(), std::move(clubClass));
     if (ownMark_) {
         // A mark that just arrived is compared at once.
         std::optional<ClubZone> zone;
-        if (auto name = StationFileTimeZone(clubFolder_, *ops_))
+        if (const auto& name = stationFile ? stationFile->timeZone : std::nullopt)
             if (auto offset = ZoneOffsetMinutes(*name, ownMark_->mark.clock))
                 zone = ClubZone{*name, *offset};
         // Given again at each check while it holds, withdrawn when it no longer does.
