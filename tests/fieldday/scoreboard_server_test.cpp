@@ -31,9 +31,18 @@ constexpr milliseconds kPatience(10000);  // for what must happen, on a loaded m
 
 class Connection {
 public:
-    explicit Connection(int port, int receiveBuffer = 0) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    // `from`, where given, is the loopback address the connection comes from
+    // (any of 127/8 is this machine): another client of the server.
+    explicit Connection(int port, int receiveBuffer = 0, std::uint32_t from = INADDR_ANY)
+        : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
         if (receiveBuffer)
             setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (from != INADDR_ANY) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            source.sin_addr.s_addr = htonl(from);
+            if (bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) return;
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -344,10 +353,14 @@ TEST(ScoreboardServerBounds, KeepsAFewWaitingHeadsOfAClientAndClosesItsOldest) {
         waiting.push_back(std::make_unique<Connection>(server.Port()));
         ASSERT_TRUE(waiting.back()->Send("GET / HTTP/1.1\r\n"));
     }
-    Connection probe(server.Port());
+    // The probe comes from another address: were it one more of this
+    // client's, it could itself be waiting for its head when it is taken,
+    // and close the seventh. It is taken after all ten, so when it is
+    // answered the six oldest have been closed.
+    Connection probe(server.Port(), 0, INADDR_LOOPBACK + 1);
+    ASSERT_TRUE(probe.Connected());
     ASSERT_TRUE(probe.Send("GET /score.json HTTP/1.1\r\nHost: x\r\n\r\n"));
     EXPECT_EQ(Status(probe.Read()), 200);
-    // The probe came after all ten: by then the six oldest were closed.
     for (int i = 0; i < 6; ++i) {
         waiting[i]->Read({}, kPatience);
         EXPECT_TRUE(waiting[i]->ClosedByServer()) << i;
