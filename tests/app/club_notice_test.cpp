@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ namespace qx {
 namespace {
 
 using testing::ProgramFixture;
+
+// A fixed reading of the monotonic clock `ahead` of the steady clock now.
+// The timers set while the program started read the steady clock, which
+// counts from the machine's boot: a fixed time in the test could lie
+// before them on a machine up for a few hours, and their time never come.
+std::function<std::chrono::milliseconds()> SteadyClockAhead(std::chrono::milliseconds ahead) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return [at = now + ahead] { return at; };
+}
 
 // Client cell (r, c) is screen cell (r + 2, c + 3); the notice is client row 9 from column 1.
 constexpr int kNoticeRow = 9 + 2, kNoticeCol = 1 + 3;
@@ -304,7 +315,7 @@ TEST(ClubSessionMerge, TheWriterMergesAConflictCopyOfItsLogAndSaysHowManyCameIn)
                   "\"" + a + "\"\r\n\"" + b + "\"\r\n\"" + c + "\"\r\n\"" + d + "\"\r\n");
     f.Dir().Write(copy, "\"" + a + "\"\r\n");
     std::filesystem::current_path(f.Dir().Path());
-    f.Kit().SetMonotonicClock([] { return std::chrono::milliseconds(10'000'000); });
+    f.Kit().SetMonotonicClock(SteadyClockAhead(std::chrono::milliseconds(10'000'000)));
     f.Run();
     std::filesystem::current_path(before);
     EXPECT_EQ(f.Prog().Contacts().Count(), 4);
@@ -337,7 +348,7 @@ TEST(ClubSessionLeftover, ALeftoverMarkIsTakenBackOnlyAfterTheOperatorIsAsked) {
         ASSERT_TRUE(WriteStationMark(".", leftover).ok());
         ProgramFixture f;
         f.Start();
-        f.Kit().SetMonotonicClock([] { return std::chrono::milliseconds(1000000); });
+        f.Kit().SetMonotonicClock(SteadyClockAhead(std::chrono::milliseconds(1'000'000)));
         std::string asked;
         ClubChoice choice{"..", false, false, "tent-b"};
         choice.askClub = [&](const std::string&) {
@@ -356,7 +367,7 @@ TEST(ClubSessionLeftover, ALeftoverMarkIsTakenBackOnlyAfterTheOperatorIsAsked) {
             for (int row = 0; row < 25; ++row) box += f.Screen().RowText(row) + "\n";
             return Event::Of(yes ? Key::Enter : Key::Escape);
         });
-        f.Kit().SetMonotonicClock([] { return std::chrono::milliseconds(2000000); });
+        f.Kit().SetMonotonicClock(SteadyClockAhead(std::chrono::milliseconds(2'000'000)));
         f.Run();
         const auto mark = ReadStationMark(".");
         session.reset();
