@@ -14,7 +14,7 @@
 namespace qx::fd {
 namespace {
 
-static_assert(kCallSignWidth + kExchangeWidth < 256);
+static_assert(kCallSignCut < kCallSignWidth && kExchangeCut < kExchangeWidth);
 
 std::string_view TrimSpaces(std::string_view text) {
     return TrimLeadingSpaces(TrimTrailingSpaces(text));
@@ -77,15 +77,14 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
         !AllSpaces(columns.gapAfterStamp) || !AllSpaces(columns.gapAfterBandMode))
         return LineError{"not a contact line (its columns do not match the logger's)"};
     LoggedContact contact;
-    contact.line_ = line.data();
-    const auto place = [&](std::string_view column, std::uint8_t& at, std::uint8_t& length) {
+    const auto copy = [](std::string_view column, auto& bytes, std::uint8_t& length) {
         const std::string_view text = TrimSpaces(column);
-        at = static_cast<std::uint8_t>(text.data() - line.data());
+        std::copy(text.begin(), text.end(), bytes.begin());
         length = static_cast<std::uint8_t>(text.size());
     };
-    place(columns.callSign, contact.callAt_, contact.callLength_);
-    place(columns.exchange, contact.exchangeAt_, contact.exchangeLength_);
-    contact.qslLength_ = static_cast<std::uint16_t>(columns.qsl.size());
+    copy(columns.callSign.substr(0, kCallSignCut), contact.call_, contact.callLength_);
+    copy(columns.exchange.substr(0, kExchangeCut), contact.exchange_, contact.exchangeLength_);
+    if (columns.qsl.size() == 1) contact.qsl_ = columns.qsl[0];
     if (contact.callLength_ == 0) return LineError{"empty call sign"};
     const std::string_view logged = TrimTrailingSpaces(columns.bandMode);
     const auto bandMode = FindBandModeIndex(logged);

@@ -6,7 +6,6 @@
 // are pure functions of the logs' entries, each log's clock and the period.
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,9 +92,6 @@ struct FieldDayEntry {
     std::optional<date::sys_seconds> firstOnAir;
     std::optional<date::sys_seconds> workEnd;
     std::vector<Contact> contacts;  // every entry that parses, in UTC time order
-    // The logs' text, which the contacts view into; copies of the entry
-    // share it.
-    std::vector<std::shared_ptr<const void>> texts;
     std::vector<Problem> problems;  // by log, then entry
     // Of the station file against the logs: "station.toml: warning: ...".
     std::vector<std::string> warnings;
@@ -127,15 +123,18 @@ int FieldDayYear(const FieldDayEntry& entry);
 // With `own`, a contact with one of the entry's own calls does not count, nor
 // one of a group set up before the period after its hours from its first
 // contact inside the period.
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
-                        const std::vector<LogSetting>& settings,
+// The contacts hold what they need of their lines: each log's text is given
+// back as soon as it is read (when no copy of the log holds it), so that the
+// text and the contacts made of it are not held whole at once. More than
+// 4294967295 entries in all are a `std::length_error`.
+FieldDayEntry MergeLogs(std::vector<StationLog> logs, const std::vector<LogSetting>& settings,
                         const std::optional<Period>& period, const OwnStation& own = {});
 // The same with one clock for every log.
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
+FieldDayEntry MergeLogs(std::vector<StationLog> logs, const LocalZone& zone,
                         const std::optional<Period>& period);
 // The entry of `logs` as the station file says to read them; `station` may
 // be nullptr. Throws `StationError` when the station breaks the rules of the
 // entry's year; a [stations.NAME] that names no log read is a warning.
-FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station);
+FieldDayEntry EntryOf(std::vector<StationLog> logs, const Station* station);
 
 }  // namespace qx::fd

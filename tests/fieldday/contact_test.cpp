@@ -22,7 +22,7 @@ TEST(ContactLine, ReadsBackWhatTheLoggerComposes) {
     EXPECT_EQ(contact.ExchangeText(), "3A CT");
     EXPECT_EQ(contact.Band(), "1.25m");
     EXPECT_EQ(contact.LogMode(), "DATA");
-    EXPECT_EQ(contact.Qsl(), "Y");
+    EXPECT_EQ(contact.QslAnswer(), 'Y');
     EXPECT_EQ(date::format("%F %T", contact.Local()), "2026-06-27 14:05:07");
 }
 

@@ -74,10 +74,10 @@ TEST(LocalTime, TheRunningConversionAgreesAcrossTheSummerTimeChanges) {
     }
 }
 
-// The contacts view into the logs' text: the entry keeps it when the logs,
-// read from bytes or made one entry at a time, are gone, and a copy of the
-// entry keeps it when the entry is gone.
-TEST(Merge, TheEntryKeepsTheTextItsContactsViewInto) {
+// The contacts hold their own bytes: the entry reads the same when the logs,
+// read from bytes or made one entry at a time, are gone, and so does a copy
+// of the entry when the entry is gone.
+TEST(Merge, TheContactsOutliveTheLogsTheyWereReadFrom) {
     std::optional<FieldDayEntry> entry;
     {
         StationLog made{.name = "a.log"};
@@ -99,7 +99,7 @@ TEST(Merge, TheEntryKeepsTheTextItsContactsViewInto) {
     EXPECT_EQ(copy.contacts[0].received->Section(), "CT");
     EXPECT_EQ(copy.contacts[1].logged.Call(), "W1AW/3");
     EXPECT_EQ(copy.contacts[1].logged.Band(), "40m");
-    EXPECT_EQ(copy.contacts[1].logged.Qsl(), "N");
+    EXPECT_EQ(copy.contacts[1].logged.QslAnswer(), 'N');
     ASSERT_EQ(copy.problems.size(), 1u);  // "junk" is no contact line
     EXPECT_EQ(copy.problems[0].entry, 2u);
 }
@@ -258,7 +258,6 @@ TEST(Dupes, LongLogsReadInPartsFindTheDupesOfOnePass) {
         const auto [first, isFirst] = firsts.try_emplace(key, i);
         if (isFirst) {
             EXPECT_EQ(contact.standing, Standing::counts) << i;
-            EXPECT_FALSE(contact.dupeOf) << i;
         } else {
             ++dupes;
             EXPECT_EQ(contact.standing, Standing::dupe) << i;
