@@ -95,17 +95,8 @@ bool PastWorkEnd(const FieldDayEntry& entry, const Contact& contact) {
     return entry.workEnd && contact.utc >= *entry.workEnd;
 }
 
-// Sixteen bytes that sort as two unsigned words. The contacts' places in
-// time order and then their dupe keys take turns in the same array, so that
-// the dupe rule needs no fresh memory. Left unwritten when made (the parse
-// and the sort fill them on their threads).
-struct SortKey {
-    std::uint64_t high;
-    std::uint64_t low;
-    bool operator<(const SortKey& other) const {
-        return high < other.high || (high == other.high && low < other.low);
-    }
-};
+// The contacts' places in time order and then their dupe keys take turns in
+// the same array of sort keys, so that the dupe rule needs no fresh memory.
 
 // What makes two contacts the same for the dupe rule, and the contact's
 // index (its place in time order), packed into 16 bytes that sort as the
@@ -113,7 +104,6 @@ struct SortKey {
 // mode and station kind, then the index would: `high` holds the call's bytes
 // 0-7, `low` its bytes 8-10, the band/mode/kind byte and the index.
 using DupeKey = SortKey;
-using SortKeys = UnwrittenVector<SortKey>;
 
 bool SameForTheDupeRule(const DupeKey& a, const DupeKey& b) {
     return a.high == b.high && a.low >> 32 == b.low >> 32;
@@ -523,7 +513,8 @@ FieldDayEntry MergeLogs(std::vector<StationLog> logs, const std::vector<LogSetti
         entry.contacts[IndexOf(keys[k])].standing = Standing::dupe;
         entry.contacts[IndexOf(keys[k])].dupeOf = first;
     }
-    GiveBack(std::move(keys), std::move(keysScratch));
+    SortKeys().swap(keys);
+    SortKeys().swap(keysScratch);
 
     std::vector<std::vector<Problem>> warnings(contactParts.count);
     ForEachPart(contactParts.count, [&](std::size_t part) {

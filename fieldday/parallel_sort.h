@@ -5,12 +5,26 @@
 // without ties.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "fieldday/fresh_memory.h"
 #include "fieldday/parallel_parts.h"
 
 namespace qx::fd {
+
+// Sixteen bytes that sort as two unsigned words: what the merge packs a
+// contact's sort order into. An array of them is left unwritten when made
+// (the threads that fill and sort it write it).
+struct SortKey {
+    std::uint64_t high;
+    std::uint64_t low;
+    bool operator<(const SortKey& other) const {
+        return high < other.high || (high == other.high && low < other.low);
+    }
+};
+using SortKeys = UnwrittenVector<SortKey>;
 
 // Sorts `items`, made of sorted runs that start at the offsets `runs` (the
 // first 0, the last the end of `items`; runs may be empty). Consecutive runs
