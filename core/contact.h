@@ -40,17 +40,18 @@ public:
     // Of the band/mode in columns 43-60, out of the log's table of the 44.
     std::string_view Band() const;     // "20m"
     std::string_view LogMode() const;  // "CW"
-    date::local_seconds Local() const { return local_; }
+    date::local_seconds Local() const;
     std::size_t BandModeIndex() const { return bandMode_; }  // its place in the log's table
 
 private:
     friend std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line);
 
     // A contact line leaves spaces after the call sign's first 9 columns and
-    // in the exchange's last one.
-    date::local_seconds local_{};
+    // in the exchange's last one. The stamp's seconds take 40 bits, low byte
+    // first: its years 0000-9999 need 39.
     std::array<char, kCallSignCut> call_{};
     std::array<char, kExchangeCut> exchange_{};
+    std::array<std::uint8_t, 5> local_{};
     std::uint8_t callLength_ = 0, exchangeLength_ = 0;
     std::uint8_t bandMode_ = 0;  // its place in the log's table
     char qsl_ = '\0';
@@ -72,23 +73,23 @@ enum class Standing : std::uint8_t {
 };
 
 // A contact of the merged entry.
-// (An entry holds many: the members are laid out largest first, in 72 bytes.)
+// (An entry holds many: the members are laid out to take 64 bytes.)
 struct Contact {
     static constexpr std::uint8_t kNoBand = 0xFF;
 
     LoggedContact logged{};
-    date::sys_seconds utc{};
-    std::uint32_t log = 0;     // index of the log it came from
-    std::uint32_t entry = 0;   // 1-based position among that log's entries
-    std::uint32_t dupeOf = 0;  // of a dupe: index in the entry's contacts of the one that counts
-    std::optional<Exchange> received{};
     // Its place in the rules' bands; kNoBand on a band without contacts.
     std::uint8_t band = kNoBand;
     FieldDayMode mode = FieldDayMode::phone;
     bool insidePeriod = false;
     bool gota = false;  // made by the GOTA station
     Standing standing = Standing::counts;
+    date::sys_seconds utc{};
+    std::uint32_t log = 0;     // index of the log it came from
+    std::uint32_t entry = 0;   // 1-based position among that log's entries
+    std::uint32_t dupeOf = 0;  // of a dupe: index in the entry's contacts of the one that counts
+    std::optional<Exchange> received{};
 };
-static_assert(sizeof(Contact) <= 72);
+static_assert(sizeof(Contact) <= 64);
 
 }  // namespace qx::fd

@@ -193,12 +193,12 @@ std::size_t ReadLogPart(const StationLog& log, const LogPart& part, std::size_t 
         const LoggedContact& logged = std::get<LoggedContact>(read);
         const date::sys_seconds utc = toUtc(logged.Local() - setting.clockOffset);
         room.Make(base + made, {.logged = logged,
+                                .mode = *ModeOfLogMode(logged.LogMode()),
+                                .gota = setting.gota,
                                 .utc = utc,
                                 .log = static_cast<std::uint32_t>(part.log),
                                 .entry = static_cast<std::uint32_t>(i + 1),
-                                .received = ParseExchange(logged.ExchangeText()),
-                                .mode = *ModeOfLogMode(logged.LogMode()),
-                                .gota = setting.gota});
+                                .received = ParseExchange(logged.ExchangeText())});
         places[made] = PlaceOf(utc, partIndex, made);
         ++made;
     }
