@@ -31,9 +31,6 @@ constexpr std::size_t kEntriesPerPart = 4096;
 // The contacts put in time order at a time, while the room they come from
 // goes back.
 constexpr std::size_t kContactsAStretch = std::size_t{1} << 16;
-// A contact's index in the entry, its entry number in its log and its place
-// are 32-bit words.
-constexpr std::size_t kMostEntries = UINT32_MAX;
 
 int YearOf(date::local_seconds local) {
     return static_cast<int>(date::year_month_day{date::floor<date::days>(local)}.year());
@@ -306,6 +303,13 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
     return settings;
 }
 
+void CheckEntryCount(std::size_t entries) {
+    if (entries > kMostEntries)
+        throw std::length_error("the logs hold " + std::to_string(entries) +
+                                " entries, more than the " + std::to_string(kMostEntries) +
+                                " one entry is made of");
+}
+
 int FieldDayYear(const FieldDayEntry& entry) {
     return static_cast<int>(
         date::year_month_day{date::floor<date::days>(entry.period.first)}.year());
@@ -369,10 +373,7 @@ FieldDayEntry MergeLogs(std::vector<StationLog> logs, const std::vector<LogSetti
         entry.entryCount += log.entries.size();
         entry.operators.push_back(std::move(log.operators));
     }
-    if (entry.entryCount > kMostEntries)
-        throw std::length_error("the logs hold " + std::to_string(entry.entryCount) +
-                                " entries, more than the " + std::to_string(kMostEntries) +
-                                " an entry can be made of; check fewer logs at a time");
+    CheckEntryCount(entry.entryCount);
     // The logs are cut into small parts of consecutive entries, which the
     // threads take in turn, so that the logs are read nearly one after the
     // other: each log's text goes back once the last of its parts is read,

@@ -6,6 +6,7 @@
 // are pure functions of the logs' entries, each log's clock and the period.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,12 @@ std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& s
 // an earlier year when a year brought no change).
 int FieldDayYear(const FieldDayEntry& entry);
 
+// The most entries one entry is made of: a contact's index, its entry number
+// in its log and its place in the merge are 32-bit words.
+inline constexpr std::size_t kMostEntries = UINT32_MAX;
+// Throws `std::length_error`, naming the count, for more entries than that.
+void CheckEntryCount(std::size_t entries);
+
 // Merges `logs`, each read with its setting. The period is `period` when
 // given, otherwise the default one of the year most contacts were logged in
 // (the current rules' year when there is none); the rules are those of the
@@ -126,7 +133,7 @@ int FieldDayYear(const FieldDayEntry& entry);
 // The contacts hold what they need of their lines: each log's text is given
 // back as soon as it is read (when no copy of the log holds it), so that the
 // text and the contacts made of it are not held whole at once. More than
-// 4294967295 entries in all are a `std::length_error`.
+// kMostEntries entries in all are refused as `CheckEntryCount` refuses them.
 FieldDayEntry MergeLogs(std::vector<StationLog> logs, const std::vector<LogSetting>& settings,
                         const std::optional<Period>& period, const OwnStation& own = {});
 // The same with one clock for every log.
