@@ -62,18 +62,30 @@ std::vector<Problem> TwoExchangeWarnings(const FieldDayEntry& entry) {
         ParallelSort(keys, scratch);
     }
     keys.erase(std::lower_bound(keys.begin(), keys.end(), kNoKey), keys.end());
-    // Each later contact that sent another exchange, with the call's first.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
-    std::uint32_t first = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (k == 0 || !SameCall(keys[k], keys[k - 1])) {
-            first = IndexOf(keys[k]);
-            continue;
-        }
-        if (!SameExchange(*entry.contacts[first].received,
-                          *entry.contacts[IndexOf(keys[k])].received))
-            changed.emplace_back(IndexOf(keys[k]), first);
+    // Each later contact that sent another exchange, with the call's first;
+    // the keys are cut into parts at the start of a call.
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t part = 1; part < parts; ++part) {
+        std::size_t at = std::max(cuts.back(), keys.size() * part / parts);
+        while (at > 0 && at < keys.size() && SameCall(keys[at], keys[at - 1])) ++at;
+        cuts.push_back(at);
     }
+    cuts.push_back(keys.size());
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> changedIn(parts);
+    ForEachPart(parts, [&](std::size_t part) {
+        std::uint32_t first = 0;
+        for (std::size_t k = cuts[part]; k < cuts[part + 1]; ++k) {
+            if (k == cuts[part] || !SameCall(keys[k], keys[k - 1])) {
+                first = IndexOf(keys[k]);
+                continue;
+            }
+            if (!SameExchange(*entry.contacts[first].received,
+                              *entry.contacts[IndexOf(keys[k])].received))
+                changedIn[part].emplace_back(IndexOf(keys[k]), first);
+        }
+    });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
+    for (const auto& found : changedIn) changed.insert(changed.end(), found.begin(), found.end());
     std::sort(changed.begin(), changed.end());
     std::vector<Problem> warnings;
     for (const auto& [later, firstIndex] : changed) {

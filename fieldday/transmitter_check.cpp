@@ -4,7 +4,8 @@
 #include <date/date.h>
 
 #include <algorithm>
-#include <optional>
+#include <deque>
+#include <utility>
 
 namespace qx::fd {
 namespace {
@@ -29,8 +30,12 @@ std::vector<std::string> TransmitterWarnings(const FieldDayEntry& entry, int tra
     for (const std::string& name : entry.stationNames)
         stationOf.push_back(static_cast<std::size_t>(
             std::lower_bound(names.begin(), names.end(), name) - names.begin()));
-    // Each station's newest contact so far, as the contacts go by in time order.
-    std::vector<std::optional<date::sys_seconds>> newest(names.size());
+    // The contacts of the last kOnAirTogether, as they go by in time order,
+    // and how many of them each station made: a station is on the air while
+    // it has one there.
+    std::deque<std::pair<date::sys_seconds, std::size_t>> recent;
+    std::vector<std::size_t> inRecent(names.size(), 0);
+    std::size_t onAir = 0;
     bool over = false;
     date::sys_seconds from{};
     std::vector<char> together(names.size(), 0);
@@ -50,17 +55,21 @@ std::vector<std::string> TransmitterWarnings(const FieldDayEntry& entry, int tra
     };
     for (const Contact& contact : entry.contacts) {
         if (contact.log >= entry.settings.size() || entry.settings[contact.log].gota) continue;
-        newest[stationOf[contact.log]] = contact.utc;
-        const auto onAir = [&](std::size_t s) {
-            return newest[s] && contact.utc - *newest[s] < kOnAirTogether;
-        };
-        std::size_t count = 0;
-        for (std::size_t s = 0; s < names.size(); ++s) count += onAir(s);
-        if (count > static_cast<std::size_t>(transmitters)) {
-            if (!over) from = contact.utc;
+        for (; !recent.empty() && contact.utc - recent.front().first >= kOnAirTogether;
+             recent.pop_front())
+            onAir -= --inRecent[recent.front().second] == 0;
+        const std::size_t station = stationOf[contact.log];
+        recent.emplace_back(contact.utc, station);
+        onAir += inRecent[station]++ == 0;
+        if (onAir > static_cast<std::size_t>(transmitters)) {
+            // Time only goes on: a station on the air now was on the air at
+            // the contact before, unless it is this contact's.
+            if (!over) {
+                from = contact.utc;
+                for (std::size_t s = 0; s < names.size(); ++s) together[s] = inRecent[s] > 0;
+            }
             over = true;
-            for (std::size_t s = 0; s < names.size(); ++s)
-                if (onAir(s)) together[s] = 1;
+            together[station] = 1;
         } else if (over) {
             close();
         }
