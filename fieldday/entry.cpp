@@ -38,7 +38,7 @@ int YearOf(date::local_seconds local) {
 
 // The year most contacts were logged in (the earlier one on a tie), so that
 // one laptop whose clock lost its date does not move the period of all.
-int LogsYear(const std::vector<Contact>& contacts, int none) {
+int LogsYear(const UnwrittenVector<Contact>& contacts, int none) {
     // The contacts are in time order: a year is looked up once a day.
     std::map<int, std::size_t> counts;
     date::sys_days day{};
@@ -421,21 +421,20 @@ FieldDayEntry MergeLogs(std::vector<StationLog> logs, const std::vector<LogSetti
         SortKeys scratch;
         MergeSortedRuns(byTime, runs, scratch);
     }
-    // The contacts go to their places in time order a stretch at a time; a
-    // part's room goes back once the last of its contacts has gone (the
-    // logs' parts go at about the same pace, so little of the room is held
-    // beside the contacts).
+    // The contacts go to their places in time order a stretch at a time,
+    // which the threads write (the array holds nothing before); a part's room
+    // goes back once the last of its contacts has gone (the logs' parts go at
+    // about the same pace, so little of the room is held beside the contacts).
     std::vector<std::size_t> lastUse(parts.size(), 0);
     for (std::size_t i = 0; i < total; ++i) lastUse[PartOf(byTime[i])] = i;
     std::vector<std::size_t> byLastUse(parts.size());
     std::iota(byLastUse.begin(), byLastUse.end(), std::size_t{0});
     std::sort(byLastUse.begin(), byLastUse.end(),
               [&](std::size_t a, std::size_t b) { return lastUse[a] < lastUse[b]; });
-    entry.contacts.reserve(total);
+    entry.contacts.resize(total);
     std::size_t given = 0;
     for (std::size_t begin = 0; begin < total; begin += kContactsAStretch) {
         const std::size_t end = std::min(total, begin + kContactsAStretch);
-        entry.contacts.resize(end);
         const ContactParts stretch(end - begin);
         ForEachPart(stretch.count, [&](std::size_t part) {
             for (std::size_t i = begin + stretch.Begin(part); i < begin + stretch.End(part); ++i) {

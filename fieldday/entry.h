@@ -18,6 +18,7 @@
 #include "core/station.h"
 #include "core/time_zone.h"
 #include "core/worked_contact.h"
+#include "fieldday/fresh_memory.h"
 #include "fieldday/log_entries.h"
 
 namespace qx::fd {
@@ -92,7 +93,9 @@ struct FieldDayEntry {
     // and the end of the hours it may work from it (that second excluded).
     std::optional<date::sys_seconds> firstOnAir;
     std::optional<date::sys_seconds> workEnd;
-    std::vector<Contact> contacts;  // every entry that parses, in UTC time order
+    // Every entry that parses, in UTC time order. (Its memory is first
+    // written by the threads that put the contacts in their places.)
+    UnwrittenVector<Contact> contacts;
     std::vector<Problem> problems;  // by log, then entry
     // Of the station file against the logs: "station.toml: warning: ...".
     std::vector<std::string> warnings;

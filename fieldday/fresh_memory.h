@@ -20,9 +20,15 @@
 namespace qx::fd {
 
 // An allocator whose containers leave the elements they add by size (as
-// `resize` does) default-initialised: for a trivial type, unwritten.
+// `resize` does) unwritten: the caller writes each before it reads it. For
+// the types it takes (an aggregate or a trivial type, with a trivial
+// destructor) the storage itself holds the objects.
 template <typename T>
 class UnwrittenAllocator : public std::allocator<T> {
+    static_assert(
+        (std::is_aggregate_v<T> ||
+         std::is_trivially_default_constructible_v<T>)&&std::is_trivially_destructible_v<T>);
+
 public:
     template <typename U>
     struct rebind {
@@ -33,9 +39,7 @@ public:
     UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}  // NOLINT: as std::allocator
 
     template <typename U>
-    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(at)) U;
-    }
+    void construct(U*) noexcept {}
     template <typename U, typename... Arguments>
     void construct(U* at, Arguments&&... arguments) {
         ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
