@@ -14,7 +14,16 @@
 namespace qx::fd {
 namespace {
 
-static_assert(kCallSignWidth + kExchangeWidth < 256);
+static_assert(kCallSignCut < kCallSignWidth && kExchangeCut < kExchangeWidth);
+
+// A stamp's seconds, from year 0000 to the 24:00 of the last day of 9999,
+// fit the contact's 40 bits.
+constexpr std::int64_t kLocalBound = std::int64_t{1} << 39;
+constexpr std::int64_t SecondsOf(date::year_month_day day) {
+    return date::local_seconds{date::local_days{day}}.time_since_epoch().count();
+}
+static_assert(SecondsOf(date::year{0} / 1 / 1) > -kLocalBound &&
+              SecondsOf(date::year{10000} / 1 / 1) < kLocalBound);
 
 std::string_view TrimSpaces(std::string_view text) {
     return TrimLeadingSpaces(TrimTrailingSpaces(text));
@@ -77,15 +86,14 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
         !AllSpaces(columns.gapAfterStamp) || !AllSpaces(columns.gapAfterBandMode))
         return LineError{"not a contact line (its columns do not match the logger's)"};
     LoggedContact contact;
-    contact.line_ = line.data();
-    const auto place = [&](std::string_view column, std::uint8_t& at, std::uint8_t& length) {
+    const auto copy = [](std::string_view column, auto& bytes, std::uint8_t& length) {
         const std::string_view text = TrimSpaces(column);
-        at = static_cast<std::uint8_t>(text.data() - line.data());
+        std::copy(text.begin(), text.end(), bytes.begin());
         length = static_cast<std::uint8_t>(text.size());
     };
-    place(columns.callSign, contact.callAt_, contact.callLength_);
-    place(columns.exchange, contact.exchangeAt_, contact.exchangeLength_);
-    contact.qslLength_ = static_cast<std::uint16_t>(columns.qsl.size());
+    copy(columns.callSign.substr(0, kCallSignCut), contact.call_, contact.callLength_);
+    copy(columns.exchange.substr(0, kExchangeCut), contact.exchange_, contact.exchangeLength_);
+    if (columns.qsl.size() == 1) contact.qsl_ = columns.qsl[0];
     if (contact.callLength_ == 0) return LineError{"empty call sign"};
     const std::string_view logged = TrimTrailingSpaces(columns.bandMode);
     const auto bandMode = FindBandModeIndex(logged);
@@ -95,8 +103,17 @@ std::variant<LoggedContact, LineError> ParseContactLine(std::string_view line) {
     const std::string_view stamp = columns.stamp;
     auto local = ParseStamp(stamp);
     if (!local) return LineError{"time/date \"" + std::string(stamp) + "\" does not parse"};
-    contact.local_ = *local;
+    const std::int64_t seconds = local->time_since_epoch().count();
+    for (std::size_t i = 0; i < contact.local_.size(); ++i)
+        contact.local_[i] = static_cast<std::uint8_t>(seconds >> (8 * i));
     return contact;
+}
+
+date::local_seconds LoggedContact::Local() const {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < local_.size(); ++i) bits |= std::uint64_t{local_[i]} << (8 * i);
+    // Bit 39 is the sign.
+    return date::local_seconds{std::chrono::seconds{static_cast<std::int64_t>(bits << 24) >> 24}};
 }
 
 std::string_view LoggedContact::Band() const {

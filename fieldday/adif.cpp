@@ -53,9 +53,8 @@ std::string_view AdifMode(const Contact& contact, const Station& station) {
 
 // The QSL? answer: Y means the station worked asked for a card, which ADIF's
 // QSL_SENT says with R (requested); N is N (do not send).
-std::string_view QslSent(std::string_view answer) {
-    if (answer.size() != 1) return "";
-    const std::uint8_t upper = UpperCase850(static_cast<std::uint8_t>(answer[0]));
+std::string_view QslSent(char answer) {
+    const std::uint8_t upper = UpperCase850(static_cast<std::uint8_t>(answer));
     if (upper == 'Y') return "R";
     if (upper == 'N') return "N";
     return "";
@@ -83,7 +82,7 @@ void AddRecord(std::string& out, const Contact& contact, const Station& station,
             AddField(out, "ARRL_SECT", contact.received->Section());
     }
     AddField(out, "SRX_STRING", contact.logged.ExchangeText());
-    AddField(out, "QSL_SENT", QslSent(contact.logged.Qsl()));
+    AddField(out, "QSL_SENT", QslSent(contact.logged.QslAnswer()));
     out += "<EOR>";
     out += kLineEnd;
 }

@@ -58,13 +58,13 @@ void AddField(std::string& line, std::string_view text, std::size_t width, bool 
 }
 
 // One QSO line, without its line end, appended to `log`.
-void AddQsoLine(std::string& log, const Contact& contact, const Station& station,
-                std::string_view sentCall, std::string& callKey) {
+void AddQsoLine(std::string& log, const Contact& contact, const FieldDayRules& rules,
+                const Station& station, std::string_view sentCall, std::string& callKey) {
     // Only contacts that count and dupes are written: both have a class and
     // a section.
     const Exchange& received = *contact.received;
     log += "QSO: ";
-    AddField(log, contact.band->cabrilloFrequency, 5, true);
+    AddField(log, rules.bands[contact.band].cabrilloFrequency, 5, true);
     log += ' ';
     log += CabrilloMode(contact.mode);
     log += ' ';
@@ -146,7 +146,7 @@ void WriteCabrilloLog(const FieldDayEntry& entry, const Station& station, const 
                          const Contact& contact = entry.contacts[i];
                          if (contact.standing == Standing::invalid || !ofCall[contact.log])
                              continue;
-                         AddQsoLine(text, contact, station, logCall, callKey);
+                         AddQsoLine(text, contact, *entry.rules, station, logCall, callKey);
                          text += kLineEnd;
                      }
                  });

@@ -53,9 +53,9 @@ std::vector<Section> Sections(const FieldDayEntry& entry, const FieldDayRules& r
     std::vector<std::vector<Worked>> buckets(rules.bands.size() * kModeCount);
     std::string callKey;
     for (const Contact& contact : entry.contacts)
-        if (contact.band && contact.standing != Standing::invalid && contact.gota == gota)
-            buckets[static_cast<std::size_t>(contact.band - rules.bands.data()) * kModeCount +
-                    static_cast<std::size_t>(contact.mode)]
+        if (contact.band != Contact::kNoBand && contact.standing != Standing::invalid &&
+            contact.gota == gota)
+            buckets[std::size_t{contact.band} * kModeCount + static_cast<std::size_t>(contact.mode)]
                 .emplace_back(CallKeyInto(callKey, contact.logged.Call()), &contact);
     // Each band and mode is sorted and laid out on a thread of its own.
     std::vector<std::optional<Section>> laidOut(buckets.size());

@@ -4,16 +4,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 #include <tuple>
 #include <variant>
 
 #include "core/band_modes.h"
 #include "core/contact_line.h"
+#include "fieldday/fresh_memory.h"
 #include "fieldday/operators.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
@@ -26,6 +28,9 @@ namespace {
 
 // The fewest entries a thread reads: below that, starting it costs more.
 constexpr std::size_t kEntriesPerPart = 4096;
+// The contacts put in time order at a time, while the room they come from
+// goes back.
+constexpr std::size_t kContactsAStretch = std::size_t{1} << 16;
 
 int YearOf(date::local_seconds local) {
     return static_cast<int>(date::year_month_day{date::floor<date::days>(local)}.year());
@@ -33,7 +38,7 @@ int YearOf(date::local_seconds local) {
 
 // The year most contacts were logged in (the earlier one on a tie), so that
 // one laptop whose clock lost its date does not move the period of all.
-int LogsYear(const std::vector<Contact>& contacts, int none) {
+int LogsYear(const UnwrittenVector<Contact>& contacts, int none) {
     // The contacts are in time order: a year is looked up once a day.
     std::map<int, std::size_t> counts;
     date::sys_days day{};
@@ -87,16 +92,8 @@ bool PastWorkEnd(const FieldDayEntry& entry, const Contact& contact) {
     return entry.workEnd && contact.utc >= *entry.workEnd;
 }
 
-// Sixteen bytes that sort as two unsigned words. The contacts' places in
-// time order and then their dupe keys take turns in the same two arrays, so
-// that the dupe rule needs no fresh memory.
-struct SortKey {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    bool operator<(const SortKey& other) const {
-        return high < other.high || (high == other.high && low < other.low);
-    }
-};
+// The contacts' places in time order and then their dupe keys take turns in
+// the same array of sort keys, so that the dupe rule needs no fresh memory.
 
 // What makes two contacts the same for the dupe rule, and the contact's
 // index (its place in time order), packed into 16 bytes that sort as the
@@ -110,17 +107,16 @@ bool SameForTheDupeRule(const DupeKey& a, const DupeKey& b) {
 }
 std::uint32_t IndexOf(const DupeKey& key) { return static_cast<std::uint32_t>(key.low); }
 
-DupeKey DupeKeyOf(const Contact& contact, const FieldDayRules& rules, std::uint32_t index) {
+DupeKey DupeKeyOf(const Contact& contact, std::uint32_t index) {
     static_assert(kCallSignWidth == 11);
     const std::string_view call = contact.logged.Call();
     std::uint8_t bytes[12] = {};
     for (std::size_t i = 0; i < std::min(call.size(), kCallSignWidth); ++i)
         bytes[i] = UpperCase850(static_cast<std::uint8_t>(call[i]));
     // Three modes and two station kinds: six values for each band.
-    const auto band = static_cast<std::size_t>(contact.band - rules.bands.data());
-    bytes[11] = static_cast<std::uint8_t>(band * 6 + static_cast<std::size_t>(contact.mode) * 2 +
+    bytes[11] = static_cast<std::uint8_t>(contact.band * 6 + static_cast<int>(contact.mode) * 2 +
                                           (contact.gota ? 1 : 0));
-    DupeKey key;
+    DupeKey key{};
     for (int i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
     for (int i = 8; i < 12; ++i) key.low = key.low << 8 | bytes[i];
     key.low = key.low << 32 | index;
@@ -142,9 +138,9 @@ struct ContactParts {
     std::size_t count;
 };
 
-// Where a contact was read (its part of the logs and its entry within that
-// part), ordered by its UTC time, then as read: `high` is the time with its
-// sign bit turned, so that the words sort as the signed seconds do.
+// Where a contact was made (its part of the logs and its place among that
+// part's contacts), ordered by its UTC time, then as read: `high` is the time
+// with its sign bit turned, so that the words sort as the signed seconds do.
 using Place = SortKey;
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
@@ -153,12 +149,8 @@ Place PlaceOf(date::sys_seconds utc, std::size_t part, std::size_t index) {
     return {.high = static_cast<std::uint64_t>(utc.time_since_epoch().count()) ^ kSignBit,
             .low = static_cast<std::uint64_t>(part) << 32 | static_cast<std::uint32_t>(index)};
 }
-date::sys_seconds UtcOf(const Place& place) {
-    return date::sys_seconds{
-        std::chrono::seconds{static_cast<std::int64_t>(place.high ^ kSignBit)}};
-}
 std::uint32_t PartOf(const Place& place) { return static_cast<std::uint32_t>(place.low >> 32); }
-std::uint32_t EntryInPartOf(const Place& place) { return static_cast<std::uint32_t>(place.low); }
+std::uint32_t ContactInPartOf(const Place& place) { return static_cast<std::uint32_t>(place.low); }
 
 // Entries [begin, end) of a log.
 struct LogPart {
@@ -177,43 +169,37 @@ std::variant<LoggedContact, std::string> LoggedOf(std::string_view entry) {
     return logged;
 }
 
-// The first pass over entries [begin, end) of `log`, part `partIndex` of the
-// logs: the places of its contacts, in their order, from `places` on (the
-// index is the entry's within the part); what is no contact goes into
-// `problems`. How many places it wrote.
-std::size_t PlaceLogPart(const StationLog& log, const LogPart& part, std::size_t partIndex,
-                         const LogSetting& setting, Place* places, std::vector<Problem>& problems) {
+// The contacts of entries [begin, end) of `log`, part `partIndex` of the
+// logs, made in their order in `room` from slot `base` on, and their places
+// in `places` from the first on; what is no contact goes into `problems`.
+// How many contacts it made.
+std::size_t ReadLogPart(const StationLog& log, const LogPart& part, std::size_t partIndex,
+                        const LogSetting& setting, ReleasableRoom<Contact>& room, std::size_t base,
+                        Place* places, std::vector<Problem>& problems) {
     std::size_t made = 0;
     LocalToUtc toUtc(setting.zone);
     for (std::size_t i = part.begin; i < part.end; ++i) {
-        auto logged = LoggedOf(log.entries[i]);
-        if (auto* message = std::get_if<std::string>(&logged)) {
+        auto read = LoggedOf(log.entries[i]);
+        if (auto* message = std::get_if<std::string>(&read)) {
             problems.push_back({.log = part.log,
                                 .entry = i + 1,
                                 .severity = Severity::error,
                                 .message = std::move(*message)});
             continue;
         }
-        places[made++] =
-            PlaceOf(toUtc(std::get<LoggedContact>(logged).Local() - setting.clockOffset), partIndex,
-                    i - part.begin);
+        const LoggedContact& logged = std::get<LoggedContact>(read);
+        const date::sys_seconds utc = toUtc(logged.Local() - setting.clockOffset);
+        room.Make(base + made, {.logged = logged,
+                                .mode = *ModeOfLogMode(logged.LogMode()),
+                                .gota = setting.gota,
+                                .utc = utc,
+                                .log = static_cast<std::uint32_t>(part.log),
+                                .entry = static_cast<std::uint32_t>(i + 1),
+                                .received = ParseExchange(logged.ExchangeText())});
+        places[made] = PlaceOf(utc, partIndex, made);
+        ++made;
     }
     return made;
-}
-
-// The contact of the entry at `place`, which the first pass found to be one.
-Contact ContactAt(const std::vector<StationLog>& logs, const std::vector<LogPart>& parts,
-                  const std::vector<LogSetting>& settings, const Place& place) {
-    const LogPart& part = parts[PartOf(place)];
-    const std::size_t entry = part.begin + EntryInPartOf(place);
-    const LoggedContact logged = std::get<LoggedContact>(LoggedOf(logs[part.log].entries[entry]));
-    return {.logged = logged,
-            .utc = UtcOf(place),
-            .log = static_cast<std::uint32_t>(part.log),
-            .entry = static_cast<std::uint32_t>(entry + 1),
-            .received = ParseExchange(logged.ExchangeText()),
-            .mode = *ModeOfLogMode(logged.LogMode()),
-            .gota = settings[part.log].gota};
 }
 
 std::string Where(const FieldDayEntry& entry, const Contact& contact) {
@@ -237,7 +223,7 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
                  "file");
         // Each reason a contact does not count says that it is left out.
         static const std::string leftOut = "; left out of the score and the Cabrillo log";
-        if (!contact.band)
+        if (contact.band == Contact::kNoBand)
             warn(std::string(contact.logged.Band()) +
                  ": Field Day allows no contacts on this band" + leftOut);
         if (!contact.received)
@@ -257,8 +243,8 @@ void AddStandingProblems(const FieldDayEntry& entry, std::size_t begin, std::siz
         if (contact.standing == Standing::invalid)
             if (const std::string own = OwnCallWorked(entry, contact); !own.empty())
                 warn(own + leftOut);
-        if (contact.dupeOf) {
-            const Contact& first = entry.contacts[*contact.dupeOf];
+        if (contact.standing == Standing::dupe) {
+            const Contact& first = entry.contacts[contact.dupeOf];
             warn("dupe: " + CallKey(contact.logged.Call()) + " on " +
                  std::string(contact.logged.Band()) + " " + std::string(ModeName(contact.mode)) +
                  " already worked at " + Where(entry, first) + " (" + MinuteText(first.utc) +
@@ -317,17 +303,25 @@ std::vector<LogSetting> LogSettingsFor(const std::vector<StationLog>& logs,
     return settings;
 }
 
+void CheckEntryCount(std::size_t entries) {
+    if (entries > kMostEntries)
+        throw std::length_error("the logs hold " + std::to_string(entries) +
+                                " entries, more than the " + std::to_string(kMostEntries) +
+                                " one entry is made of");
+}
+
 int FieldDayYear(const FieldDayEntry& entry) {
     return static_cast<int>(
         date::year_month_day{date::floor<date::days>(entry.period.first)}.year());
 }
 
-FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station) {
+FieldDayEntry EntryOf(std::vector<StationLog> logs, const Station* station) {
     const OwnStation own = station ? OwnStation{.call = UpperCase850(station->call),
                                                 .setupBeforeStart = station->setupBeforeStart}
                                    : OwnStation{};
-    FieldDayEntry entry = MergeLogs(logs, LogSettingsFor(logs, station),
-                                    station ? station->period : std::nullopt, own);
+    std::vector<LogSetting> settings = LogSettingsFor(logs, station);
+    FieldDayEntry entry =
+        MergeLogs(std::move(logs), settings, station ? station->period : std::nullopt, own);
     for (std::string& warning : OperatorWarnings(entry, station, TallyOperators(entry)))
         entry.warnings.push_back(std::move(warning));
     if (!station) return entry;
@@ -348,9 +342,10 @@ FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* statio
     return entry;
 }
 
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
+FieldDayEntry MergeLogs(std::vector<StationLog> logs, const LocalZone& zone,
                         const std::optional<Period>& period) {
-    return MergeLogs(logs, std::vector<LogSetting>(logs.size(), LogSetting{.zone = zone}), period);
+    const std::vector<LogSetting> settings(logs.size(), LogSetting{.zone = zone});
+    return MergeLogs(std::move(logs), settings, period);
 }
 
 std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& station) {
@@ -367,48 +362,47 @@ std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& s
     return calls;
 }
 
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
-                        const std::vector<LogSetting>& settings,
+FieldDayEntry MergeLogs(std::vector<StationLog> logs, const std::vector<LogSetting>& settings,
                         const std::optional<Period>& period, const OwnStation& own) {
     FieldDayEntry entry;
     entry.settings = settings;
     entry.own = own;
-    for (const StationLog& log : logs) {
+    for (StationLog& log : logs) {
         entry.logNames.push_back(log.name);
         entry.stationNames.push_back(log.station.empty() ? StationNameOf(log.name) : log.station);
         entry.entryCount += log.entries.size();
-        entry.operators.push_back(log.operators);
+        entry.operators.push_back(std::move(log.operators));
     }
-    // The logs are cut into parts of consecutive entries, about one per
-    // core, each read on a thread into its own contacts: three logs keep
-    // more than three cores busy.
-    const std::size_t partSize = ContactParts(entry.entryCount).size;
+    CheckEntryCount(entry.entryCount);
+    // The logs are cut into small parts of consecutive entries, which the
+    // threads take in turn, so that the logs are read nearly one after the
+    // other: each log's text goes back once the last of its parts is read,
+    // while its contacts, a few bytes each, are made in the room.
     std::vector<LogPart> parts;
-    for (std::size_t log = 0; log < logs.size(); ++log)
-        for (std::size_t begin = 0; begin < logs[log].entries.size(); begin += partSize)
+    std::vector<std::atomic<std::size_t>> partsLeft(logs.size());
+    for (std::size_t log = 0; log < logs.size(); ++log) {
+        for (std::size_t begin = 0; begin < logs[log].entries.size(); begin += kEntriesPerPart)
             parts.push_back({.log = log,
                              .begin = begin,
-                             .end = std::min(begin + partSize, logs[log].entries.size())});
-    // Each contact is held once, in its place in time order: a first pass
-    // finds the contacts' times and places, which are sorted; a second one
-    // makes each contact where it belongs. The contacts' array is made
-    // meanwhile, at its largest: the first touch of fresh memory costs more
-    // than most of the work on it.
-    auto madeContacts =
-        std::async(std::launch::async, [&] { entry.contacts.resize(entry.entryCount); });
+                             .end = std::min(begin + kEntriesPerPart, logs[log].entries.size())});
+        partsLeft[log] = (logs[log].entries.size() + kEntriesPerPart - 1) / kEntriesPerPart;
+    }
     std::vector<std::size_t> bases(parts.size() + 1, 0);
     for (std::size_t p = 0; p < parts.size(); ++p)
         bases[p + 1] = bases[p] + (parts[p].end - parts[p].begin);
-    std::vector<Place> byTime(entry.entryCount);
+    ReleasableRoom<Contact> room(entry.entryCount);  // the contacts as read
+    SortKeys byTime(entry.entryCount);
     std::vector<std::size_t> made(parts.size(), 0);
     std::vector<std::vector<Problem>> problems(parts.size());
     ForEachPart(parts.size(), [&](std::size_t p) {
         const LogPart& part = parts[p];
         Place* places = byTime.data() + bases[p];
-        made[p] = PlaceLogPart(logs[part.log], part, p, settings[part.log], places, problems[p]);
+        made[p] = ReadLogPart(logs[part.log], part, p, settings[part.log], room, bases[p], places,
+                              problems[p]);
         if (!std::is_sorted(places, places + made[p])) std::sort(places, places + made[p]);
+        if (partsLeft[part.log].fetch_sub(1, std::memory_order_acq_rel) == 1)
+            logs[part.log].entries = LogEntries();
     });
-    for (const StationLog& log : logs) entry.texts.push_back(log.entries.Text());
     for (std::vector<Problem>& found : problems)
         for (Problem& problem : found) entry.problems.push_back(std::move(problem));
     // In UTC time order, then by log and entry, which is the order they were
@@ -423,15 +417,34 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
     }
     const std::size_t total = runs.back();
     byTime.resize(total);
-    std::vector<SortKey> scratch;
-    MergeSortedRuns(byTime, runs, scratch);
-    madeContacts.get();
+    {
+        SortKeys scratch;
+        MergeSortedRuns(byTime, runs, scratch);
+    }
+    // The contacts go to their places in time order a stretch at a time,
+    // which the threads write (the array holds nothing before); a part's room
+    // goes back once the last of its contacts has gone (the logs' parts go at
+    // about the same pace, so little of the room is held beside the contacts).
+    std::vector<std::size_t> lastUse(parts.size(), 0);
+    for (std::size_t i = 0; i < total; ++i) lastUse[PartOf(byTime[i])] = i;
+    std::vector<std::size_t> byLastUse(parts.size());
+    std::iota(byLastUse.begin(), byLastUse.end(), std::size_t{0});
+    std::sort(byLastUse.begin(), byLastUse.end(),
+              [&](std::size_t a, std::size_t b) { return lastUse[a] < lastUse[b]; });
     entry.contacts.resize(total);
-    const ContactParts placed(total);
-    ForEachPart(placed.count, [&](std::size_t part) {
-        for (std::size_t i = placed.Begin(part); i < placed.End(part); ++i)
-            entry.contacts[i] = ContactAt(logs, parts, settings, byTime[i]);
-    });
+    std::size_t given = 0;
+    for (std::size_t begin = 0; begin < total; begin += kContactsAStretch) {
+        const std::size_t end = std::min(total, begin + kContactsAStretch);
+        const ContactParts stretch(end - begin);
+        ForEachPart(stretch.count, [&](std::size_t part) {
+            for (std::size_t i = begin + stretch.Begin(part); i < begin + stretch.End(part); ++i) {
+                const Place& place = byTime[i];
+                entry.contacts[i] = room[bases[PartOf(place)] + ContactInPartOf(place)];
+            }
+        });
+        for (; given < byLastUse.size() && lastUse[byLastUse[given]] < end; ++given)
+            room.GiveBack(bases[byLastUse[given]], bases[byLastUse[given] + 1]);
+    }
 
     const int year = period ? YearOf(date::local_seconds{period->first.time_since_epoch()})
                             : LogsYear(entry.contacts, CurrentRules().year);
@@ -459,31 +472,34 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
                            [&](const std::string& ownCall) { return IsCall(call, ownCall); });
     };
     // Each of the log's 44 band/modes is looked up once.
-    std::vector<const FieldDayBand*> bandOf;
-    for (const std::string& bandMode : BandModeTable())
-        bandOf.push_back(FindBand(rules, bandMode.substr(0, bandMode.find(' '))));
+    std::vector<std::uint8_t> bandOf;
+    for (const std::string& bandMode : BandModeTable()) {
+        const FieldDayBand* band = FindBand(rules, bandMode.substr(0, bandMode.find(' ')));
+        bandOf.push_back(band ? static_cast<std::uint8_t>(band - rules.bands.data())
+                              : Contact::kNoBand);
+    }
 
     // The dupe rule on compact keys: the contacts that count, sorted by call,
     // band, mode and station kind, then by time (their index); in each run the
     // first counts and the others are its dupes. A contact that does not
     // count gets a key past every other, and its key is dropped once sorted.
     constexpr DupeKey kNoKey{.high = ~std::uint64_t{0}, .low = ~std::uint64_t{0}};
-    std::vector<DupeKey>& keys = byTime;  // the places are used up
-    std::vector<DupeKey>& keysScratch = scratch;
+    SortKeys& keys = byTime;  // the places are used up
+    SortKeys keysScratch;
     const ContactParts contactParts(entry.contacts.size());
     ForEachPart(contactParts.count, [&](std::size_t part) {
         for (std::size_t i = contactParts.Begin(part); i < contactParts.End(part); ++i) {
             Contact& contact = entry.contacts[i];
             contact.band = bandOf[contact.logged.BandModeIndex()];
             contact.insidePeriod = entry.period.Contains(contact.utc);
-            if (!contact.band || !contact.insidePeriod || !contact.received ||
+            if (contact.band == Contact::kNoBand || !contact.insidePeriod || !contact.received ||
                 HasSpaceInside(contact.logged.Call()) || PastWorkEnd(entry, contact) ||
                 isOwnCall(contact.logged.Call())) {
                 contact.standing = Standing::invalid;
                 keys[i] = kNoKey;
                 continue;
             }
-            keys[i] = DupeKeyOf(contact, rules, static_cast<std::uint32_t>(i));
+            keys[i] = DupeKeyOf(contact, static_cast<std::uint32_t>(i));
         }
     });
     ParallelSort(keys, keysScratch);
@@ -497,7 +513,8 @@ FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
         entry.contacts[IndexOf(keys[k])].standing = Standing::dupe;
         entry.contacts[IndexOf(keys[k])].dupeOf = first;
     }
-    GiveBack(std::move(keys), std::move(keysScratch));
+    SortKeys().swap(keys);
+    SortKeys().swap(keysScratch);
 
     std::vector<std::vector<Problem>> warnings(contactParts.count);
     ForEachPart(contactParts.count, [&](std::size_t part) {

@@ -6,7 +6,7 @@
 // are pure functions of the logs' entries, each log's clock and the period.
 #include <chrono>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "core/station.h"
 #include "core/time_zone.h"
 #include "core/worked_contact.h"
+#include "fieldday/fresh_memory.h"
 #include "fieldday/log_entries.h"
 
 namespace qx::fd {
@@ -92,10 +93,9 @@ struct FieldDayEntry {
     // and the end of the hours it may work from it (that second excluded).
     std::optional<date::sys_seconds> firstOnAir;
     std::optional<date::sys_seconds> workEnd;
-    std::vector<Contact> contacts;  // every entry that parses, in UTC time order
-    // The logs' text, which the contacts view into; copies of the entry
-    // share it.
-    std::vector<std::shared_ptr<const void>> texts;
+    // Every entry that parses, in UTC time order. (Its memory is first
+    // written by the threads that put the contacts in their places.)
+    UnwrittenVector<Contact> contacts;
     std::vector<Problem> problems;  // by log, then entry
     // Of the station file against the logs: "station.toml: warning: ...".
     std::vector<std::string> warnings;
@@ -116,6 +116,12 @@ std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& s
 // an earlier year when a year brought no change).
 int FieldDayYear(const FieldDayEntry& entry);
 
+// The most entries one entry is made of: a contact's index, its entry number
+// in its log and its place in the merge are 32-bit words.
+inline constexpr std::size_t kMostEntries = UINT32_MAX;
+// Throws `std::length_error`, naming the count, for more entries than that.
+void CheckEntryCount(std::size_t entries);
+
 // Merges `logs`, each read with its setting. The period is `period` when
 // given, otherwise the default one of the year most contacts were logged in
 // (the current rules' year when there is none); the rules are those of the
@@ -127,15 +133,18 @@ int FieldDayYear(const FieldDayEntry& entry);
 // With `own`, a contact with one of the entry's own calls does not count, nor
 // one of a group set up before the period after its hours from its first
 // contact inside the period.
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs,
-                        const std::vector<LogSetting>& settings,
+// The contacts hold what they need of their lines: each log's text is given
+// back as soon as it is read (when no copy of the log holds it), so that the
+// text and the contacts made of it are not held whole at once. More than
+// kMostEntries entries in all are refused as `CheckEntryCount` refuses them.
+FieldDayEntry MergeLogs(std::vector<StationLog> logs, const std::vector<LogSetting>& settings,
                         const std::optional<Period>& period, const OwnStation& own = {});
 // The same with one clock for every log.
-FieldDayEntry MergeLogs(const std::vector<StationLog>& logs, const LocalZone& zone,
+FieldDayEntry MergeLogs(std::vector<StationLog> logs, const LocalZone& zone,
                         const std::optional<Period>& period);
 // The entry of `logs` as the station file says to read them; `station` may
 // be nullptr. Throws `StationError` when the station breaks the rules of the
 // entry's year; a [stations.NAME] that names no log read is a warning.
-FieldDayEntry EntryOf(const std::vector<StationLog>& logs, const Station* station);
+FieldDayEntry EntryOf(std::vector<StationLog> logs, const Station* station);
 
 }  // namespace qx::fd

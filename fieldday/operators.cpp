@@ -48,7 +48,7 @@ OperatorsScore TallyOperators(const FieldDayEntry& entry) {
         }
         counts.youth = counts.youth || signOn->youth;
         counts.total[contact.mode] += 1;
-        counts.bands[contact.band - rules.bands.data()][contact.mode] += 1;
+        counts.bands[contact.band][contact.mode] += 1;
         if (contact.gota) {
             ++counts.gotaContacts;
             if (!signOn->coach.empty()) ++coached[signOn->coach];

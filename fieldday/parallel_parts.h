@@ -11,7 +11,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "platform/files/ordered_chunks.h"
@@ -63,17 +62,6 @@ void ForEachPart(std::size_t parts, const Work& work) {
         (*static_cast<const Work*>(context))(part);
     };
     if (auto failure = PartThreads::Run(parts, run, &work)) std::rethrow_exception(failure);
-}
-
-// Destroys `items` on a thread of its own that nobody waits for: giving a
-// few megabytes back to the system costs milliseconds the caller need not
-// wait.
-template <typename... Items>
-void GiveBack(Items&&... items) {
-    static_assert((!std::is_lvalue_reference_v<Items> && ...), "give back what is moved");
-    std::thread([... held = std::move(items)]() mutable {
-        (Items(std::move(held)), ...);
-    }).detach();
 }
 
 // Gives `sink` the text of items [0, count) in item order. build(out, begin,

@@ -5,21 +5,34 @@
 // without ties.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "fieldday/fresh_memory.h"
 #include "fieldday/parallel_parts.h"
 
 namespace qx::fd {
+
+// Sixteen bytes that sort as two unsigned words: what the merge packs a
+// contact's sort order into. An array of them is left unwritten when made
+// (the threads that fill and sort it write it).
+struct SortKey {
+    std::uint64_t high;
+    std::uint64_t low;
+    bool operator<(const SortKey& other) const {
+        return high < other.high || (high == other.high && low < other.low);
+    }
+};
+using SortKeys = UnwrittenVector<SortKey>;
 
 // Sorts `items`, made of sorted runs that start at the offsets `runs` (the
 // first 0, the last the end of `items`; runs may be empty). Consecutive runs
 // already in order are taken as one, so a log read in time order costs one
 // look at each join. `scratch` holds as many items as `items` (its contents
 // are lost): a caller that needs the memory soon again makes it once.
-template <typename T>
-void MergeSortedRuns(std::vector<T>& items, std::vector<std::size_t> runs,
-                     std::vector<T>& scratch) {
+template <typename Items>
+void MergeSortedRuns(Items& items, std::vector<std::size_t> runs, Items& scratch) {
     std::vector<std::size_t> joined{0};
     for (std::size_t r = 1; r + 1 < runs.size(); ++r) {
         const std::size_t at = runs[r];
@@ -29,7 +42,7 @@ void MergeSortedRuns(std::vector<T>& items, std::vector<std::size_t> runs,
     joined.push_back(items.size());
     if (joined.size() <= 2) return;
     scratch.resize(items.size());
-    const auto at = [](std::vector<T>& in, std::size_t i) {
+    const auto at = [](Items& in, std::size_t i) {
         return in.begin() + static_cast<std::ptrdiff_t>(i);
     };
     while (joined.size() > 2) {
@@ -51,8 +64,8 @@ void MergeSortedRuns(std::vector<T>& items, std::vector<std::size_t> runs,
 }
 
 // `scratch` as for MergeSortedRuns.
-template <typename T>
-void ParallelSort(std::vector<T>& items, std::vector<T>& scratch) {
+template <typename Items>
+void ParallelSort(Items& items, Items& scratch) {
     constexpr std::size_t kSmall = 1 << 13;  // fewer are sorted at once
     const std::size_t parts = std::min(Cores(), items.size() / kSmall + 1);
     std::vector<std::size_t> runs;

@@ -164,7 +164,7 @@ Score ScoreEntry(const FieldDayEntry& entry, const Station* station) {
             ++score.gota.contacts;
             continue;
         }
-        score.bands[contact.band - rules.bands.data()].counts[contact.mode] += 1;
+        score.bands[contact.band].counts[contact.mode] += 1;
         score.total[contact.mode] += 1;
         score.qsoPoints += QsoPoints(rules, contact.mode);
     }

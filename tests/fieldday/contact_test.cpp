@@ -22,7 +22,7 @@ TEST(ContactLine, ReadsBackWhatTheLoggerComposes) {
     EXPECT_EQ(contact.ExchangeText(), "3A CT");
     EXPECT_EQ(contact.Band(), "1.25m");
     EXPECT_EQ(contact.LogMode(), "DATA");
-    EXPECT_EQ(contact.Qsl(), "Y");
+    EXPECT_EQ(contact.QslAnswer(), 'Y');
     EXPECT_EQ(date::format("%F %T", contact.Local()), "2026-06-27 14:05:07");
 }
 
@@ -67,6 +67,30 @@ TEST(ContactLine, MidnightRoundedUpIsTheNextDay) {
     auto local = ParseStamp("24:00:00 06-27-2026");
     ASSERT_TRUE(local);
     EXPECT_EQ(date::format("%F %T", *local), "2026-06-28 00:00:00");
+}
+
+// The contact keeps its stamp in a few bytes: every stamp a line can hold,
+// before 1970 and at the ends of the four-digit years, reads back whole.
+TEST(ContactLine, KeepsEveryStampALineCanHold) {
+    for (const std::string stamp :
+         {"14:05:07 06-27-2026", "00:00:00 01-01-0000", "23:59:59 12-31-1969",
+          "00:00:00 01-01-1970", "24:00:00 12-31-9999", "12:00:00 02-29-2400"}) {
+        auto parsed = ParseContactLine(ContactLine("W1AW", "3A CT", stamp, "20m CW", "Y"));
+        ASSERT_TRUE(std::holds_alternative<LoggedContact>(parsed)) << stamp;
+        EXPECT_EQ(std::get<LoggedContact>(parsed).Local(), *ParseStamp(stamp)) << stamp;
+    }
+}
+
+// Only an answer of one character is one the ADIF can say.
+TEST(ContactLine, TheQslAnswerIsKeptWhenItIsOneCharacter) {
+    const std::pair<std::string, char> cases[] = {
+        {"Y", 'Y'}, {"n", 'n'}, {"YES", '\0'}, {"", '\0'}, {"Y ", '\0'}};
+    for (const auto& [answer, kept] : cases) {
+        auto parsed =
+            ParseContactLine(ContactLine("W1AW", "3A CT", "14:05:07 06-27-2026", "20m CW", answer));
+        ASSERT_TRUE(std::holds_alternative<LoggedContact>(parsed)) << answer;
+        EXPECT_EQ(std::get<LoggedContact>(parsed).QslAnswer(), kept) << answer;
+    }
 }
 
 TEST(Exchange, ClassAndSection) {

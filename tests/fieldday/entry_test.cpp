@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 #include "core/contact_line.h"
@@ -74,10 +75,10 @@ TEST(LocalTime, TheRunningConversionAgreesAcrossTheSummerTimeChanges) {
     }
 }
 
-// The contacts view into the logs' text: the entry keeps it when the logs,
-// read from bytes or made one entry at a time, are gone, and a copy of the
-// entry keeps it when the entry is gone.
-TEST(Merge, TheEntryKeepsTheTextItsContactsViewInto) {
+// The contacts hold their own bytes: the entry reads the same when the logs,
+// read from bytes or made one entry at a time, are gone, and so does a copy
+// of the entry when the entry is gone.
+TEST(Merge, TheContactsOutliveTheLogsTheyWereReadFrom) {
     std::optional<FieldDayEntry> entry;
     {
         StationLog made{.name = "a.log"};
@@ -99,7 +100,7 @@ TEST(Merge, TheEntryKeepsTheTextItsContactsViewInto) {
     EXPECT_EQ(copy.contacts[0].received->Section(), "CT");
     EXPECT_EQ(copy.contacts[1].logged.Call(), "W1AW/3");
     EXPECT_EQ(copy.contacts[1].logged.Band(), "40m");
-    EXPECT_EQ(copy.contacts[1].logged.Qsl(), "N");
+    EXPECT_EQ(copy.contacts[1].logged.QslAnswer(), 'N');
     ASSERT_EQ(copy.problems.size(), 1u);  // "junk" is no contact line
     EXPECT_EQ(copy.problems[0].entry, 2u);
 }
@@ -218,6 +219,65 @@ TEST(Merge, LongLogsReadInPartsKeepTheirOrder) {
     EXPECT_EQ(Standings(entry), std::vector<Standing>(entry.contacts.size(), Standing::counts));
 }
 
+// More contacts than go to their places at a time, from logs whose parts
+// run out at different times (one log early, one over the whole time, one
+// in reverse order): each contact is the one of its log and entry, whole.
+TEST(Merge, ContactsComeWholeFromLogsThatRunOutAtDifferentTimes) {
+    const struct {
+        const char* name;
+        std::string letter;
+        int count;
+        const char* bandMode;
+        int (*second)(int i, int count);
+    } kinds[] = {
+        {"early.log", "E", 30000, "20m CW", [](int i, int count) { return i * 3000 / count; }},
+        {"whole.log", "W", 70000, "40m CW", [](int i, int count) { return i * 21599 / count; }},
+        {"reverse.log", "R", 30000, "15m CW",
+         [](int i, int count) { return 21599 - i * 21599 / count; }},
+    };
+    std::vector<StationLog> logs;
+    for (const auto& kind : kinds) {
+        StationLog& log = logs.emplace_back(StationLog{.name = kind.name});
+        for (int i = 0; i < kind.count; ++i)
+            log.entries.push_back(Entry(kind.letter + std::to_string(i),
+                                        StampAt(kind.second(i, kind.count)), kind.bandMode));
+    }
+    const FieldDayEntry entry = Merge(logs);
+    ASSERT_EQ(entry.contacts.size(), 130000u);
+    for (std::size_t i = 0; i < entry.contacts.size(); ++i) {
+        const Contact& contact = entry.contacts[i];
+        ASSERT_LT(contact.log, logs.size()) << i;
+        const auto& kind = kinds[contact.log];
+        ASSERT_EQ(contact.logged.Call(), kind.letter + std::to_string(contact.entry - 1)) << i;
+        ASSERT_EQ(contact.logged.Band(), std::string_view(kind.bandMode).substr(0, 3)) << i;
+        ASSERT_EQ(contact.logged.ExchangeText(), "2A EMA") << i;
+        ASSERT_EQ(contact.utc, date::sys_days{date::year{2026} / 6 / 27} + std::chrono::hours{18} +
+                                   std::chrono::seconds{kind.second(
+                                       static_cast<int>(contact.entry - 1), kind.count)})
+            << i;
+        if (i > 0) {
+            const Contact& before = entry.contacts[i - 1];
+            ASSERT_LT(std::tie(before.utc, before.log, before.entry),
+                      std::tie(contact.utc, contact.log, contact.entry))
+                << i;
+        }
+    }
+}
+
+// A contact's index and entry number are 32-bit words: more entries are
+// refused by name, never wrapped.
+TEST(Merge, MoreEntriesThanAContactsWordsHoldAreRefused) {
+    EXPECT_NO_THROW(CheckEntryCount(kMostEntries));
+    try {
+        CheckEntryCount(kMostEntries + 1);
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "the logs hold 4294967296 entries, more than the 4294967295 one entry is "
+                     "made of");
+    }
+}
+
 // A laptop whose clock lost its date may stamp a year before 1970: its
 // contacts sort before the others, by their time, as any other's do.
 TEST(Merge, TimesBefore1970ComeFirstInTheirOrder) {
@@ -258,7 +318,6 @@ TEST(Dupes, LongLogsReadInPartsFindTheDupesOfOnePass) {
         const auto [first, isFirst] = firsts.try_emplace(key, i);
         if (isFirst) {
             EXPECT_EQ(contact.standing, Standing::counts) << i;
-            EXPECT_FALSE(contact.dupeOf) << i;
         } else {
             ++dupes;
             EXPECT_EQ(contact.standing, Standing::dupe) << i;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The work cut into parts on the part threads, and the sort on them: every
 // part taken once, failures and nested work, and the merged runs in the
-// order std::sort gives.
+// order std::sort gives; the room the threads fill, given back in parts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "fieldday/fresh_memory.h"
 #include "fieldday/parallel_parts.h"
 #include "fieldday/parallel_sort.h"
 
@@ -112,6 +113,28 @@ TEST(ParallelSort, SortsAsStdSort) {
         ParallelSort(items, scratch);
         EXPECT_EQ(items, expected) << count;
     }
+}
+
+// Slots made from many threads read back as made; giving back some leaves
+// every other slot as it was, those sharing a page with them included.
+TEST(ReleasableRoom, GivingBackSlotsLeavesTheOthersWhole) {
+    struct Slot {
+        std::uint32_t value;
+        char filler[20];  // 24 bytes: slots straddle the pages
+    };
+    constexpr std::size_t kCount = 10000;
+    ReleasableRoom<Slot> room(kCount);
+    ForEachPart(10, [&](std::size_t part) {
+        for (std::size_t i = part * kCount / 10; i < (part + 1) * kCount / 10; ++i)
+            room.Make(i, {.value = static_cast<std::uint32_t>(i * 7 + 1), .filler = {}});
+    });
+    room.GiveBack(1000, 5000);
+    room.GiveBack(5001, 5002);  // within a page: nothing goes
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (i >= 1000 && i < 5000) continue;
+        ASSERT_EQ(room[i].value, i * 7 + 1) << i;
+    }
+    const ReleasableRoom<Slot> none(0);
 }
 
 }  // namespace
