@@ -12,7 +12,9 @@ mkdir -p "$club/own" "$club/good" "$club/fifo" "$club/sparse" "$club/garbage" "$
 printf '"%s"\r\n' 'W1AW       3A        14:05:07 06-27-2026  20m CW                Y' >"$club/good/quorvex.log"
 mkfifo "$club/fifo/quorvex.log"
 truncate -s 2G "$club/sparse/quorvex.log"
-head -c 3000 /dev/urandom >"$club/garbage/quorvex.log"
+# The same 3,000 bytes of binary junk each run (a NUL among the first ten):
+# random bytes with a Ctrl-Z before any NUL or entry would be an empty log.
+perl -e 'srand(1); print map { chr(int rand 256) } 1..3000' >"$club/garbage/quorvex.log"
 ln -s quorvex.log "$club/loop/quorvex.log"
 find "$club" -newer "$club/good/quorvex.log" -type f -not -name '.*' | sort >"$QX_TMP/before"
 
