@@ -41,13 +41,16 @@ st_free_port() {
 
 st_club() { echo "$ST_ROOT/$1/FieldDay"; }
 
+# The folder is watched, as Syncthing's default; a rescan every 10 s stands
+# behind the watcher: on a loaded machine a change it missed still arrives
+# within the tests' waits.
 st_config() {
   local name="$1" other
   shift
   {
     echo '<configuration version="36">'
     if [ "$#" -gt 0 ]; then
-      echo "  <folder id=\"fieldday\" label=\"FieldDay\" path=\"$(st_club "$name")\" type=\"sendreceive\" rescanIntervalS=\"3600\" fsWatcherEnabled=\"true\" fsWatcherDelayS=\"1\" ignorePerms=\"false\" autoNormalize=\"true\">"
+      echo "  <folder id=\"fieldday\" label=\"FieldDay\" path=\"$(st_club "$name")\" type=\"sendreceive\" rescanIntervalS=\"10\" fsWatcherEnabled=\"true\" fsWatcherDelayS=\"1\" ignorePerms=\"false\" autoNormalize=\"true\">"
       for other in "$@"; do echo "    <device id=\"${ST_ID[$other]}\"></device>"; done
       echo '    <minDiskFree unit="%">0</minDiskFree>'
       echo '  </folder>'
