@@ -7,30 +7,7 @@
 # again; a copy that is no log is refused and left as it is, and so is
 # a merge while the station's logger holds its folder; a new club
 # folder whose stations have no log yet checks without an error.
-set -euo pipefail
-
-bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
-[ -x "$bin" ] || { echo "FAIL: no program at $bin" >&2; exit 1; }
-bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
-source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-fixtures="$source_dir/tests/fieldday/fixtures"
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/qx-fd-copy.XXXXXX")"
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-run() {
-  local dir="$1"
-  shift
-  set +e
-  (cd "$dir" && "$bin" "$@" >"$scratch/out" 2>"$scratch/err")
-  rc=$?
-  set -e
-  out="$(cat "$scratch/out")"
-  err="$(cat "$scratch/err")"
-}
+. "$(dirname "$0")/fd_lib.sh" "$1" qx-fd-copy
 
 club="$scratch/club"
 copy=quorvex.sync-conflict-20260627-181506-ABCDEFG.log

@@ -6,26 +6,13 @@
 # forged ADIF record). Then a score of many large bonuses stays exact; files
 # it may not read or write get their message; init writes all or nothing on a
 # full file system.
-set -euo pipefail
-
-bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
-[ -x "$bin" ] || { echo "FAIL: no program at $bin" >&2; exit 1; }
-bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
-source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-fixtures="$source_dir/tests/fieldday/fixtures"
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/qx-fd-hostile.XXXXXX")"
-chmod 755 "$scratch"
+. "$(dirname "$0")/fd_lib.sh" "$1" qx-fd-hostile
 mounted=""
 cleanup() {
   [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # refused WHAT WANT DIR COMMAND...: COMMAND, run in DIR under a memory limit
 # of 1 GB, must exit 2 with one line of message holding WANT and write

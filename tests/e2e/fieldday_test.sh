@@ -10,34 +10,8 @@
 # ones, and files it may not read, are in fieldday_hostile_test.sh); init writes its
 # examples commented out, and they get a warning once uncommented; --help and
 # --version that cannot be written exit 1.
-set -euo pipefail
-
-bin="${1:?usage: $0 PATH_TO_QUORVEX_FD}"
-[ -x "$bin" ] || { echo "FAIL: no program at $bin" >&2; exit 1; }
-bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
-source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-fixtures="$source_dir/tests/fieldday/fixtures"
+. "$(dirname "$0")/fd_lib.sh" "$1" qx-fd
 golden="$source_dir/tests/fieldday/golden"
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/qx-fd.XXXXXX")"
-chmod 755 "$scratch"
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# run DIR ARGS...: runs the program in DIR; sets out, err and rc.
-run() {
-  local dir="$1"
-  shift
-  set +e
-  (cd "$dir" && "$bin" "$@" >"$scratch/out" 2>"$scratch/err")
-  rc=$?
-  set -e
-  out="$(cat "$scratch/out")"
-  err="$(cat "$scratch/err")"
-}
 
 # --- the club log ---
 club="$scratch/club"
