@@ -63,8 +63,8 @@ std::string LockFailure(const LockError& error, const std::string& logName) {
 
 // The keyer's messages, speed and the station's fields for them: the call,
 // class and section of the club's station file (or the station folder's own
-// without a club), the GOTA call at the GOTA station. Operators are not
-// known to the logger yet: {OPERATOR} stays empty.
+// without a club), the GOTA call at the GOTA station. {OPERATOR} is the
+// operator signed on at sending time, set where the operators are known.
 KeyerSetup KeyerOfTheSettings(const Settings& settings) {
     return {.keyer = settings.keyer,
             .speed = static_cast<int>(settings.keyer_speed),

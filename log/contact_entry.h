@@ -49,7 +49,6 @@ public:
     // correcting; the focus goes to Text1. False, and nothing loaded, when the
     // line has no contact line's shape (a stamp of another length).
     bool BeginCorrection(std::string_view line);
-    bool Correcting() const { return correction_.has_value(); }
     // The log's line of the contact being corrected; null when none is.
     const std::string* CorrectedLine() const { return correction_ ? &correction_->line : nullptr; }
     // Leaves the contact as it is in the log: the boxes are emptied and Text4

@@ -44,7 +44,6 @@ constexpr milliseconds kLongestReopen{8000};
 constexpr milliseconds kStopWait{300};
 // How long a rigctld may take over one answer.
 constexpr milliseconds kNetworkTimeout{1500};
-constexpr const char* kNetworkRetries = "0";
 
 // Hamlib's rigerror() gathers its debug messages into the text; these are its
 // codes in words for the operator, each followed by the radio's name.
@@ -242,7 +241,7 @@ int CarryOutThroughDaemon(RigctldLink& link, const RigCommand& command, bool nam
     return HamlibCode(link.Ask(RigctldCommand(command, namesVfo), 0, none));
 }
 
-// A rigctld, spoken to in its own protocol (app/rig_rigctld.h) rather than
+// A rigctld, spoken to in its own protocol (app/rig/rig_rigctld.h) rather than
 // through Hamlib's network model, which reads a daemon's answers unbounded:
 // one that never ends an answer kept it reading, at a whole core, for ever.
 // True when the daemon answered and did not end in a garbled reply.

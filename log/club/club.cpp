@@ -12,10 +12,6 @@
 
 namespace qx {
 
-std::string ConflictNotice(const std::string& name) {
-    return WholeText({ClubNews::Kind::conflictCopy, "", name});
-}
-
 std::string ConflictMergedNotice(const std::string& name, std::size_t added) {
     constexpr std::string_view kPrefix = "quorvex.sync-conflict-";
     return "MERGED " + name.substr(std::min(name.size(), kPrefix.size())) + ": " +

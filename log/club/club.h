@@ -25,9 +25,6 @@
 
 namespace qx {
 
-// "CONFLICT COPY 20260627-140506-ABCDEFG.log" for Syncthing's conflict copy
-// "quorvex.sync-conflict-20260627-140506-ABCDEFG.log": 41 characters.
-std::string ConflictNotice(const std::string& name);
 // "MERGED 20260627-140506-ABCDEFG.log: 6 entries came in", when the copy is merged.
 std::string ConflictMergedNotice(const std::string& name, std::size_t added);
 
