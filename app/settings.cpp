@@ -11,6 +11,7 @@
 #include "core/operators_file.h"
 #include "log/wsjtx/wsjtx_listener.h"
 #include "platform/files/text_file.h"
+#include "platform/text/text.h"
 
 namespace qx {
 
@@ -29,17 +30,10 @@ bool IsKeyerSpeed(std::string_view digits) {
            wpm <= kFastestWpm;
 }
 
-bool IsSoundDevice(std::string_view text) {
-    if (text.empty()) return false;
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
-}
+bool IsSoundDevice(std::string_view text) { return !text.empty() && !HasControlCharacter(text); }
 
 bool IsPrinterChoice(std::string_view text) {
-    if (text.empty()) return false;
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    if (text.empty() || HasControlCharacter(text)) return false;
     constexpr std::string_view kCups = "cups:";
     if (!text.starts_with(kCups)) return true;
     // A queue name as CUPS takes one.

@@ -12,6 +12,7 @@
 #include "core/sections.h"
 #include "core/time_zone.h"
 #include "platform/text/cp850.h"
+#include "platform/text/text.h"
 
 namespace qx::fd {
 namespace {
@@ -54,8 +55,7 @@ public:
     // heading.
     std::string InCodePage850(std::string_view key, const toml::node& node,
                               const std::string& utf8) const {
-        if (std::any_of(utf8.begin(), utf8.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        if (HasControlCharacter(utf8))
             Fail(node.source(), std::string(key) +
                                     " holds a control character (a line break, a tab); each text "
                                     "is one line");

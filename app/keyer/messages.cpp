@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/keyer/morse.h"
+#include "platform/text/text.h"
 
 namespace qx {
 namespace {
@@ -92,9 +93,7 @@ std::optional<std::string> VoiceFileFault(std::string_view name) {
         "\"voice/cq.wav\")";
     if (name.empty()) return "an empty name" + allowed;
     if (name.front() == '/') return "an absolute path" + allowed;
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return "a control character" + allowed;
+    if (HasControlCharacter(name)) return "a control character" + allowed;
     for (std::size_t at = 0; (at = name.find("..", at)) != std::string_view::npos; at += 2)
         if ((at == 0 || name[at - 1] == '/') && (at + 2 == name.size() || name[at + 2] == '/'))
             return "a \"..\" that leaves the folder" + allowed;

@@ -10,15 +10,10 @@
 #include "app/rig/rig_module_loader.h"
 #include "app/settings_allowed.h"
 #include "platform/module/module_loader.h"
+#include "platform/text/text.h"
 
 namespace qx {
 namespace {
-
-bool HasControlCharacter(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
-}
 
 std::optional<long long> Number(std::string_view digits) {
     long long n = 0;

@@ -37,6 +37,13 @@ inline std::string_view TrimTrailingSpaces(std::string_view text) {
 }
 std::string_view TrimLeadingSpaces(std::string_view text);
 
+// Whether `text` holds a control character: a byte below 0x20, or DEL.
+inline bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
 // The first `n` bytes (the whole text when it is shorter).
 inline std::string_view LeftOf(std::string_view text, std::size_t n) { return text.substr(0, n); }
 
