@@ -36,7 +36,6 @@ std::string KeyName(const KeyChord& chord) {
     const char* name = FunctionKeyName(chord.key);
     if (!name) {
         switch (chord.key) {
-            case Key::Escape: name = "Esc"; break;
             case Key::PageUp: name = "PgUp"; break;
             case Key::PageDown: name = "PgDn"; break;
             default: name = "?"; break;

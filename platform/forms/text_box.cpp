@@ -36,7 +36,7 @@ void TextBox::Draw(Screen& screen, int row, int col) const {
     const std::size_t n =
         first < text.size() ? std::min<std::size_t>(width, text.size() - first) : 0;
     const std::uint8_t colours = Colours();
-    const std::uint8_t reversed = static_cast<std::uint8_t>((colours & 15) * 16 + (colours >> 4));
+    const std::uint8_t reversed = Attr(colours & 15, colours >> 4);
     screen.PutText(row + TextRow(), col + TextCol(), std::string_view(text).substr(first, n),
                    editor_.Selected() ? reversed : colours);
 }

@@ -47,7 +47,6 @@ public:
 
     // The bytes kept, not yet sent.
     std::size_t Kept() const { return kept_.size(); }
-    PrinterDevice& Behind() { return *device_; }
 
 private:
     std::unique_ptr<PrinterDevice> device_;

@@ -809,8 +809,7 @@ bool TerminalBackend::QuitRequested() {
         s.lastQuitLook = now;
         s.Pump(0);
     }
-    const bool ctrlC = (s.held && s.held->key == Key::Quit) ||
-                       (s.decoder.HasEvent() && s.decoder.Queued(Key::Quit));
+    const bool ctrlC = (s.held && s.held->key == Key::Quit) || s.decoder.Queued(Key::Quit);
     // A terminating signal whose Quit has been read still asks: the program is
     // on its way out, and a wait on the printer then gives up at once.
     return gQuitRequested || gTerminating || s.lost || ctrlC;
