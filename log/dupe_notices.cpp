@@ -35,11 +35,12 @@ void DupeNotices::Refresh() {
     const std::string* corrected = corrected_ ? corrected_() : nullptr;
     const std::optional<LeftOut> leftOut =
         corrected ? std::optional<LeftOut>(LeftOut{own_, *corrected}) : std::nullopt;
-    notice_ = ComposeDupeNotice(index_, Text1.Text(), Text4.Text(), width_, leftOut);
+    const std::vector<DupeHit> hits = LocalHits(index_, Text1.Text(), leftOut);
+    notice_ = ComposeDupeNotice(index_, hits, Text1.Text(), Text4.Text(), width_);
     // A contact without a call is no dupe of an empty call box.
     const std::string call = CallKey(Text1.Text());
     shown_ = call.empty() ? std::string() : notice_.text;
-    history_ = shown_.empty() ? CallHistory{} : ComposeCallHistory(index_, call, width_, leftOut);
+    history_ = shown_.empty() ? CallHistory{} : ComposeCallHistory(index_, hits, call, width_);
     // "K1ABC worked ..." becomes "K1ABC sent 2A CT (b), worked ...".
     if (notice_.kind == DupeNotice::Kind::otherBandModes && !history_.text.empty() &&
         shown_.starts_with(call + " "))

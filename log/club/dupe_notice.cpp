@@ -58,12 +58,23 @@ constexpr std::size_t kStationColumns = 16;
 
 }  // namespace
 
-DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
-                             std::string_view bandMode, std::size_t width,
-                             const std::optional<LeftOut>& leftOut) {
+std::vector<DupeHit> LocalHits(const DupeIndex& index, std::string_view callSign,
+                               const std::optional<LeftOut>& leftOut) {
     std::vector<DupeHit> hits = index.Lookup(callSign, leftOut);
     // Every time in this laptop's local time, so that they compare and read alike.
     for (DupeHit& hit : hits) hit.stamp = ShiftedStamp(hit.stamp, index.ZoneShift(hit.station));
+    return hits;
+}
+
+DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
+                             std::string_view bandMode, std::size_t width,
+                             const std::optional<LeftOut>& leftOut) {
+    return ComposeDupeNotice(index, LocalHits(index, callSign, leftOut), callSign, bandMode, width);
+}
+
+DupeNotice ComposeDupeNotice(const DupeIndex& index, const std::vector<DupeHit>& hits,
+                             std::string_view callSign, std::string_view bandMode,
+                             std::size_t width) {
     if (hits.empty()) return {};
     const std::string call = CallKey(callSign);
     const auto current = BandAndModeOf(bandMode);
@@ -114,12 +125,16 @@ namespace qx {
 
 CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign, std::size_t width,
                                const std::optional<LeftOut>& leftOut) {
+    return ComposeCallHistory(index, LocalHits(index, callSign, leftOut), callSign, width);
+}
+
+CallHistory ComposeCallHistory(const DupeIndex& index, const std::vector<DupeHit>& hits,
+                               std::string_view callSign, std::size_t width) {
     const DupeHit* newest = nullptr;
     std::string newestStamp;
-    const std::vector<DupeHit> hits = index.Lookup(callSign, leftOut);
     for (const DupeHit& hit : hits) {
         if (hit.exchange.empty()) continue;
-        std::string stamp = SortableStamp(ShiftedStamp(hit.stamp, index.ZoneShift(hit.station)));
+        std::string stamp = SortableStamp(hit.stamp);
         if (!newest || stamp > newestStamp) {
             newest = &hit;
             newestStamp = std::move(stamp);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "log/club/dupe_index.h"
 
@@ -34,6 +35,16 @@ DupeNotice ComposeDupeNotice(const DupeIndex& index, std::string_view callSign,
                              std::string_view bandMode, std::size_t width,
                              const std::optional<LeftOut>& leftOut = std::nullopt);
 
+// Every contact with the call (DupeIndex::Lookup), each stamp moved into this
+// laptop's local time: what the notice and the history below are made of,
+// looked up once for both.
+std::vector<DupeHit> LocalHits(const DupeIndex& index, std::string_view callSign,
+                               const std::optional<LeftOut>& leftOut = std::nullopt);
+// The notice of `localHits`, the call's LocalHits.
+DupeNotice ComposeDupeNotice(const DupeIndex& index, const std::vector<DupeHit>& localHits,
+                             std::string_view callSign, std::string_view bandMode,
+                             std::size_t width);
+
 // The call's history: the exchange of its newest contact (in this laptop's
 // local time) at any station of the club, GOTA's too, that has one:
 // "K1ABC sent 2A CT (b)", the station's name cut first to fit `width`;
@@ -51,5 +62,8 @@ struct CallHistory {
 };
 CallHistory ComposeCallHistory(const DupeIndex& index, std::string_view callSign, std::size_t width,
                                const std::optional<LeftOut>& leftOut = std::nullopt);
+// The history of `localHits`, the call's LocalHits.
+CallHistory ComposeCallHistory(const DupeIndex& index, const std::vector<DupeHit>& localHits,
+                               std::string_view callSign, std::size_t width);
 
 }  // namespace qx
