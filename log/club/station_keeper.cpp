@@ -79,9 +79,7 @@ void StationKeeper::Claim(const ClaimPlan& plan, std::int64_t now) {
     if (plan.kind == ClaimKind::takeOver) {
         tookOverFrom_ = plan.found->mark;
         // One more than any mark of the station seen here, conflict copies too.
-        for (const std::string& name : MarkConflictCopies(folder_, *ops_))
-            if (auto copy = ReadMarkFile(JoinPath(folder_, name), *ops_))
-                claim = std::max(claim, copy->claim);
+        for (const auto& [name, copy] : ConflictMarks()) claim = std::max(claim, copy.claim);
         ++claim;
     }
     // The mark replaced never holds the station against this run, wherever it turns up again.
@@ -99,8 +97,17 @@ std::optional<std::string> StationKeeper::Claim(bool takeOver, std::int64_t now)
     return std::nullopt;
 }
 
-std::optional<StationMark> StationKeeper::Outranked(const std::optional<FoundMark>& found) {
-    const StationMark mine = Mine(0);
+std::vector<std::pair<std::string, StationMark>> StationKeeper::ConflictMarks() const {
+    std::vector<std::pair<std::string, StationMark>> marks;
+    for (std::string& name : MarkConflictCopies(folder_, *ops_))
+        if (auto copy = ReadMarkFile(JoinPath(folder_, name), *ops_))
+            marks.emplace_back(std::move(name), std::move(*copy));
+    return marks;
+}
+
+std::optional<StationMark> StationKeeper::Outranked(
+    const StationMark& mine, const std::optional<FoundMark>& found,
+    const std::vector<std::pair<std::string, StationMark>>& copies) const {
     std::optional<StationMark> best;
     auto consider = [&](const StationMark& mark) {
         if (SameRun(mark, mine) || (replaced_ && SameRun(mark, *replaced_)) ||
@@ -109,8 +116,7 @@ std::optional<StationMark> StationKeeper::Outranked(const std::optional<FoundMar
         if (!best || Outranks(mark, *best)) best = mark;
     };
     if (found) consider(found->mark);
-    for (const std::string& name : MarkConflictCopies(folder_, *ops_))
-        if (auto copy = ReadMarkFile(JoinPath(folder_, name), *ops_)) consider(*copy);
+    for (const auto& [name, copy] : copies) consider(copy);
     return best;
 }
 
@@ -130,10 +136,9 @@ std::optional<FoundMark> StationKeeper::Write(std::int64_t now) {
     lastSaid_.clear();
     last_ = written.value();
     // The copies of marks this run outranks, its own older ones too, have had their say.
-    for (const std::string& name : MarkConflictCopies(folder_, *ops_))
-        if (auto copy = ReadMarkFile(JoinPath(folder_, name), *ops_);
-            copy && (SameRun(*copy, last_->mark) || (replaced_ && SameRun(*copy, *replaced_)) ||
-                     Outranks(last_->mark, *copy)))
+    for (const auto& [name, copy] : ConflictMarks())
+        if (SameRun(copy, last_->mark) || (replaced_ && SameRun(copy, *replaced_)) ||
+            Outranks(last_->mark, copy))
             (void)ops_->Unlink(JoinPath(folder_, name).c_str());
     return last_;
 }
@@ -141,7 +146,7 @@ std::optional<FoundMark> StationKeeper::Write(std::int64_t now) {
 std::optional<FoundMark> StationKeeper::Refresh(std::int64_t now) {
     if (!claimed_ || lost_) return std::nullopt;
     const auto found = ReadStationMark(folder_, *ops_);
-    if (auto holder = Outranked(found)) {
+    if (auto holder = Outranked(Mine(0), found, ConflictMarks())) {
         Lose(*holder);
         return std::nullopt;
     }
@@ -151,16 +156,15 @@ std::optional<FoundMark> StationKeeper::Refresh(std::int64_t now) {
 bool StationKeeper::Check(std::int64_t now) {
     if (!claimed_ || lost_) return false;
     const auto found = ReadStationMark(folder_, *ops_);
-    if (auto holder = Outranked(found)) {
+    const auto copies = ConflictMarks();
+    const StationMark mine = Mine(0);
+    if (auto holder = Outranked(mine, found, copies)) {
         Lose(*holder);
         return true;
     }
-    bool copies = false;
-    for (const std::string& name : MarkConflictCopies(folder_, *ops_))
-        copies |= ReadMarkFile(JoinPath(folder_, name), *ops_).has_value();
-    const bool mineThere = found && SameRun(found->mark, Mine(0));
+    const bool mineThere = found && SameRun(found->mark, mine);
     // The write is seen by the folder's watch too: once a second at most.
-    if ((!mineThere || copies) && now != lastCheckWrite_) {
+    if ((!mineThere || !copies.empty()) && now != lastCheckWrite_) {
         lastCheckWrite_ = now;
         // Keeps the clock reading the mark last had: this is no refresh.
         (void)Write(last_ ? last_->mark.clock : now);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "log/club/station_mark.h"
 #include "platform/files/file_io.h"
@@ -89,8 +91,13 @@ public:
 private:
     void Say(std::string message);
     StationMark Mine(std::int64_t now) const;
-    // The mark outranking this run's, in the mark's place or a conflict copy.
-    std::optional<StationMark> Outranked(const std::optional<FoundMark>& found);
+    // The conflict copies of the mark that read as marks, by file name.
+    std::vector<std::pair<std::string, StationMark>> ConflictMarks() const;
+    // The mark outranking `mine`, this run's, in the mark's place (`found`) or
+    // among the conflict copies (`copies`).
+    std::optional<StationMark> Outranked(
+        const StationMark& mine, const std::optional<FoundMark>& found,
+        const std::vector<std::pair<std::string, StationMark>>& copies) const;
     void Lose(const StationMark& holder);
     std::optional<FoundMark> Write(std::int64_t now);
 
