@@ -41,15 +41,23 @@ struct Published {
     std::string bandMap;
 };
 
+date::sys_seconds Now() {
+    return date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+// The band map of the marks beside `logs` as they lie now.
+std::vector<BandMapRow> BandMapNow(const std::vector<std::string>& logs) {
+    return ReadBandMap(logs, Now().time_since_epoch().count());
+}
+
 void Publish(LiveFeed& feed, const LoadedEntry& loaded, std::vector<std::string> problems,
-             const std::vector<std::string>& logs, Published& last) {
-    const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+             std::vector<BandMapRow> bandMap, Published& last) {
     BoardInput input{.entry = &loaded.entry,
                      .score = &loaded.score,
                      .station = loaded.station ? &*loaded.station : nullptr,
                      .problems = std::move(problems),
-                     .bandMap = ReadBandMap(logs, now.time_since_epoch().count()),
-                     .now = now};
+                     .bandMap = std::move(bandMap),
+                     .now = Now()};
     last.bandMap = BandMapJson(input.bandMap);
     feed.Publish(BoardJson(input), ScoreJson(loaded.score));
     last.problems = std::move(input.problems);
@@ -89,8 +97,8 @@ int RunServe(const ServeOptions& options) {
     watch.Follow(PlanWatch(sources, options.stationFile));
     LoadedEntry shown = options.load(sources.logs);
     Published last;
-    Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)), sources.logs,
-            last);
+    Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)),
+            BandMapNow(sources.logs), last);
 
     const int port = server.Bind(address.host, address.port);
     const bool v6 = address.host.find(':') != std::string::npos;
@@ -112,12 +120,9 @@ int RunServe(const ServeOptions& options) {
         if (wake == LogWatch::Wake::stopped) break;
         if (wake == LogWatch::Wake::timeout) {
             // The figures again only when the band map changed.
-            const auto now = std::chrono::system_clock::now();
-            if (BandMapJson(ReadBandMap(
-                    sources.logs,
-                    std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch())
-                        .count())) != last.bandMap)
-                Publish(feed, shown, last.problems, sources.logs, last);
+            std::vector<BandMapRow> bandMap = BandMapNow(sources.logs);
+            if (BandMapJson(bandMap) != last.bandMap)
+                Publish(feed, shown, last.problems, std::move(bandMap), last);
             continue;
         }
         for (int round = 0; round < kSettleRounds; ++round)
@@ -128,14 +133,14 @@ int RunServe(const ServeOptions& options) {
             watch.Follow(PlanWatch(sources, options.stationFile));
             shown = options.load(sources.logs);
             Publish(feed, shown, ConflictCopyProblems(FindConflictCopies(sources.logs)),
-                    sources.logs, last);
+                    BandMapNow(sources.logs), last);
             // The reading's threads leave their freed memory in their arenas;
             // a server that runs for a day gives it back.
             malloc_trim(0);
         } catch (const std::exception& e) {
             Publish(feed, shown,
                     {std::string(e.what()) + " (the figures are those of the last good reading)"},
-                    sources.logs, last);
+                    BandMapNow(sources.logs), last);
         }
     }
     gWatch = nullptr;
