@@ -48,10 +48,7 @@ LogOperators ReadOperatorsBeside(const std::string& logPath, FileOps& ops) {
     const std::string name = UpperCase850(parts.name) == UpperCase850(std::string(kLogFileName))
                                  ? std::string(kOperatorsFileName)
                                  : stem + ".ops";
-    const std::string path =
-        (parts.directory.empty() ? std::string()
-                                 : parts.directory + (parts.directory == "/" ? "" : "/")) +
-        name;
+    const std::string path = JoinPath(parts.directory, name);
     struct stat info {};
     if (ops.Lstat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
     LogOperators operators{.file = path};
