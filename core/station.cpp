@@ -20,15 +20,6 @@ namespace {
 constexpr std::string_view kPowerSources[] = {"commercial", "generator", "battery", "solar",
                                               "other"};
 
-std::string Joined(const auto& names, std::string_view separator = ", ") {
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty()) text += separator;
-        text += name;
-    }
-    return text;
-}
-
 class StationReader {
 public:
     StationReader(const toml::table& table, std::string file)

@@ -10,6 +10,7 @@
 #include "fieldday/writers.h"
 #include "platform/text/collate.h"
 #include "platform/text/cp850.h"
+#include "platform/text/text.h"
 
 namespace qx::fd {
 namespace {
@@ -166,17 +167,9 @@ std::string DupeSheet(const FieldDayEntry& entry, const Station* station) {
                                Sections(entry, rules, false));
     // The GOTA station's contacts are a dupe set of their own, on a sheet of
     // their own under its call.
-    std::vector<std::string> gotaCalls;
-    for (const LogSetting& setting : entry.settings) {
-        const std::string call = UpperCase850(setting.gotaCall);
-        if (setting.gota && std::find(gotaCalls.begin(), gotaCalls.end(), call) == gotaCalls.end())
-            gotaCalls.push_back(call);
-    }
-    if (!gotaCalls.empty()) {
-        std::string calls;
-        for (const std::string& call : gotaCalls) calls += (calls.empty() ? "" : ", ") + call;
+    if (const std::vector<std::string> gotaCalls = GotaCalls(entry); !gotaCalls.empty()) {
         sheets +=
-            "\f\n" + Sheet(title + ": " + calls + " (GOTA station" +
+            "\f\n" + Sheet(title + ": " + Joined(gotaCalls) + " (GOTA station" +
                                (station ? " of " + station->call : std::string()) + ")" + entryText,
                            Sections(entry, rules, true));
     }

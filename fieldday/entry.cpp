@@ -342,6 +342,16 @@ FieldDayEntry EntryOf(std::vector<StationLog> logs, const Station* station) {
     return entry;
 }
 
+std::vector<std::string> GotaCalls(const FieldDayEntry& entry) {
+    std::vector<std::string> calls;
+    for (const LogSetting& setting : entry.settings) {
+        const std::string call = UpperCase850(setting.gotaCall);
+        if (setting.gota && std::find(calls.begin(), calls.end(), call) == calls.end())
+            calls.push_back(call);
+    }
+    return calls;
+}
+
 FieldDayEntry MergeLogs(std::vector<StationLog> logs, const LocalZone& zone,
                         const std::optional<Period>& period) {
     const std::vector<LogSetting> settings(logs.size(), LogSetting{.zone = zone});

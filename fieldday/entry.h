@@ -111,6 +111,8 @@ std::vector<std::string> SentCalls(const FieldDayEntry& entry, const Station& st
 // The calls the entry's contacts were sent with, upper case: the station's,
 // then each GOTA station's once.
 std::vector<std::string> EntryCalls(const FieldDayEntry& entry, const Station& station);
+// The GOTA stations' calls, upper case, each once, in the order of the logs.
+std::vector<std::string> GotaCalls(const FieldDayEntry& entry);
 
 // The Field Day's own year: that of its period's start (the rules may be of
 // an earlier year when a year brought no change).

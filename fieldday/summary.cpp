@@ -7,6 +7,7 @@
 #include "fieldday/operators.h"
 #include "fieldday/writers.h"
 #include "platform/text/cp850.h"
+#include "platform/text/text.h"
 
 namespace qx::fd {
 namespace {
@@ -21,23 +22,6 @@ std::string PowerSources(const Station& station, std::string_view separator) {
         if (!text.empty()) text += separator;
         text += PowerSourceName(source);
     }
-    return text;
-}
-
-// The GOTA stations' calls, in the order of the logs.
-std::vector<std::string> GotaCalls(const FieldDayEntry& entry) {
-    std::vector<std::string> calls;
-    for (const LogSetting& setting : entry.settings)
-        if (setting.gota &&
-            std::find(calls.begin(), calls.end(), UpperCase850(setting.gotaCall)) == calls.end())
-            calls.push_back(UpperCase850(setting.gotaCall));
-    return calls;
-}
-
-std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string text;
-    for (const std::string& item : texts)
-        text += (text.empty() ? "" : std::string(separator)) + item;
     return text;
 }
 

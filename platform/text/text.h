@@ -37,6 +37,17 @@ inline std::string_view TrimTrailingSpaces(std::string_view text) {
 }
 std::string_view TrimLeadingSpaces(std::string_view text);
 
+// The texts one after another, `separator` between each two.
+template <typename Texts>
+std::string Joined(const Texts& texts, std::string_view separator = ", ") {
+    std::string text;
+    for (const auto& item : texts) {
+        if (!text.empty()) text += separator;
+        text += item;
+    }
+    return text;
+}
+
 // Whether `text` holds a control character: a byte below 0x20, or DEL.
 inline bool HasControlCharacter(std::string_view text) {
     for (const char c : text)
