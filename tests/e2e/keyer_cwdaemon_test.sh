@@ -20,13 +20,11 @@ stop_cwdaemon() {
 }
 trap 'stop_cwdaemon; qx_cleanup' EXIT
 
-# A free port below those the system hands out for outgoing connections:
-# cwdaemon ends at once when its port is taken.
-ephemeral_low=32768
-read -r ephemeral_low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
-[ "$ephemeral_low" -gt 21000 ] || ephemeral_low=60000
+# A free port: cwdaemon ends at once when its port is taken.
+. "$(dirname "$0")/../support/random_port.sh"
 for attempt in $(seq 20); do
-  port=$((20000 + RANDOM % (ephemeral_low - 20000)))
+  qx_random_port
+  port="$QX_PORT"
   cwdaemon -d null -x n -n -p "$port" -iii >"$QX_TMP/cwdaemon.log" 2>&1 &
   cwpid=$!
   sleep 0.3

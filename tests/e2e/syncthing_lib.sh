@@ -25,12 +25,12 @@ declare -A ST_ID ST_PORT ST_GUI ST_PID
 # in ST_FREE (not printed: a command substitution's subshell would forget
 # the ports handed out).
 ST_PORTS=" "
+. "$(dirname "${BASH_SOURCE[0]}")/../support/random_port.sh"
 st_free_port() {
-  local port low=32768
-  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
-  [ "$low" -gt 21000 ] || low=60000
+  local port
   while :; do
-    port=$((20000 + RANDOM % (low - 20000)))
+    qx_random_port
+    port="$QX_PORT"
     case "$ST_PORTS" in *" $port "*) continue ;; esac
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
     ST_PORTS+="$port "

@@ -22,6 +22,7 @@
 # names its VFO. start exits 77 with a message where rigctld or rigctl is
 # missing, 1 on any other failure. Every wait is bounded.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/random_port.sh"
 
 usage="usage: $0 start DIR [PORT [OWNER]] | stop DIR | set DIR COMMAND... | ask DIR COMMAND..."
 cmd="${1:?$usage}"
@@ -76,13 +77,9 @@ start() {
   if [ "$port" -ne 0 ]; then
     try_port "$port" || { echo "FAIL: rigctld did not start on port $port" >&2; exit 1; }
   else
-    # Below the ports the system hands out for outgoing connections, which
-    # could take the port while the daemon is stopped and started again.
-    local ephemeral_low=32768
-    read -r ephemeral_low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
-    [ "$ephemeral_low" -gt 21000 ] || ephemeral_low=60000
     for attempt in $(seq 20); do
-      port=$((20000 + RANDOM % (ephemeral_low - 20000)))
+      qx_random_port
+      port="$QX_PORT"
       try_port "$port" && break
       [ "$attempt" -lt 20 ] || { echo "FAIL: rigctld found no free port" >&2; exit 1; }
     done
