@@ -13,15 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "log/club/check_partial_file.h"
 
 namespace {
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "check-partial file rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 }  // namespace
 

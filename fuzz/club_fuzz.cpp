@@ -26,6 +26,7 @@
 #include "core/log_reader.h"
 #include "core/worked_contact.h"
 #include "fieldday/serve/band_map.h"
+#include "fuzz/require.h"
 #include "log/club/band_presence.h"
 #include "log/club/dupe_index.h"
 #include "log/club/dupe_notice.h"
@@ -33,11 +34,7 @@
 
 namespace {
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "club rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 }  // namespace
 

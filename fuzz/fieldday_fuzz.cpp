@@ -19,16 +19,13 @@
 
 #include "core/log_reader.h"
 #include "fieldday/writers.h"
+#include "fuzz/require.h"
 
 namespace {
 
 using namespace qx::fd;
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "quorvex-fd rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 const Station& ClubStation() {
     static const Station station = ParseStation(

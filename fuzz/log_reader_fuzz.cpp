@@ -18,14 +18,11 @@
 
 #include "core/contact_line.h"
 #include "core/log_reader.h"
+#include "fuzz/require.h"
 
 namespace {
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "log reader rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 bool Quotable(const std::string& entry) {
     return entry.find_first_of(std::string_view("\"\0", 2)) == std::string::npos;

@@ -13,14 +13,11 @@
 #include <string_view>
 
 #include "core/operators_file.h"
+#include "fuzz/require.h"
 
 namespace {
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "operators' file rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 }  // namespace
 

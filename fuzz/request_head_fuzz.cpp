@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "fieldday/serve/request_head.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using qx::fd::HeadScan;
 using qx::fd::ScanRequestHead;
 using qx::fd::WithoutRangeFields;
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "request head rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 bool EndsWithEmptyLine(std::string_view head) {
     return head.ends_with("\r\n\r\n") || head.ends_with("\n\n");

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/rig/rig_rigctld.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ using qx::kRigctldAnswerLimit;
 using qx::ReadRigctldAnswer;
 using qx::RigctldAnswer;
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "rigctld answer rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 }  // namespace
 

@@ -19,14 +19,11 @@
 #include "app/keyer/morse.h"
 #include "app/settings.h"
 #include "app/settings_allowed.h"
+#include "fuzz/require.h"
 
 namespace {
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "settings reader rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 }  // namespace
 

@@ -12,14 +12,11 @@
 #include <string_view>
 
 #include "app/keyer/wav_file.h"
+#include "fuzz/require.h"
 
 namespace {
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "WAV reader rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 }  // namespace
 

@@ -16,16 +16,13 @@
 
 #include "core/band_modes.h"
 #include "core/contact_line.h"
+#include "fuzz/require.h"
 #include "log/wsjtx/wsjtx_contact.h"
 #include "log/wsjtx/wsjtx_datagram.h"
 
 namespace {
 
-void Require(bool holds, const char* rule) {
-    if (holds) return;
-    std::fprintf(stderr, "WSJT-X reader rule broken: %s\n", rule);
-    std::abort();
-}
+using qx::fuzzing::Require;
 
 }  // namespace
 
