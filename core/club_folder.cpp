@@ -111,17 +111,28 @@ Result<StationLog, std::string> ReadStationLog(const std::string& path, const st
     return log;
 }
 
-std::vector<std::string> ConflictCopies(const std::string& folder, FileOps& ops) {
+std::vector<std::string> SyncConflictCopies(const std::string& folder, std::string_view fileName,
+                                            FileOps& ops) {
+    const std::string lower = Lower(fileName);
+    const std::size_t dot = lower.rfind('.');
+    const std::string prefix =
+        (dot == std::string::npos ? lower : lower.substr(0, dot)) + ".sync-conflict-";
+    const std::string ext = dot == std::string::npos ? "" : lower.substr(dot);
     std::vector<std::string> names;
     auto entries = ops.ListDirectory(folder.empty() ? "." : folder);
     if (!entries) return names;
     for (const DirectoryEntry& entry : entries.value()) {
-        const std::string lower = Lower(entry.name);
-        if (entry.regular && lower.starts_with("quorvex.sync-conflict-") && lower.ends_with(".log"))
+        const std::string name = Lower(entry.name);
+        if (entry.regular && name.starts_with(prefix) && name.ends_with(ext) &&
+            name.size() > prefix.size() + ext.size())
             names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> ConflictCopies(const std::string& folder, FileOps& ops) {
+    return SyncConflictCopies(folder, kLogFileName, ops);
 }
 
 }  // namespace qx

@@ -80,8 +80,12 @@ struct StationLog {
 Result<StationLog, std::string> ReadStationLog(const std::string& path, const std::string& club,
                                                FileOps& ops = DefaultFileOps());
 
-// Syncthing's conflict copies of the log in `folder`:
-// "quorvex.sync-conflict-*.log", any letter case, sorted.
+// Syncthing's conflict copies of the file `fileName` in `folder`, regular
+// files only: for "name.ext", "name.sync-conflict-*.ext" in any letter case,
+// with something in place of the *; their names, sorted.
+std::vector<std::string> SyncConflictCopies(const std::string& folder, std::string_view fileName,
+                                            FileOps& ops = DefaultFileOps());
+// Those of the log in `folder`: "quorvex.sync-conflict-*.log".
 std::vector<std::string> ConflictCopies(const std::string& folder, FileOps& ops = DefaultFileOps());
 
 }  // namespace qx

@@ -14,31 +14,14 @@ namespace {
 constexpr std::size_t kCopiesPerLog = 16;
 constexpr std::size_t kCallsNamed = 5;
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // Syncthing names the copy of "name.ext" "name.sync-conflict-DATE-TIME-DEVICE.ext".
 std::vector<std::string> CopiesOf(const std::string& log, FileOps& ops) {
     const PathParts parts = SplitPath(log);
-    const std::string lower = Lower(parts.name);
-    const std::size_t dot = lower.rfind('.');
-    const std::string stem = dot == std::string::npos ? lower : lower.substr(0, dot);
-    const std::string ext = dot == std::string::npos ? "" : lower.substr(dot);
-    const std::string prefix = stem + ".sync-conflict-";
     std::vector<std::string> copies;
-    auto listed = ops.ListDirectory(parts.directory.empty() ? "." : parts.directory);
-    if (!listed) return copies;
-    for (const DirectoryEntry& entry : listed.value()) {
-        const std::string name = Lower(entry.name);
-        if (entry.regular && name.starts_with(prefix) && name.ends_with(ext) &&
-            name.size() > prefix.size() + ext.size())
-            copies.push_back(JoinPath(parts.directory, entry.name));
+    for (const std::string& name : SyncConflictCopies(parts.directory, parts.name, ops)) {
+        if (copies.size() == kCopiesPerLog) break;
+        copies.push_back(JoinPath(parts.directory, name));
     }
-    std::sort(copies.begin(), copies.end());
-    if (copies.size() > kCopiesPerLog) copies.resize(kCopiesPerLog);
     return copies;
 }
 

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "core/club_folder.h"
 #include "core/peer_file.h"
 #include "core/station_file.h"
 #include "platform/files/text_file.h"
@@ -187,15 +188,7 @@ bool Outranks(const StationMark& a, const StationMark& b) {
 }
 
 std::vector<std::string> MarkConflictCopies(const std::string& folder, FileOps& ops) {
-    constexpr std::string_view kPrefix = "quorvex.sync-conflict-", kSuffix = ".laptop";
-    std::vector<std::string> copies;
-    auto listed = ops.ListDirectory(folder);
-    if (!listed) return copies;
-    for (const DirectoryEntry& entry : listed.value())
-        if (entry.regular && entry.name.starts_with(kPrefix) && entry.name.ends_with(kSuffix) &&
-            entry.name.size() > kPrefix.size() + kSuffix.size())
-            copies.push_back(entry.name);
-    std::sort(copies.begin(), copies.end());
+    std::vector<std::string> copies = SyncConflictCopies(folder, kStationMarkName, ops);
     if (copies.size() > 16) copies.resize(16);
     return copies;
 }

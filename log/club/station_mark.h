@@ -72,7 +72,8 @@ bool SameRun(const StationMark& a, const StationMark& b);
 bool Outranks(const StationMark& a, const StationMark& b);
 
 // The marks Syncthing left beside the mark when two laptops wrote it while
-// apart: "quorvex.sync-conflict-*.laptop", at most 16, sorted by name.
+// apart: "quorvex.sync-conflict-*.laptop" (any letter case), at most 16,
+// sorted by name.
 std::vector<std::string> MarkConflictCopies(const std::string& folder,
                                             FileOps& ops = DefaultFileOps());
 std::optional<StationMark> ReadMarkFile(const std::string& path, FileOps& ops = DefaultFileOps());
