@@ -137,16 +137,12 @@ std::vector<std::string> DefaultLogPaths(FileOps& ops) {
     // without contacts, not a missing log.
     struct stat info {};
     const bool stationFile = ops.Stat(std::string(kStationFileName).c_str(), &info) == 0;
-    auto listing = ops.ListDirectory(".");
-    const bool marked =
-        listing &&
-        std::any_of(
-            listing.value().begin(), listing.value().end(), [&](const DirectoryEntry& entry) {
-                struct stat mark {};
-                return !entry.regular && !entry.name.starts_with('.') &&
-                       ops.Lstat(JoinPath(entry.name, "quorvex.laptop").c_str(), &mark) == 0 &&
-                       S_ISREG(mark.st_mode);
-            });
+    const std::vector<std::string> folders = SubFolderNames("", ops);
+    const bool marked = std::any_of(folders.begin(), folders.end(), [&](const std::string& name) {
+        struct stat mark {};
+        return ops.Lstat(JoinPath(name, "quorvex.laptop").c_str(), &mark) == 0 &&
+               S_ISREG(mark.st_mode);
+    });
     if (ops.Lstat(own.c_str(), &info) != 0 && (stationFile || marked)) return {};
     return {own};
 }
